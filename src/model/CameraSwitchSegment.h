@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvane {
+
+// One diarized speaker span and the camera that shows it. Duration is stored as given.
+struct CameraSwitchSegment {
+    std::string speaker;
+    std::int64_t camera = 1;
+    std::string cameraLabel;
+    double start = 0.0;
+    double end = 0.0;
+    double duration = 0.0;
+    std::string excerpt;
+
+    // "camera-start-end", for example 1-0.0-11.4.
+    std::string id() const;
+    bool operator==(const CameraSwitchSegment&) const = default;
+};
+
+} // namespace orvane

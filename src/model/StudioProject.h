@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CameraSwitchSegment.h"
+#include "LocalBenchmarkMetrics.h"
+#include "TranscriptWord.h"
+#include "ViralHookClip.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// One analysed episode, held and copied as a plain value.
+struct StudioProject {
+    std::string title;
+    std::optional<std::filesystem::path> sourceURL;
+    std::optional<std::filesystem::path> cleanAudioURL;
+    double durationSeconds = 0.0;
+    std::string resolutionLabel;
+    double fps = 30.0;
+    std::vector<ViralHookClip> hooks;
+    std::vector<CameraSwitchSegment> cameraSegments;
+    std::vector<TranscriptWord> words;
+    LocalBenchmarkMetrics metrics;
+
+    // The built-in 47-second four-camera sample episode.
+    static StudioProject livingSample();
+
+    // Not part of the record's contract; convenient for tests and change checks.
+    bool operator==(const StudioProject&) const = default;
+};
+
+} // namespace orvane

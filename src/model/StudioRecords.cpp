@@ -1,0 +1,60 @@
+#include "AudioAuditMode.h"
+#include "CameraSwitchSegment.h"
+#include "CropFramingMode.h"
+#include "DoubleText.h"
+#include "TranscriptWord.h"
+#include "ViralHookClip.h"
+
+#include <utility>
+
+namespace orvane {
+
+ViralHookClip::ViralHookClip(std::int64_t rank_, std::string title_, double start_, double end_,
+                             std::int64_t score_, std::string hook_, std::string reason_,
+                             std::int64_t cameraCuts_, std::vector<std::int64_t> speakers_)
+    : rank(rank_), title(std::move(title_)), start(start_), end(end_), duration(end_ - start_),
+      score(score_), hook(std::move(hook_)), reason(std::move(reason_)), cameraCuts(cameraCuts_),
+      speakers(std::move(speakers_))
+{
+}
+
+std::string CameraSwitchSegment::id() const
+{
+    return std::to_string(camera) + "-" + doubleText(start) + "-" + doubleText(end);
+}
+
+std::string TranscriptWord::id() const
+{
+    return doubleText(start) + "-" + text;
+}
+
+std::string_view label(CropFramingMode mode)
+{
+    switch (mode) {
+    case CropFramingMode::single916: return "Single 9:16";
+    case CropFramingMode::split2Up: return "Split 2-Up";
+    case CropFramingMode::wide: return "Wide";
+    }
+    return "Single 9:16";
+}
+
+std::optional<CropFramingMode> cropFramingModeFromLabel(std::string_view text)
+{
+    for (auto mode : kAllCropFramingModes)
+        if (label(mode) == text) return mode;
+    return std::nullopt;
+}
+
+std::string_view label(AudioAuditMode mode)
+{
+    return mode == AudioAuditMode::original ? "Original" : "Studio Clean";
+}
+
+std::optional<AudioAuditMode> audioAuditModeFromLabel(std::string_view text)
+{
+    for (auto mode : kAllAudioAuditModes)
+        if (label(mode) == text) return mode;
+    return std::nullopt;
+}
+
+} // namespace orvane
