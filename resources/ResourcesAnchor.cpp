@@ -1,0 +1,1 @@
+// Holds the compiled-in images and shaders; the files themselves are added by qt_add_resources.
