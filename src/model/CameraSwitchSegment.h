@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orvane {
@@ -21,3 +23,8 @@ struct CameraSwitchSegment {
 };
 
 } // namespace orvane
+
+template <>
+struct std::hash<orvane::CameraSwitchSegment> {
+    std::size_t operator()(const orvane::CameraSwitchSegment& segment) const noexcept;
+};

@@ -10,11 +10,16 @@ std::string doubleText(double value)
 {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    // Plain decimal notation over the range times and figures live in; exponent notation (1e-05,
+    // 1e+16) only outside it, where plain digits would run to hundreds of characters.
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude == 0.0 || (magnitude >= 1e-4 && magnitude <= 0x1p54);
     std::array<char, 64> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                      plain ? std::chars_format::fixed : std::chars_format::scientific);
     std::string text(buffer.data(), ec == std::errc{} ? end : buffer.data());
-    // Whole numbers in plain notation get ".0"; scientific forms (1e+30) are left as they are.
-    if (text.find_first_of(".eE") == std::string::npos) text += ".0";
+    if (plain && text.find('.') == std::string::npos) text += ".0";
     return text;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orvane {
@@ -20,3 +22,8 @@ struct LocalBenchmarkMetrics {
 };
 
 } // namespace orvane
+
+template <>
+struct std::hash<orvane::LocalBenchmarkMetrics> {
+    std::size_t operator()(const orvane::LocalBenchmarkMetrics& metrics) const noexcept;
+};

@@ -2,6 +2,8 @@
 #include "CameraSwitchSegment.h"
 #include "CropFramingMode.h"
 #include "DoubleText.h"
+#include "HashCombine.h"
+#include "LocalBenchmarkMetrics.h"
 #include "TranscriptWord.h"
 #include "ViralHookClip.h"
 
@@ -58,3 +60,57 @@ std::optional<AudioAuditMode> audioAuditModeFromLabel(std::string_view text)
 }
 
 } // namespace orvane
+
+std::size_t std::hash<orvane::ViralHookClip>::operator()(const orvane::ViralHookClip& clip) const noexcept
+{
+    std::size_t seed = 0;
+    orvane::hashField(seed, clip.rank);
+    orvane::hashField(seed, clip.title);
+    orvane::hashField(seed, clip.start);
+    orvane::hashField(seed, clip.end);
+    orvane::hashField(seed, clip.duration);
+    orvane::hashField(seed, clip.score);
+    orvane::hashField(seed, clip.hook);
+    orvane::hashField(seed, clip.reason);
+    orvane::hashField(seed, clip.cameraCuts);
+    orvane::hashField(seed, clip.speakers);
+    return seed;
+}
+
+std::size_t std::hash<orvane::CameraSwitchSegment>::operator()(
+    const orvane::CameraSwitchSegment& segment) const noexcept
+{
+    std::size_t seed = 0;
+    orvane::hashField(seed, segment.speaker);
+    orvane::hashField(seed, segment.camera);
+    orvane::hashField(seed, segment.cameraLabel);
+    orvane::hashField(seed, segment.start);
+    orvane::hashField(seed, segment.end);
+    orvane::hashField(seed, segment.duration);
+    orvane::hashField(seed, segment.excerpt);
+    return seed;
+}
+
+std::size_t std::hash<orvane::TranscriptWord>::operator()(const orvane::TranscriptWord& word) const noexcept
+{
+    std::size_t seed = 0;
+    orvane::hashField(seed, word.text);
+    orvane::hashField(seed, word.start);
+    orvane::hashField(seed, word.end);
+    return seed;
+}
+
+std::size_t std::hash<orvane::LocalBenchmarkMetrics>::operator()(
+    const orvane::LocalBenchmarkMetrics& metrics) const noexcept
+{
+    std::size_t seed = 0;
+    orvane::hashField(seed, metrics.cloudBytesUploaded);
+    orvane::hashField(seed, metrics.asrRTFx);
+    orvane::hashField(seed, metrics.projected2HrAsrSeconds);
+    orvane::hashField(seed, metrics.sortformerChunkMs);
+    orvane::hashField(seed, metrics.dfn3SnrGainDb);
+    orvane::hashField(seed, metrics.noiseFloorAfterDb);
+    orvane::hashField(seed, metrics.videoToolboxFps);
+    orvane::hashField(seed, metrics.siliconLabel);
+    return seed;
+}

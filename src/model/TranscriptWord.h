@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace orvane {
@@ -16,3 +18,8 @@ struct TranscriptWord {
 };
 
 } // namespace orvane
+
+template <>
+struct std::hash<orvane::TranscriptWord> {
+    std::size_t operator()(const orvane::TranscriptWord& word) const noexcept;
+};

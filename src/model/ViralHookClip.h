@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,3 +32,8 @@ struct ViralHookClip {
 };
 
 } // namespace orvane
+
+template <>
+struct std::hash<orvane::ViralHookClip> {
+    std::size_t operator()(const orvane::ViralHookClip& clip) const noexcept;
+};

@@ -1,0 +1,54 @@
+#include "PlanMapping.h"
+
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace orvane {
+namespace {
+
+// A relative path is taken against the working directory of this moment.
+std::filesystem::path absoluteFromWorkingDirectory(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute;
+}
+
+} // namespace
+
+StudioProject mapPlanToProject(CLIAnalyzePlan&& plan, const std::filesystem::path& video,
+                               const LocalBenchmarkMetrics& previous)
+{
+    StudioProject project;
+    project.title = video.stem().string();
+    project.sourceURL = video;
+    if (plan.audioCleanup.cleanWav)
+        project.cleanAudioURL = absoluteFromWorkingDirectory(*plan.audioCleanup.cleanWav);
+    project.durationSeconds = plan.media.durationSeconds;
+    project.resolutionLabel =
+        std::to_string(plan.media.width) + "\u00D7" + std::to_string(plan.media.height);
+    project.fps = plan.media.fps;
+    project.hooks = plan.clips.empty() ? StudioProject::livingSample().hooks : std::move(plan.clips);
+    project.cameraSegments = std::move(plan.diarization.segments);
+    if (plan.transcript && plan.transcript->words) project.words = std::move(*plan.transcript->words);
+    project.metrics = {
+        .cloudBytesUploaded = plan.cloudBytesUploaded,
+        .asrRTFx = plan.timings.asrRTFx,
+        .projected2HrAsrSeconds = plan.timings.projected2HrAsrSeconds,
+        .sortformerChunkMs = plan.timings.diarMedianChunkMs,
+        .dfn3SnrGainDb = plan.audioCleanup.snrGainDb,
+        .noiseFloorAfterDb = plan.audioCleanup.noiseFloorAfterDb,
+        .videoToolboxFps = previous.videoToolboxFps,
+        .siliconLabel = "M5 ANE",
+    };
+    return project;
+}
+
+StudioProject mapPlanToProject(const CLIAnalyzePlan& plan, const std::filesystem::path& video,
+                               const LocalBenchmarkMetrics& previous)
+{
+    return mapPlanToProject(CLIAnalyzePlan(plan), video, previous);
+}
+
+} // namespace orvane
