@@ -1,0 +1,20 @@
+#include "QtMediaPlayerFactory.h"
+
+#include "QtFrameTap.h"
+#include "QtMediaPlayer.h"
+
+namespace orvane {
+
+VideoPlayerWithTap QtMediaPlayerFactory::makeVideoPlayer(const std::filesystem::path& file)
+{
+    auto tap = std::make_shared<QtFrameTap>();
+    auto player = std::make_shared<QtMediaPlayer>(file, tap);
+    return {std::move(player), std::move(tap)};
+}
+
+std::shared_ptr<MediaPlayer> QtMediaPlayerFactory::makeAudioPlayer(const std::filesystem::path& file)
+{
+    return std::make_shared<QtMediaPlayer>(file);
+}
+
+} // namespace orvane

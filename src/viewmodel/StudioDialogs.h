@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+namespace orvane {
+
+// The file dialogs of the studio. Tests and the command-line automation answer them with paths.
+class StudioDialogs {
+public:
+    virtual ~StudioDialogs() = default;
+
+    // Asks for one movie file; absent when the user cancels.
+    virtual std::optional<std::filesystem::path> openVideo(const QString& title) = 0;
+    // Asks where to save, starting from suggestedName; filter is a Qt name filter such as
+    // "MPEG-4 Movie (*.mp4)". Absent when the user cancels.
+    virtual std::optional<std::filesystem::path> saveFile(const QString& suggestedName,
+                                                          const QString& filter) = 0;
+};
+
+} // namespace orvane

@@ -1,0 +1,254 @@
+#pragma once
+
+#include "CaptionPhrase.h"
+#include "FrameTap.h"
+#include "MediaPlayer.h"
+#include "StudioServices.h"
+
+#include "AudioAuditMode.h"
+#include "CameraSwitchSegment.h"
+#include "CropFramingMode.h"
+#include "Result.h"
+#include "StudioProject.h"
+#include "ViralHookClip.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace orvane {
+
+// The one stateful object behind the studio window: the current episode, the user's choices, the
+// playback clock and players, the busy flag and the status line. Main thread only.
+//
+// Notification contract, which the views rely on: every stored property has its own NOTIFY
+// signal. A setter compares first and stores silently when nothing changes; setProject always
+// notifies. audioMode, enableDeepFilterNet and enableSortformer run their side effects on every
+// assignment, also when the value is unchanged. The derived values (selectedHook, activeSegment,
+// activeCamera, activeCropCenterX, currentCaptionPhrase) are recomputed on every read; a view
+// refreshes them on the signals of the stored properties they read.
+//
+// The operations live in one source file per concern: state (StudioViewModel.cpp), selection and
+// derived values (StudioViewModelSelection.cpp), playback (StudioViewModelPlayback.cpp), import
+// and the analysis tool (StudioViewModelImport.cpp and companions), support notes and exports
+// (StudioViewModelExport.cpp).
+class StudioViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(orvane::StudioProject project READ project WRITE setProject NOTIFY projectChanged)
+    Q_PROPERTY(qint64 selectedHookRank READ selectedHookRank WRITE setSelectedHookRank NOTIFY
+                   selectedHookRankChanged)
+    Q_PROPERTY(orvane::CropFramingMode cropMode READ cropMode WRITE setCropMode NOTIFY cropModeChanged)
+    Q_PROPERTY(orvane::AudioAuditMode audioMode READ audioMode WRITE setAudioMode NOTIFY audioModeChanged)
+    Q_PROPERTY(bool enableDeepFilterNet READ enableDeepFilterNet WRITE setEnableDeepFilterNet NOTIFY
+                   enableDeepFilterNetChanged)
+    Q_PROPERTY(bool enableSortformer READ enableSortformer WRITE setEnableSortformer NOTIFY
+                   enableSortformerChanged)
+    Q_PROPERTY(std::optional<qint64> manualCameraOverride READ manualCameraOverride WRITE
+                   setManualCameraOverride NOTIFY manualCameraOverrideChanged)
+    Q_PROPERTY(bool enableMetalFaceTrack READ enableMetalFaceTrack WRITE setEnableMetalFaceTrack NOTIFY
+                   enableMetalFaceTrackChanged)
+    Q_PROPERTY(bool enableBroadcastCaptions READ enableBroadcastCaptions WRITE
+                   setEnableBroadcastCaptions NOTIFY enableBroadcastCaptionsChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying WRITE setIsPlaying NOTIFY isPlayingChanged)
+    Q_PROPERTY(double playheadSeconds READ playheadSeconds WRITE setPlayheadSeconds NOTIFY
+                   playheadSecondsChanged)
+    Q_PROPERTY(std::optional<QString> statusMessage READ statusMessage WRITE setStatusMessage NOTIFY
+                   statusMessageChanged)
+    Q_PROPERTY(bool isProcessing READ isProcessing WRITE setIsProcessing NOTIFY isProcessingChanged)
+    Q_PROPERTY(bool showSupportSheet READ showSupportSheet WRITE setShowSupportSheet NOTIFY
+                   showSupportSheetChanged)
+    Q_PROPERTY(bool showDetailsSheet READ showDetailsSheet WRITE setShowDetailsSheet NOTIFY
+                   showDetailsSheetChanged)
+    Q_PROPERTY(bool isHeadlessSnapshot READ isHeadlessSnapshot WRITE setIsHeadlessSnapshot NOTIFY
+                   isHeadlessSnapshotChanged)
+    Q_PROPERTY(orvane::MediaPlayer* player READ player NOTIFY playerChanged)
+    Q_PROPERTY(orvane::MediaPlayer* cleanAudioPlayer READ cleanAudioPlayer NOTIFY cleanAudioPlayerChanged)
+    Q_PROPERTY(orvane::FrameTap* videoOutput READ videoOutput NOTIFY videoOutputChanged)
+    Q_PROPERTY(double exportProgress READ exportProgress WRITE setExportProgress NOTIFY
+                   exportProgressChanged)
+    Q_PROPERTY(double analysisProgress READ analysisProgress WRITE setAnalysisProgress NOTIFY
+                   analysisProgressChanged)
+    Q_PROPERTY(QString analysisStage READ analysisStage WRITE setAnalysisStage NOTIFY
+                   analysisProgressChanged)
+
+public:
+    // Services left empty are filled with the Qt implementations (dialogs, clipboard, desktop
+    // links, Qt Multimedia players).
+    explicit StudioViewModel(StudioServices services = {}, QObject* parent = nullptr);
+    ~StudioViewModel() override;
+
+    // Stored properties, in declared order.
+    const StudioProject& project() const { return project_; }
+    void setProject(const StudioProject& project);
+    qint64 selectedHookRank() const { return selectedHookRank_; }
+    void setSelectedHookRank(qint64 rank);
+    CropFramingMode cropMode() const { return cropMode_; }
+    void setCropMode(CropFramingMode mode);
+    AudioAuditMode audioMode() const { return audioMode_; }
+    // Re-applies audio routing, also when the mode is unchanged.
+    void setAudioMode(AudioAuditMode mode);
+    bool enableDeepFilterNet() const { return enableDeepFilterNet_; }
+    // Forces audioMode to studioClean (true) or original (false), then re-applies audio routing.
+    void setEnableDeepFilterNet(bool enabled);
+    bool enableSortformer() const { return enableSortformer_; }
+    // Turning automatic following on (again) clears any camera lock.
+    void setEnableSortformer(bool enabled);
+    std::optional<qint64> manualCameraOverride() const { return manualCameraOverride_; }
+    void setManualCameraOverride(std::optional<qint64> camera);
+    bool enableMetalFaceTrack() const { return enableMetalFaceTrack_; }
+    void setEnableMetalFaceTrack(bool enabled);
+    bool enableBroadcastCaptions() const { return enableBroadcastCaptions_; }
+    void setEnableBroadcastCaptions(bool enabled);
+    bool isPlaying() const { return isPlaying_; }
+    // Only stores the flag; starting and stopping the clock is togglePlayback's job.
+    void setIsPlaying(bool playing);
+    double playheadSeconds() const { return playheadSeconds_; }
+    void setPlayheadSeconds(double seconds);
+    const std::optional<QString>& statusMessage() const { return statusMessage_; }
+    void setStatusMessage(const std::optional<QString>& message);
+    bool isProcessing() const { return isProcessing_; }
+    void setIsProcessing(bool processing);
+    bool showSupportSheet() const { return showSupportSheet_; }
+    void setShowSupportSheet(bool shown);
+    bool showDetailsSheet() const { return showDetailsSheet_; }
+    void setShowDetailsSheet(bool shown);
+    bool isHeadlessSnapshot() const { return isHeadlessSnapshot_; }
+    void setIsHeadlessSnapshot(bool headless);
+    // The imported video's player, its cleaned voice track's player and the video's frame tap;
+    // all null until a video is attached. Owned by the view model; a new attach replaces them.
+    MediaPlayer* player() const { return player_.get(); }
+    MediaPlayer* cleanAudioPlayer() const { return cleanAudioPlayer_.get(); }
+    FrameTap* videoOutput() const { return videoOutput_.get(); }
+
+    // Progress of long work, 0..1: a running vertical export, and the analysis tool with the name
+    // of its current stage.
+    double exportProgress() const { return exportProgress_; }
+    void setExportProgress(double fraction);
+    double analysisProgress() const { return analysisProgress_; }
+    void setAnalysisProgress(double fraction);
+    const QString& analysisStage() const { return analysisStage_; }
+    void setAnalysisStage(const QString& stage);
+
+    // Derived values, computed afresh on every read.
+    // The hook whose rank is selectedHookRank, else the first hook; absent with no hooks.
+    std::optional<ViralHookClip> selectedHook() const;
+    // The first segment holding the playhead (both ends inclusive), else the first segment.
+    std::optional<CameraSwitchSegment> activeSegment() const;
+    // The locked camera, else the active segment's camera while following speakers, else 1.
+    qint64 activeCamera() const;
+    // Horizontal centre of the vertical crop as a fraction of the frame width.
+    double activeCropCenterX() const;
+    // The playhead's word inside its fixed block of five words.
+    CaptionPhrase currentCaptionPhrase() const;
+
+    // Selection and seeking.
+    void selectHook(const ViralHookClip& hook);
+    void selectCamera(qint64 camera);
+    // Clamps to [0, max(duration, 1)] (not-a-number gives 0) and moves both players there.
+    void seek(double seconds);
+
+    // Playback.
+    void togglePlayback();
+    // Makes the video the playback source: a new paused player with a frame tap, and a voice
+    // player when cleanAudio names an existing file. Stops the sample clock, so isPlaying is false
+    // afterwards. Called by the import pipeline, once before and once after the analysis.
+    void attachPlayer(const std::filesystem::path& video,
+                      const std::optional<std::filesystem::path>& cleanAudio);
+
+    // Import and analysis.
+    void openVideoPanel();
+    void importAndAnalyze(const std::filesystem::path& video);
+    void copyCLICommand();
+    // Support notes: the log file's location, or absent for a blank note.
+    std::optional<std::filesystem::path> submitSupportNote(const QString& note);
+
+    // Exports.
+    void exportSelectedClipHEVC();
+    void exportXML(bool premiere);
+
+signals:
+    void projectChanged();
+    void selectedHookRankChanged();
+    void cropModeChanged();
+    void audioModeChanged();
+    void enableDeepFilterNetChanged();
+    void enableSortformerChanged();
+    void manualCameraOverrideChanged();
+    void enableMetalFaceTrackChanged();
+    void enableBroadcastCaptionsChanged();
+    void isPlayingChanged();
+    void playheadSecondsChanged();
+    void statusMessageChanged();
+    void isProcessingChanged();
+    void showSupportSheetChanged();
+    void showDetailsSheetChanged();
+    void isHeadlessSnapshotChanged();
+    void playerChanged();
+    void cleanAudioPlayerChanged();
+    void videoOutputChanged();
+    void exportProgressChanged();
+    void analysisProgressChanged();
+
+private:
+    // For the operations implemented in the import, support and export sources.
+    const StudioServices& services() const { return services_; }
+    void showStatus(const QString& message) { setStatusMessage(message); }
+
+    // Playback internals.
+    void syncAudioRouting();
+    void startSampleTimer();
+    void stopSampleTimer();
+    void sampleTick();
+    // The notifying paths that skip the comparison: the playhead tick and the sample flip.
+    void advancePlayhead(double deltaSeconds);
+    void flipIsPlaying();
+
+    // Analysis tool locator and runner (import sources). The completion runs once, on the main
+    // thread, with the tool's standard output or the launch or exit-status error.
+    class LockedDataBuffer;
+    using ProcessCompletion = std::function<void(Result<QByteArray>)>;
+    static std::optional<std::filesystem::path> locateCLI();
+    void runProcess(const std::filesystem::path& executable, const QStringList& args,
+                    ProcessCompletion completion);
+
+    StudioServices services_;
+
+    StudioProject project_;
+    qint64 selectedHookRank_ = 1;
+    CropFramingMode cropMode_ = CropFramingMode::single916;
+    AudioAuditMode audioMode_ = AudioAuditMode::studioClean;
+    bool enableDeepFilterNet_ = true;
+    bool enableSortformer_ = true;
+    std::optional<qint64> manualCameraOverride_;
+    bool enableMetalFaceTrack_ = true;
+    bool enableBroadcastCaptions_ = true;
+    bool isPlaying_ = false;
+    double playheadSeconds_ = 24.4;
+    std::optional<QString> statusMessage_;
+    bool isProcessing_ = false;
+    bool showSupportSheet_ = false;
+    bool showDetailsSheet_ = false;
+    bool isHeadlessSnapshot_ = false;
+    std::shared_ptr<MediaPlayer> player_;
+    std::shared_ptr<MediaPlayer> cleanAudioPlayer_;
+    std::shared_ptr<FrameTap> videoOutput_;
+    std::optional<MediaPlayer::ObserverToken> timeObserver_;
+    std::unique_ptr<QTimer> sampleTimer_;
+    // Counts attaches, so a callback queued by a replaced player cannot move the playhead.
+    std::uint64_t attachCount_ = 0;
+
+    double exportProgress_ = 0.0;
+    double analysisProgress_ = 0.0;
+    QString analysisStage_;
+};
+
+} // namespace orvane

@@ -1,0 +1,164 @@
+#include "StudioViewModel.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <system_error>
+
+namespace orvane {
+
+namespace {
+
+// 1/30 s rounded to the timer's millisecond grid.
+constexpr std::chrono::milliseconds kSampleTimerInterval{33};
+
+bool fileExists(const std::filesystem::path& file)
+{
+    std::error_code error;
+    return std::filesystem::exists(file, error);
+}
+
+} // namespace
+
+void StudioViewModel::togglePlayback()
+{
+    if (player_) {
+        if (isPlaying_) {
+            player_->pause();
+            if (cleanAudioPlayer_) {
+                cleanAudioPlayer_->pause();
+            }
+            setIsPlaying(false);
+            return;
+        }
+        syncAudioRouting();
+        // The voice track drifts from the picture while paused and seeking; the video player
+        // itself resumes from its own time, which the callback keeps equal to the playhead.
+        if (cleanAudioPlayer_) {
+            cleanAudioPlayer_->seek(mediaTimeSeconds(playheadSeconds_));
+        }
+        player_->play();
+        if (cleanAudioPlayer_) {
+            cleanAudioPlayer_->play();
+        }
+        setIsPlaying(true);
+        return;
+    }
+
+    flipIsPlaying();
+    if (sampleTimer_) {
+        sampleTimer_->stop();
+    }
+    if (isPlaying_) {
+        startSampleTimer();
+    }
+}
+
+void StudioViewModel::startSampleTimer()
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(kSampleTimerInterval);
+    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [self = QPointer<StudioViewModel>(this)] {
+        if (!self) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (self) {
+                    self->sampleTick();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    timer->start();
+    sampleTimer_ = std::move(timer);
+}
+
+void StudioViewModel::stopSampleTimer()
+{
+    sampleTimer_.reset();
+}
+
+void StudioViewModel::sampleTick()
+{
+    // A tick queued before a video was attached must not move the video's playhead.
+    if (!isPlaying_ || player_) {
+        return;
+    }
+    const auto hook = selectedHook();
+    const double loopEnd = hook ? hook->end : project_.durationSeconds;
+    const double loopStart = hook ? hook->start : 0.0;
+    advancePlayhead(kPlaybackTickSeconds);
+    if (playheadSeconds_ >= loopEnd) {
+        setPlayheadSeconds(loopStart);
+    }
+}
+
+void StudioViewModel::attachPlayer(const std::filesystem::path& video,
+                                   const std::optional<std::filesystem::path>& cleanAudio)
+{
+    if (timeObserver_ && player_) {
+        player_->removePeriodicObserver(*timeObserver_);
+    }
+    timeObserver_.reset();
+
+    // Two clocks must never move the playhead: the sample clock ends here, and the new video
+    // starts paused, so the playing flag says so.
+    stopSampleTimer();
+    setIsPlaying(false);
+
+    VideoPlayerWithTap made = services_.mediaPlayers->makeVideoPlayer(video);
+    if (videoOutput_ != made.tap) {
+        videoOutput_ = std::move(made.tap);
+        emit videoOutputChanged();
+    }
+    if (player_ != made.player) {
+        player_ = std::move(made.player);
+        emit playerChanged();
+    }
+
+    std::shared_ptr<MediaPlayer> voice;
+    if (cleanAudio && fileExists(*cleanAudio)) {
+        voice = services_.mediaPlayers->makeAudioPlayer(*cleanAudio);
+    }
+    if (cleanAudioPlayer_ != voice) {
+        cleanAudioPlayer_ = std::move(voice);
+        emit cleanAudioPlayerChanged();
+    }
+
+    syncAudioRouting();
+
+    const std::uint64_t attach = ++attachCount_;
+    timeObserver_ = player_->addPeriodicObserver(
+        kPlaybackTickSeconds, [self = QPointer<StudioViewModel>(this), attach](double seconds) {
+            if (!self) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, attach, seconds] {
+                    if (self && self->attachCount_ == attach) {
+                        self->setPlayheadSeconds(seconds);
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void StudioViewModel::syncAudioRouting()
+{
+    if (!player_) {
+        return;
+    }
+    const bool useClean = audioMode_ == AudioAuditMode::studioClean && enableDeepFilterNet_ &&
+                          cleanAudioPlayer_ != nullptr;
+    player_->setMuted(useClean);
+    if (cleanAudioPlayer_) {
+        cleanAudioPlayer_->setMuted(!useClean);
+    }
+}
+
+} // namespace orvane

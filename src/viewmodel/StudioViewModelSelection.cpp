@@ -1,0 +1,180 @@
+#include "StudioViewModel.h"
+
+#include "TranscriptWord.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orvane {
+
+namespace {
+
+constexpr double kCameraJumpSeconds = 0.15;
+constexpr double kCaptionWordSlackSeconds = 0.05;
+constexpr std::size_t kCaptionBlockWords = 5;
+constexpr double kMinimumSeekCapSeconds = 1.0;
+
+std::string joinedWords(const std::vector<const TranscriptWord*>& words, std::size_t from,
+                        std::size_t to)
+{
+    std::string text;
+    for (std::size_t index = from; index < to; ++index) {
+        if (index > from) {
+            text += ' ';
+        }
+        text += words[index]->text;
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<ViralHookClip> StudioViewModel::selectedHook() const
+{
+    const auto& hooks = project_.hooks;
+    const auto match = std::find_if(hooks.begin(), hooks.end(), [this](const ViralHookClip& hook) {
+        return hook.rank == selectedHookRank_;
+    });
+    if (match != hooks.end()) {
+        return *match;
+    }
+    if (!hooks.empty()) {
+        return hooks.front();
+    }
+    return std::nullopt;
+}
+
+std::optional<CameraSwitchSegment> StudioViewModel::activeSegment() const
+{
+    const double t = playheadSeconds_;
+    const auto& segments = project_.cameraSegments;
+    const auto match = std::find_if(segments.begin(), segments.end(),
+                                    [t](const CameraSwitchSegment& s) { return s.start <= t && t <= s.end; });
+    if (match != segments.end()) {
+        return *match;
+    }
+    if (!segments.empty()) {
+        return segments.front();
+    }
+    return std::nullopt;
+}
+
+qint64 StudioViewModel::activeCamera() const
+{
+    if (manualCameraOverride_) {
+        return *manualCameraOverride_;
+    }
+    if (enableSortformer_) {
+        const auto segment = activeSegment();
+        return segment ? segment->camera : 1;
+    }
+    return 1;
+}
+
+double StudioViewModel::activeCropCenterX() const
+{
+    switch (activeCamera()) {
+    case 1:
+        return 0.34;
+    case 2:
+        return 0.66;
+    default:
+        return 0.5;
+    }
+}
+
+CaptionPhrase StudioViewModel::currentCaptionPhrase() const
+{
+    const double t = playheadSeconds_;
+    const auto segment = activeSegment();
+    const double lower = (segment ? segment->start : 0.0) - kCaptionWordSlackSeconds;
+    const double upper = segment ? segment->end : project_.durationSeconds;
+
+    std::vector<const TranscriptWord*> candidates;
+    for (const auto& word : project_.words) {
+        if (word.start >= lower && word.end <= upper + kCaptionWordSlackSeconds) {
+            candidates.push_back(&word);
+        }
+    }
+    if (candidates.empty()) {
+        for (const auto& word : project_.words) {
+            candidates.push_back(&word);
+        }
+    }
+
+    const CaptionPhrase excerptOnly{{}, segment ? segment->excerpt : std::string(), {}};
+    if (candidates.empty()) {
+        return excerptOnly;
+    }
+
+    std::optional<std::size_t> current;
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        if (candidates[index]->start <= t && t <= candidates[index]->end) {
+            current = index;
+            break;
+        }
+    }
+    if (!current) {
+        // In a gap between words: the word most recently begun.
+        for (std::size_t index = candidates.size(); index-- > 0;) {
+            if (candidates[index]->start <= t) {
+                current = index;
+                break;
+            }
+        }
+    }
+    if (!current) {
+        return excerptOnly;
+    }
+
+    const std::size_t i = *current;
+    const std::size_t blockStart = i - (i % kCaptionBlockWords);
+    const std::size_t blockEnd = std::min(blockStart + kCaptionBlockWords, candidates.size());
+    return CaptionPhrase{joinedWords(candidates, blockStart, i), candidates[i]->text,
+                         joinedWords(candidates, i + 1, blockEnd)};
+}
+
+void StudioViewModel::selectHook(const ViralHookClip& hook)
+{
+    setSelectedHookRank(hook.rank);
+    seek(hook.start);
+}
+
+void StudioViewModel::selectCamera(qint64 camera)
+{
+    if (enableSortformer_) {
+        const auto& segments = project_.cameraSegments;
+        const auto first = std::find_if(segments.begin(), segments.end(),
+                                        [camera](const CameraSwitchSegment& s) { return s.camera == camera; });
+        if (first != segments.end()) {
+            const CameraSwitchSegment segment = *first;
+            setManualCameraOverride(std::nullopt);
+            seek(segment.start + kCameraJumpSeconds);
+            setStatusMessage(QStringLiteral("Switched to ") + QString::fromStdString(segment.cameraLabel));
+            return;
+        }
+    }
+    setManualCameraOverride(camera);
+    setStatusMessage(QStringLiteral("Locked to CAM ") + QString::number(camera));
+}
+
+void StudioViewModel::seek(double seconds)
+{
+    // A not-a-number time fails the comparison and lands on 0.
+    double target = seconds >= 0.0 ? seconds : 0.0;
+    const double cap = std::max(project_.durationSeconds, kMinimumSeekCapSeconds);
+    if (cap < target) {
+        target = cap;
+    }
+    setPlayheadSeconds(target);
+
+    const double mediaTime = mediaTimeSeconds(target);
+    if (player_) {
+        player_->seek(mediaTime);
+    }
+    if (cleanAudioPlayer_) {
+        cleanAudioPlayer_->seek(mediaTime);
+    }
+}
+
+} // namespace orvane
