@@ -1,0 +1,7 @@
+if(TARGET orvane_preview)
+  orvane_add_test(NAME orvane_preview_tests
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/CropPreviewTests.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/PreviewTestMain.cpp
+    LIBS orvane_preview Qt6::Widgets)
+endif()
