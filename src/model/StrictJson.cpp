@@ -26,6 +26,11 @@ std::string describe(const Json& value)
     }
 }
 
+[[noreturn]] void failWrongValue(const JsonPath& path, const std::string& what)
+{
+    throw JsonReadFailure{{kPlanErrorDomain, kPlanErrorWrongValue, path.text() + ": " + what}};
+}
+
 } // namespace
 
 void failMissing(const JsonPath& path)
@@ -34,15 +39,15 @@ void failMissing(const JsonPath& path)
         {kPlanErrorDomain, kPlanErrorMissingValue, path.text() + ": required value is missing"}};
 }
 
-void failWrongValue(const JsonPath& path, const std::string& what)
+void failExpected(const JsonPath& path, std::string_view expected, const Json& found)
 {
-    throw JsonReadFailure{{kPlanErrorDomain, kPlanErrorWrongValue, path.text() + ": " + what}};
+    failWrongValue(path, "expected " + std::string(expected) + ", found " + describe(found));
 }
 
 double number(const Json& value, const JsonPath& path)
 {
     // The parser has already refused numbers beyond the range of a double.
-    if (!value.is_number()) failWrongValue(path, "expected a number, found " + describe(value));
+    if (!value.is_number()) failExpected(path, "a number", value);
     return value.get<double>();
 }
 
@@ -55,30 +60,30 @@ std::int64_t integer(const Json& value, const JsonPath& path)
     case Json::value_t::number_unsigned: {
         const auto unsignedValue = value.get<std::uint64_t>();
         if (unsignedValue > static_cast<std::uint64_t>(kMax))
-            failWrongValue(path, "expected a whole number that fits in 64 bits, found " + value.dump());
+            failExpected(path, "a whole number that fits in 64 bits", value);
         return static_cast<std::int64_t>(unsignedValue);
     }
     case Json::value_t::number_float: {
         const double floatValue = value.get<double>();
         if (std::trunc(floatValue) != floatValue)
-            failWrongValue(path, "expected a whole number, found " + value.dump());
+            failExpected(path, "a whole number", value);
         if (!(floatValue >= -kTwoTo63 && floatValue < kTwoTo63))
-            failWrongValue(path, "expected a whole number that fits in 64 bits, found " + value.dump());
+            failExpected(path, "a whole number that fits in 64 bits", value);
         return static_cast<std::int64_t>(floatValue);
     }
-    default: failWrongValue(path, "expected a whole number, found " + describe(value));
+    default: failExpected(path, "a whole number", value);
     }
 }
 
 std::string text(const Json& value, const JsonPath& path)
 {
-    if (!value.is_string()) failWrongValue(path, "expected text, found " + describe(value));
+    if (!value.is_string()) failExpected(path, "text", value);
     return value.get<std::string>();
 }
 
 Object::Object(const Json& value, const JsonPath& path) : value_(value), path_(path)
 {
-    if (!value.is_object()) failWrongValue(path, "expected an object, found " + describe(value));
+    if (!value.is_object()) failExpected(path, "an object", value);
 }
 
 const Json* Object::find(std::string_view key) const

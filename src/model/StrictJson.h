@@ -23,7 +23,8 @@ struct JsonReadFailure {
 };
 
 [[noreturn]] void failMissing(const JsonPath& path);
-[[noreturn]] void failWrongValue(const JsonPath& path, const std::string& what);
+// "<path>: expected <expected>, found <what value is>".
+[[noreturn]] void failExpected(const JsonPath& path, std::string_view expected, const nlohmann::json& found);
 
 double number(const nlohmann::json& value, const JsonPath& path);
 // A JSON number holding a whole value that fits a signed 64-bit integer: 5 and 5.0 are read,
@@ -59,7 +60,7 @@ private:
 template <typename T, typename ReadElement>
 std::vector<T> array(const nlohmann::json& value, const JsonPath& path, ReadElement readElement)
 {
-    if (!value.is_array()) failWrongValue(path, "expected an array");
+    if (!value.is_array()) failExpected(path, "an array", value);
     std::vector<T> out;
     out.reserve(value.size());
     std::size_t position = 0;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace orvane::test {
+
+// A complete document as the analysis tool writes it: every key present, two clips, two segments
+// (one without its label) and three words.
+inline nlohmann::json fullPlanJson()
+{
+    return nlohmann::json::parse(R"({
+      "cloud_bytes_uploaded": 0,
+      "media": {"path": "/in/ep.mov", "duration_s": 5400.5, "width": 3840, "height": 2160, "fps": 29.97},
+      "timings": {"asr_rtfx": 150.25, "diar_median_chunk_ms": 31.5, "projected_2hr_asr_s": 47.9},
+      "audio_cleanup": {"clean_wav": "/tmp/out/clean.wav", "snr_gain_db": 11.5, "noise_floor_after_db": -70.25},
+      "diarization": {
+        "speaker_count": 2, "camera_switches": 1,
+        "segments": [
+          {"speaker": "SPEAKER_00", "camera": 1, "camera_label": "CAM 1 · Host", "start": 0, "end": 10.5,
+           "duration": 10.5, "excerpt": "Hello there."},
+          {"speaker": "SPEAKER_01", "camera": 3, "start": 10.5, "end": 20}
+        ]
+      },
+      "clips": [
+        {"rank": 1, "title": "Best", "start": 1.5, "end": 31.5, "duration": 30, "score": 97,
+         "hook": "“Hi…”", "reason": "Because.", "cameraCuts": 2, "speakers": [2, 1]},
+        {"title": "Second", "start": 40, "end": 70, "unknown_key": {"ignored": true}}
+      ],
+      "transcript": {"words": [
+        {"text": "Hello", "start": 0, "end": 0.5},
+        {"text": "there.", "start": 0.5, "end": 1.25},
+        {"text": "Yes", "start": 10.5, "end": 11}
+      ]}
+    })");
+}
+
+} // namespace orvane::test
