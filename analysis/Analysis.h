@@ -1,0 +1,33 @@
+#pragma once
+
+#include "AnalysisTypes.h"
+#include "Progress.h"
+#include "Result.h"
+
+#include <string>
+#include <vector>
+
+namespace orvane::tessaly {
+
+struct AnalysisOptions {
+    std::string videoPath;
+    std::string outputDir;
+    int topClips = 6;
+    unsigned threads = 2;
+    std::string executablePath; // to find a speech model installed beside the tool
+};
+
+struct StageTiming {
+    std::string stage;
+    double wallSeconds = 0.0;
+};
+
+struct AnalysisOutcome {
+    Plan plan;
+    std::vector<StageTiming> timings;
+};
+
+// Runs the five stages on the video, writes clean.wav into the output folder and returns the plan.
+Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& progress);
+
+} // namespace orvane::tessaly

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvane::tessaly {
+
+// Analysis works on 16 kHz mono audio cut into 10 ms frames.
+constexpr int kAnalysisRate = 16000;
+constexpr int kFrameSamples = 160;
+constexpr double kFrameSeconds = 0.01;
+
+inline double frameTime(std::size_t frame) { return static_cast<double>(frame) * kFrameSeconds; }
+
+struct MediaFacts {
+    std::string path;
+    double durationSeconds = 0.0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    double fps = 0.0;
+};
+
+struct DecodedAudio {
+    MediaFacts media;
+    std::vector<float> mix;                        // all tracks summed, 16 kHz
+    std::vector<std::vector<float>> trackLevelsDb; // per microphone track, one level per 10 ms frame
+    int audioStreamCount = 0;
+};
+
+struct CleanupResult {
+    std::string cleanWavPath; // absolute
+    double snrGainDb = 0.0;
+    double noiseFloorAfterDb = 0.0;
+};
+
+struct Word {
+    std::string text;
+    double start = 0.0;
+    double end = 0.0;
+};
+
+// One camera shot of the edit: the speaker it follows and the camera showing them.
+struct Segment {
+    std::string speaker;
+    std::int64_t camera = 1;
+    std::string cameraLabel;
+    double start = 0.0;
+    double end = 0.0;
+    std::string excerpt;
+};
+
+struct Diarization {
+    int speakerCount = 0;
+    int cameraSwitches = 0;
+    std::vector<Segment> segments;
+    double medianChunkMs = 0.0;
+    bool perMicrophone = false;
+};
+
+struct Clip {
+    std::int64_t rank = 1;
+    std::string title;
+    double start = 0.0;
+    double end = 0.0;
+    std::int64_t score = 0;
+    std::string hook;
+    std::string reason;
+    std::int64_t cameraCuts = 0;
+    std::vector<std::int64_t> speakers;
+};
+
+struct Transcript {
+    std::vector<Word> words;
+    double asrRtfx = 0.0;
+};
+
+struct Plan {
+    MediaFacts media;
+    CleanupResult cleanup;
+    Diarization diarization;
+    Transcript transcript;
+    std::vector<Clip> clips;
+};
+
+} // namespace orvane::tessaly

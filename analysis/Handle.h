@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+namespace orvane::tessaly {
+
+// One owner for a C library object: `Handle<AVFrame, freeFrame>` calls freeFrame(ptr) once.
+template <auto FreeFunction>
+struct CallFree {
+    template <typename T>
+    void operator()(T* pointer) const { FreeFunction(pointer); }
+};
+
+template <typename T, auto FreeFunction>
+using Handle = std::unique_ptr<T, CallFree<FreeFunction>>;
+
+} // namespace orvane::tessaly

@@ -1,0 +1,65 @@
+#include "MediaInput.h"
+
+#include "ExitCodes.h"
+
+namespace orvane::tessaly {
+
+namespace {
+
+Result<CodecHandle> openDecoder(const AVStream& stream)
+{
+    const AVCodec* decoder = avcodec_find_decoder(stream.codecpar->codec_id);
+    if (!decoder) return inputError("no decoder for audio stream " + std::to_string(stream.index));
+    CodecHandle codec(avcodec_alloc_context3(decoder));
+    if (!codec) return inputError("out of memory opening an audio decoder");
+    int status = avcodec_parameters_to_context(codec.get(), stream.codecpar);
+    if (status >= 0) status = avcodec_open2(codec.get(), decoder, nullptr);
+    if (status < 0)
+        return inputError("cannot open audio stream " + std::to_string(stream.index) + ": " + ffmpegErrorText(status));
+    return codec;
+}
+
+} // namespace
+
+StudioError inputError(const std::string& message) { return {kErrorDomain, kExitInput, message}; }
+
+AudioStream* MediaInput::audioStream(int streamIndex)
+{
+    for (auto& stream : audio)
+        if (stream.streamIndex == streamIndex) return &stream;
+    return nullptr;
+}
+
+Result<MediaInput> openMediaInput(const std::string& path)
+{
+    MediaInput input;
+    AVFormatContext* raw = nullptr;
+    int status = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+    if (status < 0) return inputError("cannot open " + path + ": " + ffmpegErrorText(status));
+    input.format.reset(raw);
+    status = avformat_find_stream_info(input.format.get(), nullptr);
+    if (status < 0) return inputError("cannot read " + path + ": " + ffmpegErrorText(status));
+
+    for (unsigned i = 0; i < input.format->nb_streams; ++i) {
+        AVStream* stream = input.format->streams[i];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) {
+            stream->discard = AVDISCARD_ALL;
+            continue;
+        }
+        auto codec = openDecoder(*stream);
+        if (!codec) return codec.error();
+        input.audio.push_back({static_cast<int>(i), stream->time_base, std::move(codec.value())});
+    }
+    if (input.audio.empty()) return inputError(path + " has no audio stream");
+    return input;
+}
+
+void normaliseLayout(AVChannelLayout& layout)
+{
+    if (layout.order != AV_CHANNEL_ORDER_UNSPEC && layout.nb_channels > 0) return;
+    const int channels = layout.nb_channels > 0 ? layout.nb_channels : 1;
+    av_channel_layout_uninit(&layout);
+    av_channel_layout_default(&layout, channels);
+}
+
+} // namespace orvane::tessaly

@@ -1,0 +1,194 @@
+#include "MixedDiarizer.h"
+
+#include "GaussianStats.h"
+#include "SpeechActivity.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace orvane::tessaly {
+
+namespace {
+
+constexpr std::size_t kPieceFrames = 150;   // speech is clustered in pieces of up to 1.5 s
+constexpr std::size_t kMinPieceFrames = 50; // shorter pieces are labelled afterwards
+constexpr double kBicPenalty = 1.0;
+constexpr double kMinVoiceShare = 0.04;     // a voice holds at least this share of the speech
+constexpr std::size_t kMinVoiceFrames = 300;
+constexpr std::ptrdiff_t kSmoothingRadius = 15; // frames each side
+constexpr double kSwitchPenalty = 40.0;
+constexpr int kRelabelPasses = 2;
+
+// Cepstra scaled to zero mean and unit variance over the speech, so no coefficient dominates.
+std::vector<CepstralVector> normalise(const std::vector<CepstralVector>& cepstra, const std::vector<bool>& speech)
+{
+    GaussianStats stats;
+    for (std::size_t f = 0; f < cepstra.size(); ++f)
+        if (speech[f]) stats.add(cepstra[f]);
+    std::vector<CepstralVector> result = cepstra;
+    if (stats.count < 2) return result;
+    for (auto& frame : result)
+        for (std::size_t d = 0; d < kCepstra; ++d)
+            frame[d] = static_cast<float>((frame[d] - stats.mean(d)) / std::sqrt(stats.variance(d)));
+    return result;
+}
+
+struct Cluster {
+    GaussianStats stats;
+    std::vector<FrameSpan> pieces;
+};
+
+std::vector<Cluster> initialPieces(const std::vector<CepstralVector>& cepstra, const std::vector<FrameSpan>& runs)
+{
+    std::vector<Cluster> pieces;
+    for (const auto& run : runs) {
+        const std::size_t count = (run.length() + kPieceFrames - 1) / kPieceFrames;
+        for (std::size_t p = 0; p < count; ++p) {
+            const FrameSpan span{run.begin + run.length() * p / count, run.begin + run.length() * (p + 1) / count};
+            if (span.length() < kMinPieceFrames) continue;
+            Cluster piece;
+            for (std::size_t f = span.begin; f < span.end; ++f) piece.stats.add(cepstra[f]);
+            piece.pieces.push_back(span);
+            pieces.push_back(std::move(piece));
+        }
+    }
+    return pieces;
+}
+
+// Neighbouring pieces of one voice are joined first, so the bottom-up pass starts from turns.
+std::vector<Cluster> joinNeighbours(std::vector<Cluster> pieces)
+{
+    std::vector<Cluster> joined;
+    for (auto& piece : pieces) {
+        if (!joined.empty() && bicDistance(joined.back().stats, piece.stats, kBicPenalty) < 0) {
+            joined.back().stats.merge(piece.stats);
+            joined.back().pieces.push_back(piece.pieces.front());
+        } else {
+            joined.push_back(std::move(piece));
+        }
+    }
+    return joined;
+}
+
+std::vector<Cluster> mergeBottomUp(std::vector<Cluster> clusters)
+{
+    const std::size_t n = clusters.size();
+    std::vector<std::vector<double>> distance(n, std::vector<double>(n, 0.0));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) distance[i][j] = distance[j][i] = bicDistance(clusters[i].stats, clusters[j].stats, kBicPenalty);
+    std::vector<bool> alive(n, true);
+    while (true) {
+        double best = 0.0;
+        std::optional<std::pair<std::size_t, std::size_t>> pair;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!alive[i]) continue;
+            for (std::size_t j = i + 1; j < n; ++j)
+                if (alive[j] && distance[i][j] < best) {
+                    best = distance[i][j];
+                    pair = {i, j};
+                }
+        }
+        if (!pair) break;
+        auto [keep, drop] = *pair;
+        clusters[keep].stats.merge(clusters[drop].stats);
+        clusters[keep].pieces.insert(clusters[keep].pieces.end(), clusters[drop].pieces.begin(), clusters[drop].pieces.end());
+        alive[drop] = false;
+        for (std::size_t k = 0; k < n; ++k)
+            if (alive[k] && k != keep) distance[keep][k] = distance[k][keep] = bicDistance(clusters[keep].stats, clusters[k].stats, kBicPenalty);
+    }
+    std::vector<Cluster> result;
+    for (std::size_t i = 0; i < n; ++i)
+        if (alive[i]) result.push_back(std::move(clusters[i]));
+    return result;
+}
+
+// Voices too small to be a participant (a cough, a laugh, a piece spanning a turn) join the
+// voice they resemble most.
+std::vector<Cluster> absorbSmallVoices(std::vector<Cluster> clusters, double speechFrames)
+{
+    const double minimum = std::max(static_cast<double>(kMinVoiceFrames), kMinVoiceShare * speechFrames);
+    std::sort(clusters.begin(), clusters.end(), [](const Cluster& a, const Cluster& b) { return a.stats.count > b.stats.count; });
+    std::vector<Cluster> kept;
+    for (auto& cluster : clusters) {
+        if (kept.empty() || cluster.stats.count >= minimum) {
+            kept.push_back(std::move(cluster));
+            continue;
+        }
+        auto nearest = std::min_element(kept.begin(), kept.end(), [&](const Cluster& a, const Cluster& b) {
+            return bicDistance(a.stats, cluster.stats, kBicPenalty) < bicDistance(b.stats, cluster.stats, kBicPenalty);
+        });
+        nearest->stats.merge(cluster.stats);
+    }
+    return kept;
+}
+
+// Labels each speech run with a Viterbi pass over smoothed per-voice likelihoods.
+void relabelRun(const std::vector<CepstralVector>& cepstra, const std::vector<DiagonalGaussian>& voices,
+                const FrameSpan& run, FrameLabels& labels)
+{
+    const std::size_t length = run.length();
+    const std::size_t voiceCount = voices.size();
+    std::vector<std::vector<double>> likelihood(voiceCount, std::vector<double>(length + 1, 0.0)); // prefix sums
+    for (std::size_t v = 0; v < voiceCount; ++v)
+        for (std::size_t t = 0; t < length; ++t)
+            likelihood[v][t + 1] = likelihood[v][t] + voices[v].logLikelihood(cepstra[run.begin + t]);
+    auto smoothed = [&](std::size_t v, std::size_t t) {
+        const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(t) - kSmoothingRadius));
+        const std::size_t to = std::min(length, t + static_cast<std::size_t>(kSmoothingRadius) + 1);
+        return (likelihood[v][to] - likelihood[v][from]) / static_cast<double>(to - from);
+    };
+
+    std::vector<double> score(voiceCount, 0.0);
+    std::vector<std::vector<int>> from(length, std::vector<int>(voiceCount, 0));
+    for (std::size_t t = 0; t < length; ++t) {
+        const auto bestPrevious = std::max_element(score.begin(), score.end());
+        const int bestIndex = static_cast<int>(bestPrevious - score.begin());
+        const double bestScore = *bestPrevious;
+        std::vector<double> next(voiceCount);
+        for (std::size_t v = 0; v < voiceCount; ++v) {
+            const bool switchPays = t > 0 && bestScore - kSwitchPenalty > score[v];
+            from[t][v] = switchPays ? bestIndex : static_cast<int>(v);
+            next[v] = (switchPays ? bestScore - kSwitchPenalty : score[v]) + smoothed(v, t);
+        }
+        score = std::move(next);
+    }
+    int voice = static_cast<int>(std::max_element(score.begin(), score.end()) - score.begin());
+    for (std::size_t t = length; t-- > 0;) {
+        labels[run.begin + t] = voice;
+        voice = from[t][static_cast<std::size_t>(voice)];
+    }
+}
+
+} // namespace
+
+FrameLabels labelVoicesByClustering(const std::vector<CepstralVector>& rawCepstra, const std::vector<bool>& speech)
+{
+    FrameLabels labels(speech.size(), kNoSpeech);
+    const auto runs = speechRuns(speech);
+    if (runs.empty()) return labels;
+    const auto cepstra = normalise(rawCepstra, speech);
+    double speechFrames = 0.0;
+    for (const auto& run : runs) speechFrames += static_cast<double>(run.length());
+
+    auto clusters = absorbSmallVoices(mergeBottomUp(joinNeighbours(initialPieces(cepstra, runs))), speechFrames);
+    if (clusters.size() <= 1) {
+        for (const auto& run : runs) std::fill(labels.begin() + static_cast<std::ptrdiff_t>(run.begin), labels.begin() + static_cast<std::ptrdiff_t>(run.end), 0);
+        return labels;
+    }
+
+    std::vector<GaussianStats> stats;
+    for (const auto& cluster : clusters) stats.push_back(cluster.stats);
+    for (int pass = 0; pass < kRelabelPasses; ++pass) {
+        std::vector<DiagonalGaussian> voices;
+        for (const auto& s : stats)
+            if (s.count >= kMinPieceFrames) voices.emplace_back(s);
+        for (const auto& run : runs) relabelRun(cepstra, voices, run, labels);
+        stats.assign(voices.size(), GaussianStats{});
+        for (std::size_t f = 0; f < labels.size(); ++f)
+            if (labels[f] >= 0) stats[static_cast<std::size_t>(labels[f])].add(cepstra[f]);
+    }
+    return labels;
+}
+
+} // namespace orvane::tessaly

@@ -1,0 +1,102 @@
+#include "PlanWriter.h"
+
+#include "ExitCodes.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace orvane::tessaly {
+
+namespace {
+
+double rounded(double value, double step) { return std::round(value / step) * step; }
+double seconds(double value) { return rounded(value, 0.001); }
+double figure(double value) { return std::isfinite(value) ? rounded(value, 0.01) : 0.0; }
+
+nlohmann::ordered_json segmentObject(const Segment& s)
+{
+    return {{"speaker", s.speaker},
+            {"camera", s.camera},
+            {"camera_label", s.cameraLabel},
+            {"start", seconds(s.start)},
+            {"end", seconds(s.end)},
+            {"duration", seconds(seconds(s.end) - seconds(s.start))},
+            {"excerpt", s.excerpt}};
+}
+
+nlohmann::ordered_json clipObject(const Clip& c)
+{
+    return {{"rank", c.rank},
+            {"title", c.title},
+            {"start", seconds(c.start)},
+            {"end", seconds(c.end)},
+            {"duration", seconds(seconds(c.end) - seconds(c.start))},
+            {"score", c.score},
+            {"hook", c.hook},
+            {"reason", c.reason},
+            {"cameraCuts", c.cameraCuts},
+            {"speakers", c.speakers}};
+}
+
+} // namespace
+
+nlohmann::ordered_json planDocument(const Plan& plan)
+{
+    const double asrRtfx = figure(plan.transcript.asrRtfx);
+    nlohmann::ordered_json document;
+    document["cloud_bytes_uploaded"] = 0;
+    document["media"] = {{"path", plan.media.path},
+                         {"duration_s", seconds(plan.media.durationSeconds)},
+                         {"width", plan.media.width},
+                         {"height", plan.media.height},
+                         {"fps", rounded(plan.media.fps, 0.001)}};
+    document["timings"] = {{"asr_rtfx", asrRtfx},
+                           {"diar_median_chunk_ms", figure(plan.diarization.medianChunkMs)},
+                           {"projected_2hr_asr_s", asrRtfx > 0 ? figure(7200.0 / plan.transcript.asrRtfx) : 0.0}};
+    document["audio_cleanup"] = {{"clean_wav", plan.cleanup.cleanWavPath},
+                                 {"snr_gain_db", figure(plan.cleanup.snrGainDb)},
+                                 {"noise_floor_after_db", figure(plan.cleanup.noiseFloorAfterDb)}};
+    auto segments = nlohmann::ordered_json::array();
+    for (const auto& s : plan.diarization.segments) segments.push_back(segmentObject(s));
+    document["diarization"] = {{"speaker_count", plan.diarization.speakerCount},
+                               {"camera_switches", plan.diarization.cameraSwitches},
+                               {"segments", std::move(segments)}};
+    auto clips = nlohmann::ordered_json::array();
+    for (const auto& c : plan.clips) clips.push_back(clipObject(c));
+    document["clips"] = std::move(clips);
+    auto words = nlohmann::ordered_json::array();
+    for (const auto& w : plan.transcript.words)
+        words.push_back({{"text", w.text}, {"start", seconds(w.start)}, {"end", seconds(w.end)}});
+    document["transcript"] = {{"words", std::move(words)}};
+    return document;
+}
+
+Status writeDocumentAtomically(const nlohmann::ordered_json& document, const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()));
+    auto failure = [&](const std::string& what) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return StudioError{kErrorDomain, kExitOutput, what};
+    };
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return failure("cannot write " + temporary.string() + ": " + std::strerror(errno));
+        out << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+        out.flush();
+        if (!out) return failure("cannot write " + temporary.string() + ": " + std::strerror(errno));
+    }
+    std::error_code error;
+    fs::rename(temporary, target, error);
+    if (error) return failure("cannot write " + path + ": " + error.message());
+    return Done{};
+}
+
+} // namespace orvane::tessaly
