@@ -1,0 +1,182 @@
+#include "AudioClipEncoder.h"
+
+#include "FfmpegError.h"
+
+#include <array>
+#include <cmath>
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+#include <libavutil/channel_layout.h>
+}
+
+namespace orvane {
+namespace {
+
+constexpr int kFallbackSampleRate = 48000;
+constexpr std::int64_t kBitsPerSecondPerChannel = 96'000;
+constexpr std::array kAacSampleRates{96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
+
+int aacSampleRate(int sourceRate)
+{
+    for (const int rate : kAacSampleRates) {
+        if (rate == sourceRate) {
+            return rate;
+        }
+    }
+    return kFallbackSampleRate;
+}
+
+std::string layoutText(const AVChannelLayout& layout)
+{
+    std::array<char, 128> text{};
+    av_channel_layout_describe(&layout, text.data(), text.size());
+    return text.data();
+}
+
+} // namespace
+
+Result<AudioClipEncoder> AudioClipEncoder::open(const std::filesystem::path& path, double startSeconds,
+                                                double durationSeconds, bool globalHeader)
+{
+    auto decoder = MediaDecoder::open(path, AVMEDIA_TYPE_AUDIO);
+    if (!decoder) {
+        return decoder.error();
+    }
+    AVCodecContext& in = *decoder->codec();
+    AVChannelLayout inputLayout{};
+    if (in.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || in.ch_layout.nb_channels == 0) {
+        av_channel_layout_default(&inputLayout, std::max(in.ch_layout.nb_channels, 1));
+    } else {
+        av_channel_layout_copy(&inputLayout, &in.ch_layout);
+    }
+    const int channels = std::min(inputLayout.nb_channels, 2);
+    AVChannelLayout outputLayout{};
+    av_channel_layout_default(&outputLayout, channels);
+    const int rate = aacSampleRate(in.sample_rate);
+    const AVRational timeBase = decoder->stream()->time_base;
+
+    const std::string sourceArgs = "time_base=" + std::to_string(timeBase.num) + "/" + std::to_string(timeBase.den) +
+                                   ":sample_rate=" + std::to_string(in.sample_rate) +
+                                   ":sample_fmt=" + av_get_sample_fmt_name(in.sample_fmt) +
+                                   ":channel_layout=" + layoutText(inputLayout);
+    const double end = startSeconds + durationSeconds;
+    char description[512] = {};
+    std::snprintf(description, sizeof description,
+                  "[in]atrim=start=%.6f:end=%.6f,asetpts=PTS-%.6f/TB,"
+                  "aresample=%d:async=1:first_pts=0,aformat=sample_fmts=fltp:sample_rates=%d:channel_layouts=%s[out]",
+                  startSeconds, end, startSeconds, rate, rate, layoutText(outputLayout).c_str());
+    av_channel_layout_uninit(&inputLayout);
+    auto filters = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs, description,
+                                          "Preparing the sound of " + path.string());
+    if (!filters) {
+        av_channel_layout_uninit(&outputLayout);
+        return filters.error();
+    }
+
+    const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    CodecContextPtr codec(aac != nullptr ? avcodec_alloc_context3(aac) : nullptr);
+    if (!codec) {
+        av_channel_layout_uninit(&outputLayout);
+        return ffmpegError(AVERROR_ENCODER_NOT_FOUND, "Preparing the AAC encoder");
+    }
+    codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    codec->sample_rate = rate;
+    av_channel_layout_copy(&codec->ch_layout, &outputLayout);
+    av_channel_layout_uninit(&outputLayout);
+    codec->bit_rate = kBitsPerSecondPerChannel * channels;
+    codec->time_base = AVRational{1, rate};
+    if (globalHeader) {
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    if (const int rc = avcodec_open2(codec.get(), aac, nullptr); rc < 0) {
+        return ffmpegError(rc, "Opening the AAC encoder");
+    }
+    av_buffersink_set_frame_size(filters->sink(), codec->frame_size);
+
+    AudioClipEncoder encoder(std::move(decoder.value()), std::move(filters.value()));
+    encoder.codec_ = std::move(codec);
+    encoder.startSeconds_ = startSeconds;
+    encoder.endSeconds_ = end;
+    return encoder;
+}
+
+Result<std::vector<PacketPtr>> AudioClipEncoder::encodeAll()
+{
+    std::vector<PacketPtr> packets;
+    if (auto sought = decoder_.seekTo(startSeconds_); !sought) {
+        return sought.error();
+    }
+    const double secondsPerTick = av_q2d(decoder_.stream()->time_base);
+    while (true) {
+        auto frame = decoder_.nextFrame();
+        if (!frame) {
+            return frame.error();
+        }
+        if (!frame.value() || decoder_.frameSeconds(**frame) >= endSeconds_) {
+            break;
+        }
+        AVFrame& f = **frame;
+        f.pts = std::llround(decoder_.frameSeconds(f) / secondsPerTick);
+        if (auto pushed = filters_.push(&f); !pushed) {
+            return pushed.error();
+        }
+        if (auto drained = drainFilters(packets); !drained) {
+            return drained.error();
+        }
+    }
+    if (auto flushed = filters_.push(nullptr); !flushed) {
+        return flushed.error();
+    }
+    if (auto drained = drainFilters(packets); !drained) {
+        return drained.error();
+    }
+    if (const int rc = avcodec_send_frame(codec_.get(), nullptr); rc < 0) {
+        return ffmpegError(rc, "Finishing the AAC encode");
+    }
+    if (auto drained = drainEncoder(packets); !drained) {
+        return drained.error();
+    }
+    return packets;
+}
+
+Status AudioClipEncoder::drainFilters(std::vector<PacketPtr>& packets)
+{
+    while (true) {
+        auto filtered = filters_.pull();
+        if (!filtered) {
+            return filtered.error();
+        }
+        if (!filtered.value()) {
+            return Done{};
+        }
+        AVFrame& f = **filtered;
+        f.pts = av_rescale_q(f.pts, filters_.outputTimeBase(), codec_->time_base);
+        if (const int rc = avcodec_send_frame(codec_.get(), &f); rc < 0) {
+            return ffmpegError(rc, "Encoding the sound");
+        }
+        if (auto drained = drainEncoder(packets); !drained) {
+            return drained;
+        }
+    }
+}
+
+Status AudioClipEncoder::drainEncoder(std::vector<PacketPtr>& packets)
+{
+    while (true) {
+        PacketPtr packet = makePacket();
+        if (!packet) {
+            return ffmpegError(AVERROR(ENOMEM), "Encoding the sound");
+        }
+        const int rc = avcodec_receive_packet(codec_.get(), packet.get());
+        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) {
+            return Done{};
+        }
+        if (rc < 0) {
+            return ffmpegError(rc, "Encoding the sound");
+        }
+        packets.push_back(std::move(packet));
+    }
+}
+
+} // namespace orvane

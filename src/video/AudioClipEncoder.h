@@ -1,0 +1,39 @@
+#pragma once
+
+#include "FfmpegPtr.h"
+#include "FilterPipeline.h"
+#include "MediaDecoder.h"
+#include "Result.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace orvane {
+
+// The sound of one time range of a file as AAC packets: the first audio stream, cut by its
+// timestamps to [start, start + duration) and shifted to begin at 0, with silence where the file
+// has none, so it stays in step with the picture cut from the same range.
+class AudioClipEncoder {
+public:
+    static Result<AudioClipEncoder> open(const std::filesystem::path& path, double startSeconds,
+                                         double durationSeconds, bool globalHeader);
+
+    AVCodecContext* codec() const { return codec_.get(); }
+
+    // Packets in the encoder's time base (1 / sample rate), in decoding order.
+    Result<std::vector<PacketPtr>> encodeAll();
+
+private:
+    AudioClipEncoder(MediaDecoder decoder, FilterPipeline filters) :
+        decoder_(std::move(decoder)), filters_(std::move(filters)) {}
+    Status drainFilters(std::vector<PacketPtr>& packets);
+    Status drainEncoder(std::vector<PacketPtr>& packets);
+
+    MediaDecoder decoder_;
+    FilterPipeline filters_;
+    CodecContextPtr codec_;
+    double startSeconds_ = 0.0;
+    double endSeconds_ = 0.0;
+};
+
+} // namespace orvane

@@ -1,0 +1,280 @@
+#include "VerticalClipPipeline.h"
+
+#include "BoundedQueue.h"
+#include "ConstantRateSampler.h"
+#include "FfmpegError.h"
+#include "FilterPipeline.h"
+
+#include <future>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// Frames in flight between stages. Small: a 4K frame is 12 MB, and the encoder's own look-ahead
+// already keeps it busy.
+constexpr std::size_t kQueueFrames = 3;
+
+struct TimedFrame {
+    FramePtr frame;
+    std::int64_t index = 0;
+};
+
+using FrameQueue = BoundedQueue<TimedFrame>;
+
+// The first failure of any stage wins; recording it stops every queue so the others wind down.
+class FirstFailure {
+public:
+    explicit FirstFailure(std::vector<FrameQueue*> queues) : queues_(std::move(queues)) {}
+
+    void record(StudioError error)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (!error_) {
+                error_ = std::move(error);
+            }
+        }
+        for (FrameQueue* queue : queues_) {
+            queue->abort();
+        }
+    }
+
+    std::optional<StudioError> error() const
+    {
+        std::lock_guard lock(mutex_);
+        return error_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<StudioError> error_;
+    std::vector<FrameQueue*> queues_;
+};
+
+// Pushes `count` references to `frame` with consecutive output indices.
+bool pushRepeated(FrameQueue& queue, const AVFrame& frame, std::int64_t firstIndex, std::int64_t count)
+{
+    for (std::int64_t i = 0; i < count; ++i) {
+        FramePtr copy(av_frame_clone(&frame));
+        if (!copy || !queue.push(TimedFrame{std::move(copy), firstIndex + i})) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Status decodeStage(const VerticalClipJob& job, MediaDecoder& video, FrameQueue& out)
+{
+    if (auto sought = video.seekTo(job.startSeconds); !sought) {
+        return sought;
+    }
+    ConstantRateSampler sampler(job.startSeconds, job.framesPerSecond, job.frameCount);
+    FramePtr held;
+    double heldEndSeconds = 0.0;
+    while (!sampler.done()) {
+        auto next = video.nextFrame();
+        if (!next) {
+            return next.error();
+        }
+        if (!next.value()) {
+            break;
+        }
+        const double seconds = video.frameSeconds(**next);
+        const std::int64_t first = sampler.nextIndex();
+        const std::int64_t count = sampler.takeFramesBefore(seconds);
+        // Before the first frame there is nothing older to show, so the first frame fills in.
+        const AVFrame& shown = held ? *held : **next;
+        if (!pushRepeated(out, shown, first, count)) {
+            return Done{};
+        }
+        heldEndSeconds = seconds + video.frameDurationSeconds(**next);
+        held = std::move(next.value());
+    }
+    if (held && !sampler.done()) {
+        const std::int64_t first = sampler.nextIndex();
+        if (!pushRepeated(out, *held, first, sampler.takeFramesBefore(heldEndSeconds))) {
+            return Done{};
+        }
+    }
+    out.finish();
+    return Done{};
+}
+
+std::string bufferSourceArgs(const AVFrame& frame, int framesPerSecond)
+{
+    const AVRational aspect = frame.sample_aspect_ratio.num > 0 ? frame.sample_aspect_ratio : AVRational{1, 1};
+    return "video_size=" + std::to_string(frame.width) + "x" + std::to_string(frame.height) +
+           ":pix_fmt=" + std::to_string(frame.format) + ":time_base=1/" + std::to_string(framesPerSecond) +
+           ":pixel_aspect=" + std::to_string(aspect.num) + "/" + std::to_string(aspect.den);
+}
+
+Status forwardComposed(FilterPipeline& filters, FrameQueue& out)
+{
+    while (true) {
+        auto composed = filters.pull();
+        if (!composed) {
+            return composed.error();
+        }
+        if (!composed.value()) {
+            return Done{};
+        }
+        const std::int64_t index = composed.value()->pts;
+        if (!out.push(TimedFrame{std::move(composed.value()), index})) {
+            return Done{};
+        }
+    }
+}
+
+Status composeStage(const VerticalClipJob& job, FrameQueue& in, FrameQueue& out)
+{
+    std::optional<FilterPipeline> filters;
+    while (auto item = in.pop()) {
+        AVFrame& frame = *item->frame;
+        if (!filters) {
+            auto made = FilterPipeline::create(AVMEDIA_TYPE_VIDEO, bufferSourceArgs(frame, job.framesPerSecond),
+                                               job.filterDescription, "Composing the vertical picture");
+            if (!made) {
+                return exportError(2, "Cannot create video composition track");
+            }
+            filters.emplace(std::move(made.value()));
+        }
+        frame.pts = item->index;
+        if (auto pushed = filters->push(&frame); !pushed) {
+            return pushed;
+        }
+        if (auto forwarded = forwardComposed(*filters, out); !forwarded) {
+            return forwarded;
+        }
+    }
+    if (filters) {
+        if (auto flushed = filters->push(nullptr); !flushed) {
+            return flushed;
+        }
+        if (auto forwarded = forwardComposed(*filters, out); !forwarded) {
+            return forwarded;
+        }
+    }
+    out.finish();
+    return Done{};
+}
+
+// Writes video packets and, ahead of each, the sound packets that belong before it.
+class InterleavedWriter {
+public:
+    InterleavedWriter(Mp4Muxer& muxer, const VerticalClipJob& job, AVRational videoTimeBase,
+                      std::future<Result<std::vector<PacketPtr>>> sound, AVRational soundTimeBase)
+        : muxer_(muxer), job_(job), videoTimeBase_(videoTimeBase), pendingSound_(std::move(sound)),
+          soundTimeBase_(soundTimeBase)
+    {
+    }
+
+    Status writeVideo(AVPacket& packet)
+    {
+        const double seconds = static_cast<double>(packet.dts) * av_q2d(videoTimeBase_);
+        if (auto sound = writeSoundUntil(seconds); !sound) {
+            return sound;
+        }
+        return muxer_.write(packet, job_.videoStream, videoTimeBase_);
+    }
+
+    Status writeRemainingSound() { return writeSoundUntil(std::numeric_limits<double>::infinity()); }
+
+private:
+    Status writeSoundUntil(double seconds)
+    {
+        if (job_.audioStream < 0) {
+            return Done{};
+        }
+        if (pendingSound_.valid()) {
+            auto encoded = pendingSound_.get();
+            if (!encoded) {
+                return encoded.error();
+            }
+            sound_ = std::move(encoded.value());
+        }
+        while (next_ < sound_.size() &&
+               static_cast<double>(sound_[next_]->dts) * av_q2d(soundTimeBase_) <= seconds) {
+            if (auto written = muxer_.write(*sound_[next_], job_.audioStream, soundTimeBase_); !written) {
+                return written;
+            }
+            sound_[next_].reset();
+            ++next_;
+        }
+        return Done{};
+    }
+
+    Mp4Muxer& muxer_;
+    const VerticalClipJob& job_;
+    AVRational videoTimeBase_{};
+    std::future<Result<std::vector<PacketPtr>>> pendingSound_;
+    AVRational soundTimeBase_{};
+    std::vector<PacketPtr> sound_;
+    std::size_t next_ = 0;
+};
+
+Status encodeStage(const VerticalClipJob& job, FrameQueue& in, HevcEncoder& encoder, InterleavedWriter& writer,
+                   const ExportProgress& progress)
+{
+    const HevcEncoder::PacketSink sink = [&](AVPacket& packet) { return writer.writeVideo(packet); };
+    std::int64_t encoded = 0;
+    while (auto item = in.pop()) {
+        item->frame->pts = item->index;
+        if (auto sent = encoder.encode(*item->frame, sink); !sent) {
+            return sent;
+        }
+        ++encoded;
+        if (progress && !progress(static_cast<double>(encoded) / static_cast<double>(std::max<std::int64_t>(job.frameCount, 1)))) {
+            return ffmpegError(AVERROR_EXIT, "Export cancelled");
+        }
+    }
+    return Done{};
+}
+
+} // namespace
+
+Status runVerticalClipPipeline(const VerticalClipJob& job, MediaDecoder& video, HevcEncoder& encoder,
+                               std::optional<AudioClipEncoder>& audio, Mp4Muxer& muxer,
+                               const ExportProgress& progress)
+{
+    std::future<Result<std::vector<PacketPtr>>> sound;
+    AVRational soundTimeBase{1, 1};
+    if (audio && job.audioStream >= 0) {
+        soundTimeBase = audio->codec()->time_base;
+        sound = std::async(std::launch::async, [&audio] { return audio->encodeAll(); });
+    }
+    InterleavedWriter writer(muxer, job, encoder.timeBase(), std::move(sound), soundTimeBase);
+
+    FrameQueue decoded(kQueueFrames);
+    FrameQueue composed(kQueueFrames);
+    FirstFailure failure({&decoded, &composed});
+    const auto guarded = [&failure](auto stage) {
+        return [&failure, stage] {
+            if (Status status = stage(); !status) {
+                failure.record(status.error());
+            }
+        };
+    };
+    std::jthread decoding(guarded([&] { return decodeStage(job, video, decoded); }));
+    std::jthread composing(guarded([&] { return composeStage(job, decoded, composed); }));
+    guarded([&] { return encodeStage(job, composed, encoder, writer, progress); })();
+    decoding.join();
+    composing.join();
+    if (auto error = failure.error()) {
+        return *error;
+    }
+
+    const HevcEncoder::PacketSink sink = [&](AVPacket& packet) { return writer.writeVideo(packet); };
+    if (auto finished = encoder.finish(sink); !finished) {
+        return finished;
+    }
+    if (auto rest = writer.writeRemainingSound(); !rest) {
+        return rest;
+    }
+    return muxer.finish();
+}
+
+} // namespace orvane

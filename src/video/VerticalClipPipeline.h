@@ -1,0 +1,32 @@
+#pragma once
+
+#include "AudioClipEncoder.h"
+#include "ExportReceipt.h"
+#include "HevcEncoder.h"
+#include "MediaDecoder.h"
+#include "Mp4Muxer.h"
+
+#include <optional>
+#include <string>
+
+namespace orvane {
+
+// Everything one clip export needs once the files are open.
+struct VerticalClipJob {
+    double startSeconds = 0.0;
+    int framesPerSecond = 30;
+    std::int64_t frameCount = 0;
+    // Composes a decoded frame into the vertical picture, from [in] to [out].
+    std::string filterDescription;
+    int videoStream = 0;
+    int audioStream = -1;
+};
+
+// Decoding, composing and encoding run on three threads joined by short queues, so the encoder,
+// which costs the most, never waits for the other two. The sound is encoded beside them and written
+// in step with the picture. Returns once the file is complete and closed, or at the first failure.
+Status runVerticalClipPipeline(const VerticalClipJob& job, MediaDecoder& video, HevcEncoder& encoder,
+                               std::optional<AudioClipEncoder>& audio, Mp4Muxer& muxer,
+                               const ExportProgress& progress);
+
+} // namespace orvane

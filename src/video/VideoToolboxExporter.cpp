@@ -1,0 +1,104 @@
+#include "VideoToolboxExporter.h"
+
+#include "AudioClipEncoder.h"
+#include "ExportLayerPlan.h"
+#include "FfmpegError.h"
+#include "HevcEncoder.h"
+#include "MediaDecoder.h"
+#include "Mp4Muxer.h"
+#include "TemporaryOutputFile.h"
+#include "VerticalClipPipeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane::VideoToolboxExporter {
+namespace {
+
+constexpr double kUnknownFrameRate = 30.0;
+constexpr int kMinimumOutputFrameRate = 24;
+
+std::filesystem::path soundSource(const std::filesystem::path& source,
+                                  const std::optional<std::filesystem::path>& cleanAudio)
+{
+    std::error_code error;
+    if (cleanAudio && std::filesystem::is_regular_file(*cleanAudio, error)) {
+        return *cleanAudio;
+    }
+    return source;
+}
+
+} // namespace
+
+Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
+                                         const std::optional<std::filesystem::path>& cleanAudio,
+                                         double startSeconds, double endSeconds, double cropCenterX,
+                                         CropFramingMode mode, const std::filesystem::path& destination,
+                                         const ExportProgress& progress, const HevcEncoderSettings& settings)
+{
+    const auto began = std::chrono::steady_clock::now();
+    auto video = MediaDecoder::open(source, AVMEDIA_TYPE_VIDEO);
+    if (!video) {
+        if (video.error().code == AVERROR_STREAM_NOT_FOUND) {
+            return exportError(1, "No video track found");
+        }
+        return video.error();
+    }
+    const AVCodecParameters& stored = *video->stream()->codecpar;
+    const double nominalRate = nominalFrameRate(*video->stream());
+    const double sourceRate = nominalRate > 0.0 ? nominalRate : kUnknownFrameRate;
+    const int outputRate = std::max(kMinimumOutputFrameRate, static_cast<int>(std::lround(sourceRate)));
+    const double start = std::max(startSeconds, 0.0);
+    // The length comes from the unclamped start and is never under one second.
+    const double duration = std::max(endSeconds - startSeconds, 1.0);
+
+    VerticalClipJob job;
+    job.startSeconds = start;
+    job.framesPerSecond = outputRate;
+    job.frameCount = std::max<std::int64_t>(std::llround(duration * outputRate), 1);
+    job.filterDescription = layerFilterDescription(
+        planExportLayers(mode, stored.width, stored.height, displayTransform(*video->stream()), cropCenterX),
+        stored.width, stored.height);
+
+    auto output = TemporaryOutputFile::create(destination);
+    if (!output) {
+        return output.error();
+    }
+    auto muxer = Mp4Muxer::open(output->path());
+    if (!muxer) {
+        return muxer.error();
+    }
+    auto encoder =
+        HevcEncoder::open(settings, verticalRenderSize.width, verticalRenderSize.height, outputRate, true);
+    if (!encoder) {
+        return exportError(3, "VideoToolbox HEVC export session unavailable");
+    }
+    auto videoStream = muxer->addStream(*encoder->codec(), Mp4Muxer::kHevcTag);
+    if (!videoStream) {
+        return exportError(2, "Cannot create video composition track");
+    }
+    job.videoStream = videoStream.value();
+
+    // Missing or unreadable sound never fails the export; the clip is then silent.
+    std::optional<AudioClipEncoder> audio;
+    if (auto opened = AudioClipEncoder::open(soundSource(source, cleanAudio), start, duration, true)) {
+        if (auto audioStream = muxer->addStream(*opened->codec(), 0)) {
+            job.audioStream = audioStream.value();
+            audio.emplace(std::move(opened.value()));
+        }
+    }
+    if (auto header = muxer->writeHeader(); !header) {
+        return header.error();
+    }
+    if (auto ran = runVerticalClipPipeline(job, video.value(), encoder.value(), audio, muxer.value(), progress);
+        !ran) {
+        return ran.error();
+    }
+    if (auto committed = output->commit(); !committed) {
+        return committed.error();
+    }
+
+    return makeReceipt(output->destination(), duration, sourceRate * duration, began);
+}
+
+} // namespace orvane::VideoToolboxExporter
