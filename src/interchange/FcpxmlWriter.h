@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CameraSwitchSegment.h"
+#include "Result.h"
+#include "ViralHookClip.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// An FCPXML 1.11 project: the source re-cut in place into one asset clip per segment, with a
+// one-frame chapter marker for every highlight that starts inside a segment. Lines end with a
+// line feed. Fails (domain "Timeline") only for a time that is not finite or does not fit in
+// 64-bit frames.
+Result<std::string> buildFCPXML(std::string_view projectTitle,
+                                const std::filesystem::path& sourceURL, double durationSeconds,
+                                std::int64_t width, std::int64_t height, std::int64_t fps,
+                                std::span<const CameraSwitchSegment> segments,
+                                std::span<const ViralHookClip> hooks);
+
+} // namespace orvane

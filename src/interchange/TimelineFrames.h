@@ -1,0 +1,37 @@
+#pragma once
+
+#include "CameraSwitchSegment.h"
+#include "Result.h"
+#include "ViralHookClip.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace orvane {
+
+struct FrameSpan {
+    std::int64_t start = 0;
+    std::int64_t end = 1;
+};
+
+// Whether a writer places highlights as spans (XMEML markers) or only by their start (FCPXML).
+enum class HighlightEnds { unused, used };
+
+// Every time of an episode as whole frames, as both timeline writers place them: starts before 0
+// at frame 0, every span at least one frame long, the episode at least one frame.
+struct TimelineFrames {
+    std::int64_t fps = 1;
+    std::int64_t totalFrames = 1;
+    std::vector<FrameSpan> segments;
+    std::vector<FrameSpan> highlights;
+};
+
+// Fails, naming the item, when a time the writer uses is not a finite number or its frame count
+// does not fit a signed 64-bit integer; a document with such a time would be garbage.
+Result<TimelineFrames> timelineFrames(double durationSeconds, std::int64_t fps,
+                                      std::span<const CameraSwitchSegment> segments,
+                                      std::span<const ViralHookClip> hooks,
+                                      HighlightEnds highlightEnds);
+
+} // namespace orvane
