@@ -150,6 +150,11 @@ struct LayerCase {
     std::optional<double> cropHeight;
 };
 
+void PrintTo(const LayerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ExportLayers : public testing::TestWithParam<LayerCase> {};
 
 TEST_P(ExportLayers, MatchTheWorkedValues)
