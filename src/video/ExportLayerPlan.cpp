@@ -119,7 +119,8 @@ std::string layerChain(const LayerPlan& layer, int storedWidth, int storedHeight
         chain += format("crop=%d:%d:%d:%d:exact=1,", s.width, s.height, s.x, s.y);
     }
     chain += turnFilter(layer.turn);
-    chain += format("scale=%d:%d", layer.frameRect.width, layer.frameRect.height);
+    // Unknown source matrices are read as BT.601, as players do; the clip is tagged BT.709.
+    chain += format("scale=%d:%d:out_color_matrix=bt709:out_range=tv", layer.frameRect.width, layer.frameRect.height);
     return chain;
 }
 

@@ -1,0 +1,121 @@
+#include "ExportTestMedia.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace orvane::testmedia {
+namespace {
+
+std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+std::string commandOutput(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string output;
+    if (!pipe) {
+        return output;
+    }
+    std::array<char, 65536> chunk{};
+    while (const std::size_t read = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) {
+        output.append(chunk.data(), read);
+    }
+    return output;
+}
+
+} // namespace
+
+std::filesystem::path scratchFolder(const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::path(ORVANE_BINARY_DIR) / "test-scratch" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+bool ffmpeg(const std::string& arguments)
+{
+    return std::system(("ffmpeg -nostdin -v error -y " + arguments).c_str()) == 0;
+}
+
+nlohmann::json probe(const std::filesystem::path& file, bool countFrames)
+{
+    const std::string output = commandOutput(std::string("ffprobe -v error ") + (countFrames ? "-count_frames " : "") +
+                                             "-show_streams -show_format -of json " + quoted(file));
+    return nlohmann::json::parse(output, nullptr, false);
+}
+
+nlohmann::json streamOf(const nlohmann::json& probed, const std::string& kind)
+{
+    if (probed.contains("streams")) {
+        for (const auto& stream : probed["streams"]) {
+            if (stream.value("codec_type", "") == kind) {
+                return stream;
+            }
+        }
+    }
+    return nullptr;
+}
+
+DecodedFrame::DecodedFrame(const std::filesystem::path& file, double seconds)
+{
+    const nlohmann::json video = streamOf(probe(file, false), "video");
+    if (video.is_null()) {
+        return;
+    }
+    width_ = video.value("width", 0);
+    height_ = video.value("height", 0);
+    char position[32] = {};
+    std::snprintf(position, sizeof position, "%.3f", seconds);
+    std::string raw = commandOutput("ffmpeg -nostdin -v error -ss " + std::string(position) + " -i " + quoted(file) +
+                                    " -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
+    if (raw.size() == static_cast<std::size_t>(width_) * height_ * 3) {
+        pixels_.assign(raw.begin(), raw.end());
+    }
+}
+
+Rgb DecodedFrame::at(int x, int y) const
+{
+    const std::size_t offset = (static_cast<std::size_t>(y) * width_ + x) * 3;
+    return Rgb{pixels_[offset], pixels_[offset + 1], pixels_[offset + 2]};
+}
+
+double toneFrequency(const std::filesystem::path& file)
+{
+    constexpr int kRate = 16000;
+    const std::string raw = commandOutput("ffmpeg -nostdin -v error -i " + quoted(file) + " -map 0:a:0 -ac 1 -ar " +
+                                          std::to_string(kRate) + " -f s16le -");
+    const std::size_t count = raw.size() / 2;
+    if (count < 2) {
+        return 0.0;
+    }
+    const auto sample = [&](std::size_t i) {
+        return static_cast<std::int16_t>(static_cast<std::uint8_t>(raw[2 * i]) |
+                                         (static_cast<std::uint8_t>(raw[2 * i + 1]) << 8));
+    };
+    int crossings = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        if ((sample(i - 1) < 0) != (sample(i) < 0)) {
+            ++crossings;
+        }
+    }
+    return crossings / 2.0 / (static_cast<double>(count) / kRate);
+}
+
+bool near(const Rgb& actual, const Rgb& expected, int tolerance)
+{
+    return std::abs(actual.red - expected.red) <= tolerance && std::abs(actual.green - expected.green) <= tolerance &&
+           std::abs(actual.blue - expected.blue) <= tolerance;
+}
+
+std::string text(const Rgb& colour)
+{
+    return "(" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " + std::to_string(colour.blue) +
+           ")";
+}
+
+} // namespace orvane::testmedia

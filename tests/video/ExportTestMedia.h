@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// Real media made and inspected with the ffmpeg and ffprobe tools, so the exporter is checked
+// against what other software reads from its files.
+namespace orvane::testmedia {
+
+struct Rgb {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+// A fresh folder for one test suite's files.
+std::filesystem::path scratchFolder(const std::string& name);
+
+// Runs the ffmpeg tool with `arguments` (quiet, overwrite); true on exit status 0.
+bool ffmpeg(const std::string& arguments);
+
+// ffprobe's streams and format as JSON; with `countFrames` each stream carries nb_read_frames.
+nlohmann::json probe(const std::filesystem::path& file, bool countFrames = true);
+// The stream of a kind ("video", "audio") from probe(), or null.
+nlohmann::json streamOf(const nlohmann::json& probed, const std::string& kind);
+
+// The picture shown at `seconds`, as 8-bit RGB rows.
+class DecodedFrame {
+public:
+    DecodedFrame(const std::filesystem::path& file, double seconds);
+    bool valid() const { return !pixels_.empty(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rgb at(int x, int y) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+};
+
+// The dominant tone of the first audio stream, from its zero crossings.
+double toneFrequency(const std::filesystem::path& file);
+
+// True when every channel is within `tolerance` of the expected colour.
+bool near(const Rgb& actual, const Rgb& expected, int tolerance = 40);
+std::string text(const Rgb& colour);
+
+} // namespace orvane::testmedia

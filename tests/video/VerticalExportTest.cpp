@@ -1,0 +1,283 @@
+#include "ExportLayerPlan.h"
+#include "ExportTestMedia.h"
+#include "VideoToolboxExporter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace orvane {
+namespace {
+
+using namespace testmedia;
+
+const Rgb kRed{255, 0, 0};
+const Rgb kGreen{0, 255, 0};
+const Rgb kBlue{0, 0, 255};
+const Rgb kYellow{255, 255, 0};
+const Rgb kBackground{10, 11, 14};
+
+// The fastest x265 preset keeps the suite quick; the pictures and timing do not depend on it.
+HevcEncoderSettings testSettings()
+{
+    HevcEncoderSettings settings;
+    settings.preset = "ultrafast";
+    settings.crf = 28;
+    return settings;
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+double frameRate(const nlohmann::json& video)
+{
+    const std::string rate = video.value("avg_frame_rate", "0/1");
+    const auto slash = rate.find('/');
+    return std::stod(rate.substr(0, slash)) / std::stod(rate.substr(slash + 1));
+}
+
+// Sources, made once: a 1920 x 1080 clip with four coloured stripes (red, green, blue, yellow from the
+// left) and a 440 Hz tone; a phone clip stored on its side whose picture must be turned upright; a
+// variable-frame-rate clip that turns from red to blue at exactly 1 s; a 1000 Hz voice track; a file
+// with sound only.
+class VerticalExportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        av_log_set_level(AV_LOG_ERROR);
+        folder_ = scratchFolder("vertical-export");
+        ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=black:s=1920x1080:r=30:d=3 "
+                           "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 "
+                           "-vf drawbox=x=0:y=0:w=480:h=1080:c=red:t=fill,drawbox=x=480:y=0:w=480:h=1080:c=lime:t=fill,"
+                           "drawbox=x=960:y=0:w=480:h=1080:c=blue:t=fill,drawbox=x=1440:y=0:w=480:h=1080:c=yellow:t=fill "
+                           "-c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p -c:a aac -shortest " +
+                           (folder_ / "stripes.mp4").string()));
+        // Stored 320 x 180, top half red, bottom half blue, to be shown turned a quarter clockwise.
+        ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=blue:s=320x180:r=15:d=2 -vf drawbox=x=0:y=0:w=320:h=90:c=red:t=fill "
+                           "-c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p " + (folder_ / "flat.mp4").string()));
+        ASSERT_TRUE(ffmpeg("-i " + (folder_ / "flat.mp4").string() + " -c copy -metadata:s:v:0 rotate=90 " +
+                           (folder_ / "phone.mp4").string()));
+        // Six frames a second before the change, thirty after it.
+        ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=red:s=320x180:r=30:d=2.5 "
+                           "-vf \"drawbox=c=blue:t=fill:enable='gte(t,1)',select='gte(t,1)+not(mod(n,5))'\" "
+                           "-fps_mode vfr -c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p " +
+                           (folder_ / "vfr.mp4").string()));
+        ASSERT_TRUE(ffmpeg("-f lavfi -i sine=frequency=1000:sample_rate=48000:duration=3 " +
+                           (folder_ / "clean.wav").string()));
+        ASSERT_TRUE(ffmpeg("-f lavfi -i sine=frequency=440:duration=2 -c:a aac " + (folder_ / "voice.m4a").string()));
+    }
+
+    static std::filesystem::path source(const char* name) { return folder_ / name; }
+    static std::filesystem::path output(const std::string& name) { return folder_ / name; }
+
+    static Result<ExportReceipt> exportClip(const char* sourceName, double start, double end, double centre,
+                                            CropFramingMode mode, const std::filesystem::path& destination,
+                                            std::optional<std::filesystem::path> clean = std::nullopt,
+                                            const ExportProgress& progress = {})
+    {
+        return VideoToolboxExporter::exportVerticalHEVC(source(sourceName), clean, start, end, centre, mode,
+                                                        destination, progress, testSettings());
+    }
+
+    static inline std::filesystem::path folder_;
+};
+
+TEST_F(VerticalExportTest, WritesPortraitHevcMp4WithTheSourceSoundAndAReceipt)
+{
+    const auto destination = output("single.mp4");
+    std::ofstream(destination) << "an older export";
+    const auto receipt = exportClip("stripes.mp4", 0.5, 1.5, 0.34, CropFramingMode::single916, destination);
+    ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+
+    const nlohmann::json probed = probe(destination);
+    const nlohmann::json video = streamOf(probed, "video");
+    ASSERT_FALSE(video.is_null());
+    EXPECT_EQ(video.value("codec_name", ""), "hevc");
+    EXPECT_EQ(video.value("codec_tag_string", ""), "hvc1");
+    EXPECT_EQ(video.value("width", 0), 1080);
+    EXPECT_EQ(video.value("height", 0), 1920);
+    EXPECT_EQ(video.value("pix_fmt", ""), "yuv420p");
+    EXPECT_DOUBLE_EQ(frameRate(video), 30.0);
+    EXPECT_EQ(video.value("nb_read_frames", ""), "30");
+    EXPECT_NEAR(std::stod(probed["format"].value("duration", "0")), 1.0, 0.06);
+    const nlohmann::json audio = streamOf(probed, "audio");
+    ASSERT_FALSE(audio.is_null());
+    EXPECT_EQ(audio.value("codec_name", ""), "aac");
+    EXPECT_NEAR(std::stod(audio.value("duration", "0")), 1.0, 0.06);
+    EXPECT_NEAR(toneFrequency(destination), 440.0, 15.0);
+
+    // +faststart: the index comes before the media data.
+    const std::string bytes = readFile(destination);
+    EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
+
+    EXPECT_EQ(receipt->outputURL, std::filesystem::absolute(destination));
+    EXPECT_DOUBLE_EQ(receipt->durationSeconds, 1.0);
+    EXPECT_GE(receipt->elapsedSeconds, 0.001);
+    EXPECT_NEAR(receipt->fpsAchieved, 30.0 * 1.0 / receipt->elapsedSeconds, 1e-6);
+    EXPECT_EQ(receipt->bytesWritten, static_cast<std::int64_t>(std::filesystem::file_size(destination)));
+}
+
+TEST_F(VerticalExportTest, SoundComesFromTheCleanTrackWhenItsFileExists)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::filesystem::path> clean;
+        double expectedHz;
+    };
+    const Case cases[] = {
+        {"with-clean.mp4", source("clean.wav"), 1000.0},
+        {"clean-missing.mp4", source("gone.wav"), 440.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto receipt = exportClip("stripes.mp4", 1.0, 2.0, 0.5, CropFramingMode::wide, output(c.name), c.clean);
+        ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+        EXPECT_NEAR(toneFrequency(output(c.name)), c.expectedHz, 20.0);
+    }
+}
+
+struct Probe {
+    int x = 0;
+    int y = 0;
+    Rgb colour;
+};
+
+struct FramingCase {
+    const char* name;
+    CropFramingMode mode;
+    double centre;
+    std::vector<Probe> probes;
+};
+
+// Where each stripe must land: single follows the crop centre across the scaled picture, wide
+// letterboxes the whole picture, split shows the left part above and the right part below a gap.
+TEST_F(VerticalExportTest, EachFramingPutsTheExpectedSourceRegionInPlace)
+{
+    const FramingCase cases[] = {
+        {"single-left", CropFramingMode::single916, 0.0, {{40, 960, kRed}, {1040, 960, kGreen}}},
+        {"single-right", CropFramingMode::single916, 1.0, {{40, 960, kBlue}, {1040, 960, kYellow}}},
+        {"wide", CropFramingMode::wide, 0.34,
+         {{540, 300, kBackground}, {40, 960, kRed}, {400, 960, kGreen}, {1040, 960, kYellow}, {540, 1700, kBackground}}},
+        {"split", CropFramingMode::split2Up, 0.34,
+         {{40, 400, kRed}, {1040, 400, kBlue}, {540, 960, kBackground}, {40, 1400, kGreen}, {1040, 1400, kYellow}}},
+    };
+    for (const FramingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto destination = output(std::string(c.name) + ".mp4");
+        const auto receipt = exportClip("stripes.mp4", 0.0, 1.0, c.centre, c.mode, destination);
+        ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+        const DecodedFrame frame(destination, 0.5);
+        ASSERT_TRUE(frame.valid());
+        for (const Probe& p : c.probes) {
+            EXPECT_TRUE(near(frame.at(p.x, p.y), p.colour))
+                << "at " << p.x << ", " << p.y << ": " << text(frame.at(p.x, p.y)) << " instead of " << text(p.colour);
+        }
+    }
+}
+
+TEST_F(VerticalExportTest, PhoneClipIsTurnedUprightAndSilentSourceGivesSilentClip)
+{
+    const auto destination = output("phone-out.mp4");
+    const auto receipt = exportClip("phone.mp4", 0.0, 1.0, 0.5, CropFramingMode::single916, destination);
+    ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+    const nlohmann::json probed = probe(destination);
+    // 15 fps sources are raised to 24.
+    EXPECT_DOUBLE_EQ(frameRate(streamOf(probed, "video")), 24.0);
+    EXPECT_TRUE(streamOf(probed, "audio").is_null());
+    // The stored top (red) is on the right once the picture is turned a quarter clockwise.
+    const DecodedFrame frame(destination, 0.5);
+    ASSERT_TRUE(frame.valid());
+    EXPECT_TRUE(near(frame.at(100, 960), kBlue)) << text(frame.at(100, 960));
+    EXPECT_TRUE(near(frame.at(980, 960), kRed)) << text(frame.at(980, 960));
+}
+
+TEST_F(VerticalExportTest, VariableFrameRateSourceKeepsItsTiming)
+{
+    const auto destination = output("vfr-out.mp4");
+    const auto receipt = exportClip("vfr.mp4", 0.5, 2.0, 0.5, CropFramingMode::single916, destination);
+    ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+    const nlohmann::json video = streamOf(probe(destination), "video");
+    EXPECT_DOUBLE_EQ(frameRate(video), 24.0);
+    EXPECT_EQ(video.value("nb_read_frames", ""), "36");
+    // The source turns blue at 1.0 s, which is 0.5 s into the clip.
+    EXPECT_TRUE(near(DecodedFrame(destination, 0.40).at(540, 960), kRed));
+    EXPECT_TRUE(near(DecodedFrame(destination, 0.60).at(540, 960), kBlue));
+}
+
+TEST_F(VerticalExportTest, RangeIsAtLeastOneSecondFromTheUnclampedStart)
+{
+    struct Case {
+        double start;
+        double end;
+        const char* frames;
+    };
+    const Case cases[] = {{-0.5, 0.5, "30"}, {1.0, 1.0, "30"}, {-1.0, 1.5, "75"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.end));
+        const auto destination = output("range.mp4");
+        const auto receipt = exportClip("stripes.mp4", c.start, c.end, 0.5, CropFramingMode::wide, destination);
+        ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+        EXPECT_DOUBLE_EQ(receipt->durationSeconds, std::max(c.end - c.start, 1.0));
+        EXPECT_EQ(streamOf(probe(destination), "video").value("nb_read_frames", ""), c.frames);
+    }
+}
+
+TEST_F(VerticalExportTest, FailuresReportTheirErrorAndLeaveTheDestinationAlone)
+{
+    const auto noVideo = exportClip("voice.m4a", 0.0, 1.0, 0.5, CropFramingMode::single916, output("none.mp4"));
+    ASSERT_FALSE(noVideo.ok());
+    EXPECT_EQ(noVideo.error(), (StudioError{"Tessaly", 1, "No video track found"}));
+    EXPECT_FALSE(std::filesystem::exists(output("none.mp4")));
+
+    // A folder that cannot exist: its parent is a file.
+    const auto blocked = exportClip("stripes.mp4", 0.0, 1.0, 0.5, CropFramingMode::single916,
+                                    source("clean.wav") / "out.mp4");
+    ASSERT_FALSE(blocked.ok());
+    EXPECT_EQ(blocked.error().domain, "System");
+    EXPECT_NE(blocked.error().message.find("clean.wav"), std::string::npos) << blocked.error().message;
+
+    // An export that fails half-way keeps the earlier file and leaves no partial file behind.
+    const std::filesystem::path keptFolder = scratchFolder("vertical-export-kept");
+    const auto destination = keptFolder / "kept.mp4";
+    std::ofstream(destination) << "the user's earlier export";
+    const auto cancelled = exportClip("stripes.mp4", 0.0, 2.0, 0.5, CropFramingMode::split2Up, destination,
+                                      std::nullopt, [](double fraction) { return fraction < 0.5; });
+    ASSERT_FALSE(cancelled.ok());
+    EXPECT_EQ(readFile(destination), "the user's earlier export");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(keptFolder), std::filesystem::directory_iterator()), 1);
+}
+
+// The layer plans in whole pixels, where rounding could shift a band or lose the turn.
+TEST(ExportLayerPlanTest, PlansCutTheVisiblePartOfEachLayer)
+{
+    const auto split = planExportLayers(CropFramingMode::split2Up, 1920, 1080, AffineTransform{}, 0.5);
+    ASSERT_EQ(split.size(), 2u);
+    EXPECT_EQ(split[0].frameRect, (PixelRect{0, 0, 1080, 958}));
+    EXPECT_EQ(split[1].frameRect, (PixelRect{0, 962, 1080, 958}));
+    EXPECT_EQ(split[0].sourceRect, (PixelRect{106, 0, 1216, 1080}));
+    EXPECT_EQ(split[1].sourceRect, (PixelRect{598, 0, 1216, 1080}));
+
+    // A portrait source in split: the upper layer starts 481 rows above the frame.
+    const auto portrait = planExportLayers(CropFramingMode::split2Up, 1080, 1920, AffineTransform{}, 0.5);
+    ASSERT_EQ(portrait.size(), 2u);
+    EXPECT_EQ(portrait[0].frameRect, (PixelRect{0, 0, 1080, 478}));
+    EXPECT_EQ(portrait[0].sourceRect, (PixelRect{0, 482, 1080, 476}));
+    EXPECT_EQ(portrait[1].frameRect, (PixelRect{0, 482, 1080, 958}));
+
+    const AffineTransform quarterClockwise{0.0, 1.0, -1.0, 0.0, 0.0, 0.0};
+    const auto turned = planExportLayers(CropFramingMode::wide, 1920, 1080, quarterClockwise, 0.5);
+    ASSERT_EQ(turned.size(), 1u);
+    EXPECT_EQ(turned[0].turn, PictureTurn::clockwise);
+    EXPECT_EQ(turned[0].frameRect, (PixelRect{0, 0, 1080, 1920}));
+}
+
+} // namespace
+} // namespace orvane
