@@ -88,12 +88,19 @@ CLIAnalyzePlan readPlan(const json& document)
     return plan;
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is what a user needs.
-std::string withoutExceptionTag(const std::string& message)
+// nlohmann's messages start with "[json.exception.parse_error.101] " and may end with
+// "; last read: '...'", which quotes the raw input (possibly broken UTF-8 or control bytes). The
+// part between says what and where in words, and is all a user needs.
+std::string parseFailureText(const std::string& message)
 {
-    const auto close = message.find("] ");
-    return message.rfind("[json.exception.", 0) == 0 && close != std::string::npos ? message.substr(close + 2)
-                                                                                 : message;
+    std::string text = message;
+    if (text.rfind("[json.exception.", 0) == 0) {
+        const auto close = text.find("] ");
+        if (close != std::string::npos) text.erase(0, close + 2);
+    }
+    const auto lastRead = text.find("; last read:");
+    if (lastRead != std::string::npos) text.erase(lastRead);
+    return text;
 }
 
 } // namespace
@@ -105,7 +112,7 @@ Result<CLIAnalyzePlan> readAnalysisPlan(std::string_view bytes)
         document = json::parse(bytes);
     } catch (const json::exception& failure) {
         return StudioError{kPlanErrorDomain, kPlanErrorNotJson,
-                           "not valid JSON: " + withoutExceptionTag(failure.what())};
+                           "not valid JSON: " + parseFailureText(failure.what())};
     }
     try {
         return readPlan(document);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -189,12 +190,16 @@ TEST(PlanReader, StopsAtTheFirstFaultInReadingOrder)
 TEST(PlanReader, RefusesBytesThatAreNotAJsonObject)
 {
     const char* const kNotJson[] = {
-        "", "{", "{} trailing", "{\"cloud_bytes_uploaded\": 1e400}", "{\"media\": \"\xC3\x28\"}", "NaN"};
+        "", "{", "{} trailing", "{\"cloud_bytes_uploaded\": 1e400}", "{\"media\": \"\xC3\x28\"}", "NaN", "{\"a\x01\": 1}"};
     for (const char* bytes : kNotJson) {
         const auto plan = readAnalysisPlan(bytes);
         ASSERT_FALSE(plan.ok()) << bytes;
         EXPECT_EQ(plan.error().code, kPlanErrorNotJson) << bytes;
-        EXPECT_EQ(plan.error().message.rfind("not valid JSON: ", 0), 0u) << plan.error().message;
+        const std::string& message = plan.error().message;
+        EXPECT_EQ(message.rfind("not valid JSON: ", 0), 0u) << message;
+        // The raw bytes of a broken input are not echoed into a text meant for display.
+        EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](char c) { return c >= ' ' && c <= '~'; }))
+            << message;
     }
     const auto array = readAnalysisPlan("[]");
     ASSERT_FALSE(array.ok());
