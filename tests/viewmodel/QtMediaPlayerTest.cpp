@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace orvane {
 namespace {
@@ -32,30 +33,40 @@ std::optional<std::filesystem::path> makeBarsAndTone(const QTemporaryDir& dir)
     return std::filesystem::path(file.toStdString());
 }
 
+bool loadedOrInvalid(const QMediaPlayer& player)
+{
+    return player.mediaStatus() == QMediaPlayer::LoadedMedia || player.mediaStatus() == QMediaPlayer::InvalidMedia;
+}
+
 TEST(QtMediaPlayer, PlayingARealFileMovesThePlayheadAndFillsTheTap)
 {
     QTemporaryDir dir;
     const auto file = makeBarsAndTone(dir);
     ASSERT_TRUE(file.has_value()) << "the ffmpeg tool could not make the test clip";
 
+    // Probe the machine's backend with a bare QMediaPlayer, so only a missing or incapable backend
+    // skips; a fault in the player layer fails below.
+    {
+        QMediaPlayer probe;
+        if (!probe.isAvailable()) {
+            GTEST_SKIP() << "no Qt Multimedia backend is available on this machine";
+        }
+        probe.setSource(QUrl::fromLocalFile(QString::fromStdString(file->string())));
+        spinUntil([&] { return probe.error() != QMediaPlayer::NoError || loadedOrInvalid(probe); }, 10000);
+        if (probe.error() != QMediaPlayer::NoError || probe.mediaStatus() != QMediaPlayer::LoadedMedia) {
+            GTEST_SKIP() << "the Qt Multimedia backend cannot play an MPEG-4 clip here: "
+                         << probe.errorString().toStdString() << " (media status " << probe.mediaStatus()
+                         << ")";
+        }
+    }
+
     StudioViewModel model;
     model.attachPlayer(*file, std::nullopt);
     auto* player = dynamic_cast<QtMediaPlayer*>(model.player());
     ASSERT_NE(player, nullptr);
-
     const QMediaPlayer& media = player->mediaPlayer();
-    if (!media.isAvailable()) {
-        GTEST_SKIP() << "no Qt Multimedia backend is available on this machine";
-    }
-    spinUntil([&] {
-        return media.error() != QMediaPlayer::NoError || media.mediaStatus() == QMediaPlayer::LoadedMedia ||
-               media.mediaStatus() == QMediaPlayer::InvalidMedia;
-    }, 10000);
-    if (media.error() != QMediaPlayer::NoError || media.mediaStatus() != QMediaPlayer::LoadedMedia) {
-        GTEST_SKIP() << "the Qt Multimedia backend cannot play an MPEG-4 clip here: "
-                     << media.errorString().toStdString() << " (media status " << media.mediaStatus()
-                     << ")";
-    }
+    ASSERT_TRUE(spinUntil([&] { return media.error() != QMediaPlayer::NoError || loadedOrInvalid(media); }, 10000));
+    ASSERT_EQ(media.mediaStatus(), QMediaPlayer::LoadedMedia) << media.errorString().toStdString();
 
     model.seek(0.0);
     model.togglePlayback();
