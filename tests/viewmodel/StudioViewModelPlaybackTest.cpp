@@ -110,10 +110,11 @@ TEST(StudioViewModelPlayback, ChangingTheHighlightMovesTheLoopFromTheNextTick)
     model.setSelectedHookRank(2);
     model.setPlayheadSeconds(33.15);
     PlayheadTrail trail(model);
+    // Right after the first tick, select 33.2 to 47: the playhead is then before the loop's end.
+    QObject::connect(&model, &StudioViewModel::playheadSecondsChanged, &model,
+                     [&model] { model.setSelectedHookRank(4); });
 
     model.togglePlayback();
-    ASSERT_TRUE(spinUntil([&] { return trail.values.size() >= 1; }));
-    model.setSelectedHookRank(4); // 33.2 to 47: the playhead is now before its end
     ASSERT_TRUE(spinUntil([&] { return trail.values.size() >= 3; }));
     model.togglePlayback();
 
