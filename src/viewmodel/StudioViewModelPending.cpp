@@ -15,8 +15,4 @@ std::optional<std::filesystem::path> StudioViewModel::submitSupportNote(const QS
     return std::nullopt;
 }
 
-void StudioViewModel::exportSelectedClipHEVC() {}
-
-void StudioViewModel::exportXML(bool) {}
-
 } // namespace orvane

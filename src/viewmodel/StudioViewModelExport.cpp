@@ -1,0 +1,190 @@
+// Export commands: the selected highlight as a vertical HEVC clip (in the background) and the whole
+// episode as an FCPXML or XMEML timeline (on the spot).
+#include "StudioViewModel.h"
+
+#include "FcpxmlWriter.h"
+#include "VideoToolboxExporter.h"
+#include "XmemlWriter.h"
+
+#include <QFile>
+#include <QFutureWatcher>
+#include <QSaveFile>
+#include <QTextBoundaryFinder>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+constexpr const char* kMovieFilter = "MPEG-4 Movie (*.mp4)";
+constexpr const char* kXmemlFilter = "XML Document (*.xml)";
+constexpr const char* kFcpxmlFilter = "Final Cut Pro XML (*.fcpxml)";
+constexpr const char* kPremiereName = "orvane-multicam-premiere.xml";
+constexpr const char* kFinalCutName = "orvane-multicam.fcpxml";
+// The sample episode's nominal recording; timelines of the sample point at it.
+constexpr const char* kSampleRecording = "/Volumes/Studio/Ep148-4K-MultiCam.mp4";
+constexpr double kUntitledClipSeconds = 30.0;
+constexpr int kFcpxmlWidth = 1920;
+constexpr int kFcpxmlHeight = 1080;
+// exportProgress moves in thousandths.
+constexpr int kProgressSteps = 1000;
+
+QString fileNameText(const std::filesystem::path& path) { return QFile::decodeName(path.filename().c_str()); }
+
+// The title lower-cased, spaces turned into dashes, and only letters, numbers and dashes kept,
+// judged per user-perceived character so an accented letter keeps its accent.
+QString clipFileName(const std::optional<ViralHookClip>& hook)
+{
+    const QString title = hook ? QString::fromStdString(hook->title) : QStringLiteral("orvane-clip");
+    const QString dashed = title.toLower().replace(QChar(u' '), QChar(u'-'));
+    QString kept;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, dashed);
+    qsizetype start = 0;
+    while (characters.toNextBoundary() != -1) {
+        const qsizetype end = characters.position();
+        const QString character = dashed.mid(start, end - start);
+        const char32_t first = character.toUcs4().value(0);
+        if (character == QStringLiteral("-") || QChar::isLetterOrNumber(first)) {
+            kept += character;
+        }
+        start = end;
+    }
+    return kept + QStringLiteral("-9x16.mp4");
+}
+
+QString savedClipMessage(const std::filesystem::path& destination, double fpsAchieved)
+{
+    char fps[64] = {};
+    std::snprintf(fps, sizeof fps, "%.0f", fpsAchieved);
+    return QStringLiteral("Saved %1 (%2 fps local)").arg(fileNameText(destination), QString::fromLatin1(fps));
+}
+
+// What the background export needs, read when the user confirmed the destination.
+struct ClipExportJob {
+    std::optional<std::filesystem::path> source;
+    std::optional<std::filesystem::path> cleanAudio;
+    double startSeconds = 0.0;
+    double endSeconds = 0.0;
+    double cropCenterX = 0.5;
+    CropFramingMode mode = CropFramingMode::single916;
+    std::int64_t camera = 1;
+    std::filesystem::path destination;
+};
+
+using ExportOutcome = std::optional<Result<ExportReceipt>>;
+
+void runClipExport(QPromise<ExportOutcome>& promise, const ClipExportJob& job)
+{
+    promise.setProgressRange(0, kProgressSteps);
+    const ExportProgress progress = [&promise](double fraction) {
+        promise.setProgressValue(static_cast<int>(std::lround(fraction * kProgressSteps)));
+        return true;
+    };
+    if (job.source) {
+        promise.addResult(VideoToolboxExporter::exportVerticalHEVC(*job.source, job.cleanAudio, job.startSeconds,
+                                                                   job.endSeconds, job.cropCenterX, job.mode,
+                                                                   job.destination, progress));
+    } else {
+        promise.addResult(VideoToolboxExporter::exportSampleVerticalHEVC(job.mode, job.camera, job.destination, progress));
+    }
+}
+
+std::vector<CameraSwitchSegment> timelineSegments(const StudioProject& project, bool followSpeakers)
+{
+    if (followSpeakers) {
+        return project.cameraSegments;
+    }
+    return {CameraSwitchSegment("SPEAKER_00", 1, "Cam 1", 0.0, project.durationSeconds, project.durationSeconds, "")};
+}
+
+} // namespace
+
+void StudioViewModel::exportSelectedClipHEVC()
+{
+    const std::optional<ViralHookClip> hook = selectedHook();
+    const auto destination =
+        services().dialogs->saveFile(clipFileName(hook), QString::fromLatin1(kMovieFilter));
+    if (!destination) {
+        return;
+    }
+    ClipExportJob job;
+    job.mode = cropMode();
+    job.camera = activeCamera();
+    job.destination = *destination;
+    job.source = project().sourceURL;
+    if (job.source) {
+        job.startSeconds = hook ? hook->start : 0.0;
+        job.endSeconds = hook ? hook->end : std::min(project().durationSeconds, kUntitledClipSeconds);
+        if (audioMode() == AudioAuditMode::studioClean && enableDeepFilterNet()) {
+            job.cleanAudio = project().cleanAudioURL;
+        }
+        job.cropCenterX = enableMetalFaceTrack() ? activeCropCenterX() : 0.5;
+    }
+
+    setIsProcessing(true);
+    showStatus(QStringLiteral("Exporting %1 vertical clip\u2026").arg(QString::fromUtf8(label(job.mode).data())));
+    setExportProgress(0.0);
+
+    // Owned by the view model through its Qt parent and deleted once it has reported, so a view
+    // model that goes away first never hears from it.
+    auto* watcher = new QFutureWatcher<ExportOutcome>(this);
+    connect(watcher, &QFutureWatcher<ExportOutcome>::progressValueChanged, this,
+            [this](int value) { setExportProgress(static_cast<double>(value) / kProgressSteps); });
+    connect(watcher, &QFutureWatcher<ExportOutcome>::finished, this, [this, watcher, destination = job.destination] {
+        const ExportOutcome outcome = watcher->result();
+        watcher->deleteLater();
+        if (outcome && outcome->ok()) {
+            showStatus(savedClipMessage(destination, outcome->value().fpsAchieved));
+        } else {
+            const QString reason = outcome ? QString::fromStdString(outcome->error().message) : QString();
+            showStatus(QStringLiteral("Export error: ") + reason);
+        }
+        setIsProcessing(false);
+        setExportProgress(0.0);
+    });
+    watcher->setFuture(QtConcurrent::run(runClipExport, job));
+}
+
+void StudioViewModel::exportXML(bool premiere)
+{
+    const auto destination = services().dialogs->saveFile(
+        QString::fromLatin1(premiere ? kPremiereName : kFinalCutName),
+        QString::fromLatin1(premiere ? kXmemlFilter : kFcpxmlFilter));
+    if (!destination) {
+        return;
+    }
+    const StudioProject& episode = project();
+    const auto failed = [this](const QString& reason) { showStatus(QStringLiteral("XML write failed: ") + reason); };
+    if (!std::isfinite(episode.fps)) {
+        failed(QStringLiteral("the project's frame rate (%1) is not a finite number").arg(episode.fps));
+        return;
+    }
+    const std::filesystem::path source = episode.sourceURL.value_or(std::filesystem::path(kSampleRecording));
+    const std::vector<CameraSwitchSegment> segments = timelineSegments(episode, enableSortformer());
+    const auto fps = static_cast<std::int64_t>(std::llround(episode.fps));
+    const Result<std::string> document =
+        premiere ? buildPremiereXMEML(episode.title, source, episode.durationSeconds, fps, segments, episode.hooks)
+                 : buildFCPXML(episode.title, source, episode.durationSeconds, kFcpxmlWidth, kFcpxmlHeight, fps,
+                               segments, episode.hooks);
+    if (!document) {
+        failed(QString::fromStdString(document.error().message));
+        return;
+    }
+    // Written beside the destination and moved over it only when complete.
+    QSaveFile file(QFile::decodeName(destination->c_str()));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(document->data(), static_cast<qint64>(document->size())) != static_cast<qint64>(document->size()) ||
+        !file.commit()) {
+        failed(file.errorString());
+        return;
+    }
+    showStatus(QStringLiteral("Saved %1 (%2 cam cuts, %3 hook markers)")
+                   .arg(fileNameText(*destination))
+                   .arg(segments.size())
+                   .arg(episode.hooks.size()));
+}
+
+} // namespace orvane

@@ -1,0 +1,212 @@
+#include "ExportTestMedia.h"
+#include "FakeMediaPlayerFactory.h"
+#include "StudioDialogs.h"
+#include "StudioViewModel.h"
+#include "ViewModelTestSupport.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace orvane {
+namespace {
+
+using test::spinUntil;
+
+// Answers every save dialog with `answer` (absent: cancelled) and remembers what it was shown.
+class SaveDialogs final : public StudioDialogs {
+public:
+    std::optional<std::filesystem::path> openVideo(const QString&) override { return std::nullopt; }
+    std::optional<std::filesystem::path> saveFile(const QString& suggestedName, const QString& filter) override
+    {
+        suggestedNames.push_back(suggestedName);
+        filters.push_back(filter);
+        return answer;
+    }
+
+    std::optional<std::filesystem::path> answer;
+    QStringList suggestedNames;
+    QStringList filters;
+};
+
+struct ExportStudio {
+    std::shared_ptr<SaveDialogs> dialogs = std::make_shared<SaveDialogs>();
+    std::unique_ptr<StudioViewModel> model = std::make_unique<StudioViewModel>(
+        StudioServices{dialogs, {}, {}, std::make_shared<FakeMediaPlayerFactory>()});
+
+    QString status() const { return model->statusMessage().value_or(QStringLiteral("<none>")); }
+    bool waitForExport() { return spinUntil([this] { return !model->isProcessing(); }, 300'000); }
+};
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ExportCommandsTest, SuggestedClipNameComesFromTheSelectedHighlightTitle)
+{
+    struct Case {
+        std::optional<std::string> title;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Why Clippers Win!", "why-clippers-win-9x16.mp4"},
+        {"Q&A: 2025 Recap", "qa-2025-recap-9x16.mp4"},
+        {"?!…", "-9x16.mp4"},
+        {"Two  Spaces", "two--spaces-9x16.mp4"},
+        {"Café Crème Brûlée", "café-crème-brûlée-9x16.mp4"},
+        {"Tab\there_und_so", "tabhereundso-9x16.mp4"},
+        {std::nullopt, "orvane-clip-9x16.mp4"},
+    };
+    for (const Case& c : cases) {
+        ExportStudio studio;
+        StudioProject project = studio.model->project();
+        project.hooks.clear();
+        if (c.title) {
+            project.hooks.push_back(ViralHookClip(1, *c.title, 1.0, 5.0, 90, {}, {}, 2, {1}));
+        }
+        studio.model->setProject(project);
+        studio.model->exportSelectedClipHEVC();
+        ASSERT_EQ(studio.dialogs->suggestedNames.size(), 1);
+        EXPECT_EQ(studio.dialogs->suggestedNames[0], QString::fromUtf8(c.expected));
+        EXPECT_EQ(studio.dialogs->filters[0], "MPEG-4 Movie (*.mp4)");
+        // A cancelled dialog is not an error: nothing changes.
+        EXPECT_FALSE(studio.model->statusMessage().has_value());
+        EXPECT_FALSE(studio.model->isProcessing());
+    }
+}
+
+class ExportCommandsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        av_log_set_level(AV_LOG_ERROR);
+        folder_ = testmedia::scratchFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_F(ExportCommandsFileTest, TimelinesReportTheirCutsAndMarkers)
+{
+    ExportStudio studio;
+    const StudioProject sample = studio.model->project();
+    const QString hooks = QString::number(sample.hooks.size());
+
+    studio.dialogs->answer = folder_ / "orvane-multicam.fcpxml";
+    studio.model->exportXML(false);
+    EXPECT_EQ(studio.dialogs->suggestedNames.back(), "orvane-multicam.fcpxml");
+    EXPECT_EQ(studio.status(), QStringLiteral("Saved orvane-multicam.fcpxml (%1 cam cuts, %2 hook markers)")
+                                   .arg(sample.cameraSegments.size())
+                                   .arg(hooks));
+    EXPECT_NE(readFile(folder_ / "orvane-multicam.fcpxml").find("file:///Volumes/Studio/Ep148-4K-MultiCam.mp4"),
+              std::string::npos);
+
+    // Without speaker following the timeline is one clip over the whole episode.
+    studio.model->setEnableSortformer(false);
+    studio.dialogs->answer = folder_ / "cut.xml";
+    studio.model->exportXML(true);
+    EXPECT_EQ(studio.dialogs->suggestedNames.back(), "orvane-multicam-premiere.xml");
+    EXPECT_EQ(studio.status(), QStringLiteral("Saved cut.xml (1 cam cuts, %1 hook markers)").arg(hooks));
+    EXPECT_NE(readFile(folder_ / "cut.xml").find("<xmeml version=\"5\">"), std::string::npos);
+    EXPECT_FALSE(studio.model->isProcessing());
+
+    // Cancelled: the last message stays.
+    studio.dialogs->answer.reset();
+    studio.model->exportXML(false);
+    EXPECT_EQ(studio.status(), QStringLiteral("Saved cut.xml (1 cam cuts, %1 hook markers)").arg(hooks));
+}
+
+TEST_F(ExportCommandsFileTest, TimelineFailuresKeepTheEarlierFile)
+{
+    ExportStudio studio;
+    const auto destination = folder_ / "kept.fcpxml";
+    std::ofstream(destination) << "earlier timeline";
+
+    StudioProject project = studio.model->project();
+    project.fps = std::numeric_limits<double>::quiet_NaN();
+    studio.model->setProject(project);
+    studio.dialogs->answer = destination;
+    studio.model->exportXML(false);
+    EXPECT_TRUE(studio.status().startsWith("XML write failed: the project's frame rate")) << studio.status().toStdString();
+    EXPECT_EQ(readFile(destination), "earlier timeline");
+
+    project.fps = 30.0;
+    studio.model->setProject(project);
+    studio.dialogs->answer = folder_ / "missing-folder" / "cut.xml";
+    studio.model->exportXML(true);
+    EXPECT_TRUE(studio.status().startsWith("XML write failed: ")) << studio.status().toStdString();
+    EXPECT_GT(studio.status().size(), QString("XML write failed: ").size());
+}
+
+TEST_F(ExportCommandsFileTest, SampleExportRunsInTheBackgroundAndReportsTheFrameRate)
+{
+    ExportStudio studio;
+    studio.model->setCropMode(CropFramingMode::split2Up);
+    studio.dialogs->answer = folder_ / "sample clip.mp4";
+    double largestProgress = 0.0;
+    QObject::connect(studio.model.get(), &StudioViewModel::exportProgressChanged, studio.model.get(),
+                     [&] { largestProgress = std::max(largestProgress, studio.model->exportProgress()); });
+
+    studio.model->exportSelectedClipHEVC();
+    EXPECT_TRUE(studio.model->isProcessing());
+    EXPECT_EQ(studio.status(), QStringLiteral("Exporting Split 2-Up vertical clip\u2026"));
+    ASSERT_TRUE(studio.waitForExport());
+    EXPECT_TRUE(QRegularExpression(R"(^Saved sample clip\.mp4 \(\d+ fps local\)$)").match(studio.status()).hasMatch())
+        << studio.status().toStdString();
+    EXPECT_DOUBLE_EQ(largestProgress, 1.0);
+    EXPECT_DOUBLE_EQ(studio.model->exportProgress(), 0.0);
+    const auto video = testmedia::streamOf(testmedia::probe(folder_ / "sample clip.mp4"), "video");
+    EXPECT_EQ(video.value("nb_read_frames", ""), "90");
+}
+
+TEST_F(ExportCommandsFileTest, ClipExportTakesTheChosenSoundAndReportsErrors)
+{
+    const auto recording = folder_ / "episode.mp4";
+    const auto voice = folder_ / "voice.wav";
+    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i color=c=gray:s=320x180:r=30:d=3 -f lavfi -i sine=frequency=440:duration=3 "
+                                  "-c:v libx264 -preset ultrafast -c:a aac -shortest " + recording.string()));
+    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i sine=frequency=1000:duration=3 " + voice.string()));
+
+    struct Case {
+        const char* name;
+        bool cleanup;
+        double expectedHz;
+    };
+    for (const Case& c : {Case{"clean.mp4", true, 1000.0}, Case{"original.mp4", false, 440.0}}) {
+        SCOPED_TRACE(c.name);
+        ExportStudio studio;
+        StudioProject project = studio.model->project();
+        project.sourceURL = recording;
+        project.cleanAudioURL = voice;
+        project.hooks = {ViralHookClip(1, "Short", 1.0, 2.0, 90, {}, {}, 1, {1})};
+        studio.model->setProject(project);
+        studio.model->setEnableDeepFilterNet(c.cleanup);
+        studio.dialogs->answer = folder_ / c.name;
+        studio.model->exportSelectedClipHEVC();
+        EXPECT_EQ(studio.status(), QStringLiteral("Exporting Single 9:16 vertical clip\u2026"));
+        ASSERT_TRUE(studio.waitForExport());
+        EXPECT_TRUE(studio.status().startsWith(QStringLiteral("Saved %1 (").arg(c.name))) << studio.status().toStdString();
+        EXPECT_NEAR(testmedia::toneFrequency(folder_ / c.name), c.expectedHz, 20.0);
+    }
+
+    ExportStudio studio;
+    StudioProject project = studio.model->project();
+    project.sourceURL = voice;
+    studio.model->setProject(project);
+    studio.dialogs->answer = folder_ / "none.mp4";
+    studio.model->exportSelectedClipHEVC();
+    ASSERT_TRUE(studio.waitForExport());
+    EXPECT_EQ(studio.status(), "Export error: No video track found");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "none.mp4"));
+}
+
+} // namespace
+} // namespace orvane
