@@ -11,6 +11,7 @@
 #include "VoiceCleanup.h"
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 
 namespace orvane::tessaly {
@@ -22,17 +23,23 @@ constexpr std::size_t kExcerptWords = 30;
 class StageClock {
 public:
     explicit StageClock(std::vector<StageTiming>& timings) : timings_(timings) {}
-    void start() { started_ = std::chrono::steady_clock::now(); }
+    void start()
+    {
+        started_ = std::chrono::steady_clock::now();
+        cpuStarted_ = std::clock();
+    }
     double stop(const std::string& stage)
     {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-        timings_.push_back({stage, seconds});
+        const double cpu = static_cast<double>(std::clock() - cpuStarted_) / CLOCKS_PER_SEC;
+        timings_.push_back({stage, seconds, cpu});
         return seconds;
     }
 
 private:
     std::vector<StageTiming>& timings_;
     std::chrono::steady_clock::time_point started_{};
+    std::clock_t cpuStarted_ = 0;
 };
 
 void fillExcerpts(std::vector<Segment>& segments, const std::vector<Word>& words)
@@ -84,7 +91,8 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
 
     progress.beginStage("diarize", 0.2, 0.3);
     clock.start();
-    plan.diarization = diarize(audio, speech, progress);
+    const auto pitch = trackPitch(audio.mix, speech);
+    plan.diarization = diarize(audio, speech, pitch, progress);
     clock.stop("diarize");
 
     progress.beginStage("transcribe", 0.3, 0.93);
@@ -98,7 +106,6 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
 
     progress.beginStage("highlights", 0.93, 0.98);
     clock.start();
-    const auto pitch = trackPitch(audio.mix, speech);
     plan.clips = findHighlights({plan.transcript.words, plan.diarization.segments, levelsDb, speech, pitch,
                                  audio.media.durationSeconds},
                                 options.topClips);

@@ -20,6 +20,7 @@ struct AnalysisOptions {
 struct StageTiming {
     std::string stage;
     double wallSeconds = 0.0;
+    double cpuSeconds = 0.0; // all threads of the process
 };
 
 struct AnalysisOutcome {

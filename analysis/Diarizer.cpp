@@ -29,7 +29,8 @@ double median(std::vector<double> values)
 
 } // namespace
 
-Diarization diarize(const DecodedAudio& audio, const std::vector<bool>& speech, Progress& progress)
+Diarization diarize(const DecodedAudio& audio, const std::vector<bool>& speech, const std::vector<float>& pitch,
+                    Progress& progress)
 {
     const std::size_t frames = speech.size();
     const auto tracks = usableTracks(audio.trackLevelsDb);
@@ -56,7 +57,7 @@ Diarization diarize(const DecodedAudio& audio, const std::vector<bool>& speech, 
             chunkMs.push_back(elapsedMs(started));
             progress.update(0.8 * static_cast<double>(begin) / static_cast<double>(frames));
         }
-        labels = labelVoicesByClustering(cepstra, speech);
+        labels = labelVoicesByClustering(voiceFeatures(cepstra, pitch), speech);
     }
 
     Diarization result = buildShots(labels, audio.media.durationSeconds);

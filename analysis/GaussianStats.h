@@ -1,23 +1,23 @@
 #pragma once
 
-#include "Mfcc.h"
+#include "VoiceFeatures.h"
 
 #include <array>
 #include <cmath>
 
 namespace orvane::tessaly {
 
-// Running sums of cepstral frames: enough for a diagonal Gaussian and for the Bayesian
-// information criterion that decides whether two stretches come from one voice.
+// Running sums of voice feature frames: enough for a diagonal Gaussian and for the likelihood
+// ratio that tells whether two stretches come from one voice.
 struct GaussianStats {
     double count = 0.0;
-    std::array<double, kCepstra> sum{};
-    std::array<double, kCepstra> sumSquares{};
+    std::array<double, kVoiceDims> sum{};
+    std::array<double, kVoiceDims> sumSquares{};
 
-    void add(const CepstralVector& frame)
+    void add(const VoiceVector& frame)
     {
         count += 1.0;
-        for (std::size_t d = 0; d < kCepstra; ++d) {
+        for (std::size_t d = 0; d < kVoiceDims; ++d) {
             sum[d] += frame[d];
             sumSquares[d] += static_cast<double>(frame[d]) * frame[d];
         }
@@ -25,7 +25,7 @@ struct GaussianStats {
     void merge(const GaussianStats& other)
     {
         count += other.count;
-        for (std::size_t d = 0; d < kCepstra; ++d) {
+        for (std::size_t d = 0; d < kVoiceDims; ++d) {
             sum[d] += other.sum[d];
             sumSquares[d] += other.sumSquares[d];
         }
@@ -39,39 +39,38 @@ struct GaussianStats {
     double logDeterminant() const
     {
         double total = 0.0;
-        for (std::size_t d = 0; d < kCepstra; ++d) total += std::log(variance(d));
+        for (std::size_t d = 0; d < kVoiceDims; ++d) total += std::log(variance(d));
         return total;
     }
 };
 
-// Negative when modelling a and b as one voice is the better explanation.
-inline double bicDistance(const GaussianStats& a, const GaussianStats& b, double penaltyWeight)
+// How much better two Gaussians explain a and b than one, per frame (nats): near zero for two
+// stretches of one voice, large for two voices. Independent of how long the stretches are.
+inline double voiceDistance(const GaussianStats& a, const GaussianStats& b)
 {
     GaussianStats joint = a;
     joint.merge(b);
-    const double fit = 0.5 * (joint.count * joint.logDeterminant() - a.count * a.logDeterminant() - b.count * b.logDeterminant());
-    const double parameters = 2.0 * kCepstra;
-    return fit - penaltyWeight * 0.5 * parameters * std::log(joint.count);
+    return 0.5 * (joint.count * joint.logDeterminant() - a.count * a.logDeterminant() - b.count * b.logDeterminant()) / joint.count;
 }
 
 // A diagonal Gaussian ready to score frames.
 struct DiagonalGaussian {
-    std::array<double, kCepstra> mean{};
-    std::array<double, kCepstra> inverseVariance{};
+    std::array<double, kVoiceDims> mean{};
+    std::array<double, kVoiceDims> inverseVariance{};
     double constant = 0.0;
 
     explicit DiagonalGaussian(const GaussianStats& stats)
     {
-        for (std::size_t d = 0; d < kCepstra; ++d) {
+        for (std::size_t d = 0; d < kVoiceDims; ++d) {
             mean[d] = stats.mean(d);
             inverseVariance[d] = 1.0 / stats.variance(d);
         }
         constant = -0.5 * stats.logDeterminant();
     }
-    double logLikelihood(const CepstralVector& frame) const
+    double logLikelihood(const VoiceVector& frame) const
     {
         double distance = 0.0;
-        for (std::size_t d = 0; d < kCepstra; ++d) {
+        for (std::size_t d = 0; d < kVoiceDims; ++d) {
             const double delta = frame[d] - mean[d];
             distance += delta * delta * inverseVariance[d];
         }

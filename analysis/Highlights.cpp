@@ -161,7 +161,7 @@ Clip describe(const Candidate& candidate, const HighlightInputs& in, const std::
     Clip clip;
     clip.start = candidate.start;
     clip.end = candidate.end;
-    clip.score = std::clamp<std::int64_t>(std::llround(100.0 / (1.0 + std::exp(-4.0 * candidate.raw))), 0, 100);
+    clip.score = std::clamp<std::int64_t>(std::llround(100.0 / (1.0 + std::exp(-2.5 * candidate.raw))), 0, 100);
 
     std::vector<Word> clipWords;
     for (const auto& word : in.words)

@@ -13,7 +13,10 @@ namespace {
 
 constexpr std::size_t kPieceFrames = 150;   // speech is clustered in pieces of up to 1.5 s
 constexpr std::size_t kMinPieceFrames = 50; // shorter pieces are labelled afterwards
-constexpr double kBicPenalty = 1.0;
+// Per-frame distances (see voiceDistance) between stretches of one voice stay near 0.1; two
+// voices sit near 1. Neighbouring pieces join under a stricter bound than distant groups.
+constexpr double kMergeDistance = 0.35;
+constexpr double kJoinDistance = 0.25;
 constexpr double kMinVoiceShare = 0.04;     // a voice holds at least this share of the speech
 constexpr std::size_t kMinVoiceFrames = 300;
 constexpr std::ptrdiff_t kSmoothingRadius = 15; // frames each side
@@ -21,15 +24,15 @@ constexpr double kSwitchPenalty = 40.0;
 constexpr int kRelabelPasses = 2;
 
 // Cepstra scaled to zero mean and unit variance over the speech, so no coefficient dominates.
-std::vector<CepstralVector> normalise(const std::vector<CepstralVector>& cepstra, const std::vector<bool>& speech)
+std::vector<VoiceVector> normalise(const std::vector<VoiceVector>& features, const std::vector<bool>& speech)
 {
     GaussianStats stats;
-    for (std::size_t f = 0; f < cepstra.size(); ++f)
-        if (speech[f]) stats.add(cepstra[f]);
-    std::vector<CepstralVector> result = cepstra;
+    for (std::size_t f = 0; f < features.size(); ++f)
+        if (speech[f]) stats.add(features[f]);
+    std::vector<VoiceVector> result = features;
     if (stats.count < 2) return result;
     for (auto& frame : result)
-        for (std::size_t d = 0; d < kCepstra; ++d)
+        for (std::size_t d = 0; d < kVoiceDims; ++d)
             frame[d] = static_cast<float>((frame[d] - stats.mean(d)) / std::sqrt(stats.variance(d)));
     return result;
 }
@@ -39,7 +42,7 @@ struct Cluster {
     std::vector<FrameSpan> pieces;
 };
 
-std::vector<Cluster> initialPieces(const std::vector<CepstralVector>& cepstra, const std::vector<FrameSpan>& runs)
+std::vector<Cluster> initialPieces(const std::vector<VoiceVector>& features, const std::vector<FrameSpan>& runs)
 {
     std::vector<Cluster> pieces;
     for (const auto& run : runs) {
@@ -48,7 +51,7 @@ std::vector<Cluster> initialPieces(const std::vector<CepstralVector>& cepstra, c
             const FrameSpan span{run.begin + run.length() * p / count, run.begin + run.length() * (p + 1) / count};
             if (span.length() < kMinPieceFrames) continue;
             Cluster piece;
-            for (std::size_t f = span.begin; f < span.end; ++f) piece.stats.add(cepstra[f]);
+            for (std::size_t f = span.begin; f < span.end; ++f) piece.stats.add(features[f]);
             piece.pieces.push_back(span);
             pieces.push_back(std::move(piece));
         }
@@ -57,16 +60,23 @@ std::vector<Cluster> initialPieces(const std::vector<CepstralVector>& cepstra, c
 }
 
 // Neighbouring pieces of one voice are joined first, so the bottom-up pass starts from turns.
+// Each piece is compared with the piece before it, not with the growing group: a group that
+// already spans two voices would swallow everything after it.
 std::vector<Cluster> joinNeighbours(std::vector<Cluster> pieces)
 {
     std::vector<Cluster> joined;
+    const GaussianStats* previous = nullptr;
+    GaussianStats previousStats;
     for (auto& piece : pieces) {
-        if (!joined.empty() && bicDistance(joined.back().stats, piece.stats, kBicPenalty) < 0) {
-            joined.back().stats.merge(piece.stats);
+        const GaussianStats stats = piece.stats;
+        if (previous && voiceDistance(*previous, stats) < kJoinDistance) {
+            joined.back().stats.merge(stats);
             joined.back().pieces.push_back(piece.pieces.front());
         } else {
             joined.push_back(std::move(piece));
         }
+        previousStats = stats;
+        previous = &previousStats;
     }
     return joined;
 }
@@ -76,10 +86,10 @@ std::vector<Cluster> mergeBottomUp(std::vector<Cluster> clusters)
     const std::size_t n = clusters.size();
     std::vector<std::vector<double>> distance(n, std::vector<double>(n, 0.0));
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j) distance[i][j] = distance[j][i] = bicDistance(clusters[i].stats, clusters[j].stats, kBicPenalty);
+        for (std::size_t j = i + 1; j < n; ++j) distance[i][j] = distance[j][i] = voiceDistance(clusters[i].stats, clusters[j].stats);
     std::vector<bool> alive(n, true);
     while (true) {
-        double best = 0.0;
+        double best = kMergeDistance;
         std::optional<std::pair<std::size_t, std::size_t>> pair;
         for (std::size_t i = 0; i < n; ++i) {
             if (!alive[i]) continue;
@@ -95,7 +105,7 @@ std::vector<Cluster> mergeBottomUp(std::vector<Cluster> clusters)
         clusters[keep].pieces.insert(clusters[keep].pieces.end(), clusters[drop].pieces.begin(), clusters[drop].pieces.end());
         alive[drop] = false;
         for (std::size_t k = 0; k < n; ++k)
-            if (alive[k] && k != keep) distance[keep][k] = distance[k][keep] = bicDistance(clusters[keep].stats, clusters[k].stats, kBicPenalty);
+            if (alive[k] && k != keep) distance[keep][k] = distance[k][keep] = voiceDistance(clusters[keep].stats, clusters[k].stats);
     }
     std::vector<Cluster> result;
     for (std::size_t i = 0; i < n; ++i)
@@ -116,7 +126,7 @@ std::vector<Cluster> absorbSmallVoices(std::vector<Cluster> clusters, double spe
             continue;
         }
         auto nearest = std::min_element(kept.begin(), kept.end(), [&](const Cluster& a, const Cluster& b) {
-            return bicDistance(a.stats, cluster.stats, kBicPenalty) < bicDistance(b.stats, cluster.stats, kBicPenalty);
+            return voiceDistance(a.stats, cluster.stats) < voiceDistance(b.stats, cluster.stats);
         });
         nearest->stats.merge(cluster.stats);
     }
@@ -124,7 +134,7 @@ std::vector<Cluster> absorbSmallVoices(std::vector<Cluster> clusters, double spe
 }
 
 // Labels each speech run with a Viterbi pass over smoothed per-voice likelihoods.
-void relabelRun(const std::vector<CepstralVector>& cepstra, const std::vector<DiagonalGaussian>& voices,
+void relabelRun(const std::vector<VoiceVector>& features, const std::vector<DiagonalGaussian>& voices,
                 const FrameSpan& run, FrameLabels& labels)
 {
     const std::size_t length = run.length();
@@ -132,7 +142,7 @@ void relabelRun(const std::vector<CepstralVector>& cepstra, const std::vector<Di
     std::vector<std::vector<double>> likelihood(voiceCount, std::vector<double>(length + 1, 0.0)); // prefix sums
     for (std::size_t v = 0; v < voiceCount; ++v)
         for (std::size_t t = 0; t < length; ++t)
-            likelihood[v][t + 1] = likelihood[v][t] + voices[v].logLikelihood(cepstra[run.begin + t]);
+            likelihood[v][t + 1] = likelihood[v][t] + voices[v].logLikelihood(features[run.begin + t]);
     auto smoothed = [&](std::size_t v, std::size_t t) {
         const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(t) - kSmoothingRadius));
         const std::size_t to = std::min(length, t + static_cast<std::size_t>(kSmoothingRadius) + 1);
@@ -162,16 +172,16 @@ void relabelRun(const std::vector<CepstralVector>& cepstra, const std::vector<Di
 
 } // namespace
 
-FrameLabels labelVoicesByClustering(const std::vector<CepstralVector>& rawCepstra, const std::vector<bool>& speech)
+FrameLabels labelVoicesByClustering(const std::vector<VoiceVector>& rawFeatures, const std::vector<bool>& speech)
 {
     FrameLabels labels(speech.size(), kNoSpeech);
     const auto runs = speechRuns(speech);
     if (runs.empty()) return labels;
-    const auto cepstra = normalise(rawCepstra, speech);
+    const auto features = normalise(rawFeatures, speech);
     double speechFrames = 0.0;
     for (const auto& run : runs) speechFrames += static_cast<double>(run.length());
 
-    auto clusters = absorbSmallVoices(mergeBottomUp(joinNeighbours(initialPieces(cepstra, runs))), speechFrames);
+    auto clusters = absorbSmallVoices(mergeBottomUp(joinNeighbours(initialPieces(features, runs))), speechFrames);
     if (clusters.size() <= 1) {
         for (const auto& run : runs) std::fill(labels.begin() + static_cast<std::ptrdiff_t>(run.begin), labels.begin() + static_cast<std::ptrdiff_t>(run.end), 0);
         return labels;
@@ -183,10 +193,10 @@ FrameLabels labelVoicesByClustering(const std::vector<CepstralVector>& rawCepstr
         std::vector<DiagonalGaussian> voices;
         for (const auto& s : stats)
             if (s.count >= kMinPieceFrames) voices.emplace_back(s);
-        for (const auto& run : runs) relabelRun(cepstra, voices, run, labels);
+        for (const auto& run : runs) relabelRun(features, voices, run, labels);
         stats.assign(voices.size(), GaussianStats{});
         for (std::size_t f = 0; f < labels.size(); ++f)
-            if (labels[f] >= 0) stats[static_cast<std::size_t>(labels[f])].add(cepstra[f]);
+            if (labels[f] >= 0) stats[static_cast<std::size_t>(labels[f])].add(features[f]);
     }
     return labels;
 }

@@ -14,9 +14,15 @@ namespace orvane::tessaly {
 
 namespace {
 
-double rounded(double value, double step) { return std::round(value / step) * step; }
-double seconds(double value) { return rounded(value, 0.001); }
-double figure(double value) { return std::isfinite(value) ? rounded(value, 0.01) : 0.0; }
+// Rounds to `decimals` places; dividing by a power of ten keeps the shortest decimal form exact.
+double rounded(double value, int decimals)
+{
+    if (!std::isfinite(value)) return 0.0;
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+double seconds(double value) { return rounded(value, 3); }
+double figure(double value) { return rounded(value, 2); }
 
 nlohmann::ordered_json segmentObject(const Segment& s)
 {
@@ -54,9 +60,9 @@ nlohmann::ordered_json planDocument(const Plan& plan)
                          {"duration_s", seconds(plan.media.durationSeconds)},
                          {"width", plan.media.width},
                          {"height", plan.media.height},
-                         {"fps", rounded(plan.media.fps, 0.001)}};
+                         {"fps", rounded(plan.media.fps, 3)}};
     document["timings"] = {{"asr_rtfx", asrRtfx},
-                           {"diar_median_chunk_ms", figure(plan.diarization.medianChunkMs)},
+                           {"diar_median_chunk_ms", rounded(plan.diarization.medianChunkMs, 3)},
                            {"projected_2hr_asr_s", asrRtfx > 0 ? figure(7200.0 / plan.transcript.asrRtfx) : 0.0}};
     document["audio_cleanup"] = {{"clean_wav", plan.cleanup.cleanWavPath},
                                  {"snr_gain_db", figure(plan.cleanup.snrGainDb)},

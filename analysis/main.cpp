@@ -69,15 +69,19 @@ int runAnalysis(const CommandLine& command, const char* argv0)
     if (const auto written = writeDocumentAtomically(document, planPath); !written) return fail(written.error());
     progress.finish();
 
-    // Per-stage wall time and real-time factor, for benchmarks and the curious.
+    // "timing <stage> <wall s> <real-time factor> <cpu s>" per stage, for benchmarks and the curious.
     const double audioSeconds = outcome->plan.media.durationSeconds;
-    double total = 0.0;
+    StageTiming total{"total"};
+    auto report = [&](const StageTiming& timing) {
+        std::fprintf(stderr, "timing %s %.3f %.1f %.3f\n", timing.stage.c_str(), timing.wallSeconds,
+                     timing.wallSeconds > 0 ? audioSeconds / timing.wallSeconds : 0.0, timing.cpuSeconds);
+    };
     for (const auto& timing : outcome->timings) {
-        total += timing.wallSeconds;
-        std::fprintf(stderr, "timing %s %.3f %.1f\n", timing.stage.c_str(), timing.wallSeconds,
-                     timing.wallSeconds > 0 ? audioSeconds / timing.wallSeconds : 0.0);
+        total.wallSeconds += timing.wallSeconds;
+        total.cpuSeconds += timing.cpuSeconds;
+        report(timing);
     }
-    std::fprintf(stderr, "timing total %.3f %.1f\n", total, total > 0 ? audioSeconds / total : 0.0);
+    report(total);
 
     if (command.printJson) std::cout << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     return kExitOk;
