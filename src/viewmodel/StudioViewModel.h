@@ -214,7 +214,6 @@ private:
 
     // Analysis tool locator and runner (import sources). The completion runs once, on the main
     // thread, with the tool's standard output or the launch or exit-status error.
-    class LockedDataBuffer;
     using ProcessCompletion = std::function<void(Result<QByteArray>)>;
     static std::optional<std::filesystem::path> locateCLI();
     void runProcess(const std::filesystem::path& executable, const QStringList& args,
