@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ProgressLineParser.h"
+#include "Result.h"
+#include "StudioError.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+
+namespace orvane {
+
+inline constexpr const char* kToolErrorDomain = "TessalyCLI";
+// Launch failures keep QProcess's own description under this domain.
+inline constexpr const char* kLaunchErrorDomain = "QProcess";
+
+// The error of a tool that ended unsuccessfully: its exit status (or the signal that ended it) as
+// the code and a generic sentence naming domain and code.
+StudioError toolExitError(int exitStatus);
+
+struct ProcessCallbacks {
+    // Each progress line the tool writes on its standard error; optional.
+    std::function<void(const AnalysisProgress&)> progress;
+    // Exactly once per run: everything the tool wrote on its standard output when it exited with
+    // status 0, otherwise the launch error or toolExitError.
+    std::function<void(Result<QByteArray>)> finished;
+};
+
+// Starts `executable` with `arguments` as separate arguments (no shell), inheriting the
+// environment, the working directory and standard input, and returns at once. Standard error is
+// drained while the tool runs and kept only as progress reports. The callbacks run on the calling
+// thread's event loop, never while runProcess itself is on the stack, and not at all once
+// `context` has been destroyed; the tool itself is never stopped.
+void runProcess(const std::filesystem::path& executable, const QStringList& arguments, QObject* context,
+                ProcessCallbacks callbacks);
+
+} // namespace orvane

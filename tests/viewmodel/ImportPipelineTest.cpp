@@ -1,0 +1,282 @@
+#include "PipelineFakes.h"
+#include "PipelineTestSupport.h"
+#include "StudioViewModel.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A readable document with two clips (the first ranked 7, starting at 95.5) and a cleaned track.
+json basicPlan(const fs::path& cleanWav)
+{
+    return {
+        {"cloud_bytes_uploaded", 512},
+        {"media", {{"path", "/elsewhere/episode48.mov"}, {"duration_s", 120.5}, {"width", 1920}, {"height", 1080}, {"fps", 29.97}}},
+        {"timings", {{"asr_rtfx", 172.14}, {"diar_median_chunk_ms", 41.5}, {"projected_2hr_asr_s", 41.8}}},
+        {"audio_cleanup", {{"clean_wav", cleanWav.string()}, {"snr_gain_db", 9.5}, {"noise_floor_after_db", -62.0}}},
+        {"diarization",
+         {{"speaker_count", 2},
+          {"camera_switches", 1},
+          {"segments",
+           {{{"speaker", "SPEAKER_00"}, {"camera", 1}, {"start", 0.0}, {"end", 60.0}},
+            {{"speaker", "SPEAKER_01"}, {"camera", 2}, {"start", 60.0}, {"end", 120.5}}}}}},
+        {"clips",
+         {{{"rank", 7}, {"title", "Pricing Power"}, {"start", 95.5}, {"end", 118.0}},
+          {{"rank", 2}, {"title", "Second Best"}, {"start", 10.0}, {"end", 40.0}}}},
+        {"transcript", {{"words", {{{"text", "hello"}, {"start", 0.1}, {"end", 0.4}}}}}},
+    };
+}
+
+// One view model with fakes, the stand-in tool as TESSALY_CLI and an empty PATH, and a log of
+// what the status line and the busy flag did.
+class ImportPipelineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(temp.isValid());
+        root = test::pathOf(temp);
+        fs::create_directories(root / "empty");
+        video = root / "shows" / "episode48.mov";
+        test::writeFile(video, "not really a movie");
+        cleanWav = root / "clean.wav";
+        test::writeFile(cleanWav, "RIFF");
+
+        QObject::connect(&viewModel, &StudioViewModel::statusMessageChanged, [this] {
+            statuses.push_back(viewModel.statusMessage().value_or("<none>"));
+            processingAtStatus.push_back(viewModel.isProcessing());
+        });
+        QObject::connect(&viewModel, &StudioViewModel::isProcessingChanged, [this] {
+            if (!viewModel.isProcessing()) statusWhenDone = viewModel.statusMessage().value_or("<none>");
+        });
+    }
+
+    void usePlan(const std::string& bytes)
+    {
+        const auto file = root / "fixture-plan.json";
+        test::writeFile(file, bytes);
+        plan.emplace("STANDIN_PLAN", QByteArray::fromStdString(file.string()));
+    }
+
+    void importAndWait()
+    {
+        viewModel.importAndAnalyze(video);
+        ASSERT_TRUE(test::spinUntil([&] { return !viewModel.isProcessing(); }));
+    }
+
+    QTemporaryDir temp;
+    fs::path root;
+    fs::path video;
+    fs::path cleanWav;
+    fs::path argsFile = fs::path(temp.path().toStdString()) / "args.txt";
+    test::ScopedEnv toolEnv{"TESSALY_CLI", QByteArray::fromStdString(test::standInTool().string())};
+    test::ScopedEnv pathEnv{"PATH", QByteArray::fromStdString((fs::path(temp.path().toStdString()) / "empty").string())};
+    test::ScopedEnv argsEnv{"STANDIN_ARGS_FILE", QByteArray::fromStdString(argsFile.string())};
+    std::optional<test::ScopedEnv> plan;
+    std::optional<test::ScopedEnv> exitStatus;
+
+    test::PipelineServices fakes;
+    StudioViewModel viewModel{fakes.services()};
+    QStringList statuses;
+    std::vector<bool> processingAtStatus;
+    QString statusWhenDone;
+};
+
+TEST_F(ImportPipelineTest, AnalysedEpisodeReplacesTheProject)
+{
+    usePlan(basicPlan(cleanWav).dump());
+    const auto previousFps = viewModel.project().metrics.videoToolboxFps;
+    importAndWait();
+
+    EXPECT_EQ(statuses, (QStringList{"Analyzing locally (0 B uploaded)\u2026",
+                                     "Analyzed locally: 172.1\u00D7 RTFx \u00B7 0 B uploaded"}));
+    EXPECT_EQ(processingAtStatus, (std::vector<bool>{true, true}));
+    EXPECT_EQ(statusWhenDone, statuses.back());
+
+    const auto& project = viewModel.project();
+    EXPECT_EQ(project.title, "episode48");
+    EXPECT_EQ(project.sourceURL, video);
+    EXPECT_EQ(project.cleanAudioURL, cleanWav);
+    EXPECT_EQ(project.resolutionLabel, "1920\u00D71080");
+    ASSERT_EQ(project.hooks.size(), 2u);
+    EXPECT_EQ(project.cameraSegments.size(), 2u);
+    EXPECT_EQ(project.words.size(), 1u);
+    EXPECT_EQ(project.metrics.cloudBytesUploaded, 512);
+    EXPECT_EQ(project.metrics.videoToolboxFps, previousFps);
+    EXPECT_EQ(viewModel.selectedHookRank(), 7);
+    EXPECT_DOUBLE_EQ(viewModel.playheadSeconds(), 95.5);
+
+    // Attached at once without a voice track, then again with it.
+    ASSERT_EQ(fakes.players->videoPlayers.size(), 2u);
+    ASSERT_EQ(fakes.players->audioPlayers.size(), 1u);
+    EXPECT_EQ(viewModel.player(), fakes.players->videoPlayers.back().get());
+    EXPECT_EQ(viewModel.cleanAudioPlayer(), fakes.players->audioPlayers.back().get());
+
+    EXPECT_DOUBLE_EQ(viewModel.analysisProgress(), 0.75);
+    EXPECT_EQ(viewModel.analysisStage(), "Ranking highlights");
+}
+
+TEST_F(ImportPipelineTest, ToolGetsTheSevenArgumentsAndAFreshTemporaryFolder)
+{
+    usePlan(basicPlan(cleanWav).dump());
+    importAndWait();
+
+    const QStringList args = QString::fromStdString(test::readFile(argsFile)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(args.size(), 7);
+    EXPECT_EQ(args[0], "analyze");
+    EXPECT_EQ(args[1], QString::fromStdString(video.string()));
+    EXPECT_EQ(args[2], "--out");
+    const QRegularExpression outDir("^" + QRegularExpression::escape(QDir::tempPath()) +
+                                    "/tessaly-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+    EXPECT_TRUE(outDir.match(args[3]).hasMatch()) << args[3].toStdString();
+    EXPECT_EQ(args.mid(4), (QStringList{"--top", "6", "--json"}));
+    // The folder and its plan stay behind.
+    EXPECT_TRUE(fs::exists(fs::path(args[3].toStdString()) / "plan.json"));
+    fs::remove_all(args[3].toStdString());
+}
+
+TEST_F(ImportPipelineTest, EmptyClipsAndNoCleanTrack)
+{
+    auto document = basicPlan(cleanWav);
+    document["clips"] = json::array();
+    document["audio_cleanup"].erase("clean_wav");
+    usePlan(document.dump());
+    importAndWait();
+
+    const auto sample = StudioProject::livingSample();
+    EXPECT_EQ(viewModel.project().hooks, sample.hooks);
+    EXPECT_EQ(viewModel.project().cameraSegments.size(), 2u);
+    EXPECT_FALSE(viewModel.project().cleanAudioURL.has_value());
+    EXPECT_EQ(viewModel.selectedHookRank(), 1);
+    EXPECT_DOUBLE_EQ(viewModel.playheadSeconds(), 0.0);
+    EXPECT_EQ(fakes.players->videoPlayers.size(), 2u);
+    EXPECT_TRUE(fakes.players->audioPlayers.empty());
+    EXPECT_EQ(viewModel.cleanAudioPlayer(), nullptr);
+    EXPECT_EQ(viewModel.statusMessage(), "Analyzed locally: 172.1\u00D7 RTFx \u00B7 0 B uploaded");
+}
+
+TEST_F(ImportPipelineTest, FailedRunsKeepThePreviousProject)
+{
+    const std::string good = basicPlan(cleanWav).dump();
+    auto fractionalWidth = basicPlan(cleanWav);
+    fractionalWidth["media"]["width"] = 1920.5;
+    auto textStart = basicPlan(cleanWav);
+    textStart["clips"][1]["start"] = "soon";
+    auto noSpeakerCount = basicPlan(cleanWav);
+    noSpeakerCount["diarization"].erase("speaker_count");
+
+    struct FailureCase {
+        const char* name;
+        std::optional<std::string> plan;
+        const char* exitStatus;
+        QString status;  // a prefix of the final status when it ends in "…"
+    };
+    const FailureCase cases[] = {
+        {"non-zero exit", good, "3", "Loaded video locally (The operation couldn\u2019t be completed. (TessalyCLI error 3.))"},
+        {"no plan.json", std::nullopt, "0", "Loaded video locally (The file \u201Cplan.json\u201D couldn\u2019t be read: \u2026"},
+        {"not JSON", std::string("{\"clips\": ["), "0", "Loaded video locally (\u2026"},
+        {"empty object", std::string("{}"), "0", "Loaded video locally (\u2026"},
+        {"fractional width", fractionalWidth.dump(), "0", "Loaded video locally (\u2026"},
+        {"clip start as text", textStart.dump(), "0", "Loaded video locally (\u2026"},
+        {"missing speaker_count", noSpeakerCount.dump(), "0", "Loaded video locally (\u2026"},
+    };
+
+    // A project that is not the sample, so keeping it proves more than a default.
+    StudioProject previous = StudioProject::livingSample();
+    previous.title = "earlier import";
+    previous.hooks.pop_back();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewModel.setProject(previous);
+        viewModel.setSelectedHookRank(3);
+        viewModel.setPlayheadSeconds(12.5);
+        statuses.clear();
+        plan.reset();
+        if (c.plan) usePlan(*c.plan);
+        exitStatus.emplace("STANDIN_EXIT", QByteArray(c.exitStatus));
+        const auto playersBefore = fakes.players->videoPlayers.size();
+
+        importAndWait();
+
+        EXPECT_EQ(viewModel.project(), previous);
+        EXPECT_EQ(viewModel.selectedHookRank(), 3);
+        EXPECT_DOUBLE_EQ(viewModel.playheadSeconds(), 12.5);
+        EXPECT_FALSE(viewModel.isProcessing());
+        ASSERT_EQ(statuses.size(), 2);
+        const QString& last = statuses.back();
+        if (c.status.endsWith(u'\u2026')) {
+            EXPECT_TRUE(last.startsWith(c.status.chopped(1))) << last.toStdString();
+            EXPECT_TRUE(last.endsWith(')')) << last.toStdString();
+            EXPECT_GT(last.size(), c.status.size() + 1) << "the error's description is missing";
+        } else {
+            EXPECT_EQ(last, c.status);
+        }
+        EXPECT_EQ(statusWhenDone, last);
+        // The new video became the playback source and stays it.
+        EXPECT_EQ(fakes.players->videoPlayers.size(), playersBefore + 1);
+        EXPECT_EQ(viewModel.player(), fakes.players->videoPlayers.back().get());
+    }
+}
+
+TEST_F(ImportPipelineTest, ToolThatCannotLaunchKeepsThePreviousProject)
+{
+    const auto broken = root / "broken-tool";
+    test::writeFile(broken, "#!/nonexistent/interpreter\n");
+    fs::permissions(broken, fs::perms::owner_all);
+    test::ScopedEnv tool("TESSALY_CLI", QByteArray::fromStdString(broken.string()));
+    const auto before = viewModel.project();
+
+    importAndWait();
+
+    EXPECT_EQ(viewModel.project(), before);
+    EXPECT_TRUE(viewModel.statusMessage()->startsWith("Loaded video locally (")) << viewModel.statusMessage()->toStdString();
+    EXPECT_GT(viewModel.statusMessage()->size(), QString("Loaded video locally ()").size());
+    EXPECT_FALSE(viewModel.isProcessing());
+}
+
+TEST_F(ImportPipelineTest, WithoutAToolTheVideoIsLoadedUnderItsName)
+{
+    test::ScopedEnv noTool("TESSALY_CLI", std::nullopt);
+    video = root / "interview.final.mov";
+    const auto before = viewModel.project();
+
+    importAndWait();
+
+    auto expected = before;
+    expected.title = "interview.final";
+    expected.sourceURL = video;
+    EXPECT_EQ(viewModel.project(), expected);
+    EXPECT_EQ(statuses, (QStringList{"Analyzing locally (0 B uploaded)\u2026",
+                                     "Loaded interview.final.mov \u2014 ready for local export"}));
+    EXPECT_EQ(statusWhenDone, statuses.back());
+    EXPECT_EQ(fakes.players->videoPlayers.size(), 1u);
+    EXPECT_FALSE(fs::exists(argsFile));
+}
+
+TEST_F(ImportPipelineTest, OpenPanelStartsTheImportOnlyForAChosenFile)
+{
+    usePlan(basicPlan(cleanWav).dump());
+
+    viewModel.openVideoPanel();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fakes.dialogs->titles, QStringList{"Import Multi-Cam Podcast or Long Video"});
+    EXPECT_TRUE(statuses.isEmpty());
+    EXPECT_FALSE(viewModel.isProcessing());
+    EXPECT_EQ(viewModel.player(), nullptr);
+
+    fakes.dialogs->answer = video;
+    viewModel.openVideoPanel();
+    EXPECT_TRUE(statuses.isEmpty()) << "the import runs after the panel returns";
+    ASSERT_TRUE(test::spinUntil([&] { return statuses.size() == 2 && !viewModel.isProcessing(); }));
+    EXPECT_EQ(viewModel.project().title, "episode48");
+}
+
+} // namespace
+} // namespace orvane
