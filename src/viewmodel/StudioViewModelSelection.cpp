@@ -1,4 +1,5 @@
 #include "StudioViewModel.h"
+#include "CropGeometry.h"
 
 #include "TranscriptWord.h"
 
@@ -73,14 +74,7 @@ qint64 StudioViewModel::activeCamera() const
 
 double StudioViewModel::activeCropCenterX() const
 {
-    switch (activeCamera()) {
-    case 1:
-        return 0.34;
-    case 2:
-        return 0.66;
-    default:
-        return 0.5;
-    }
+    return cameraCenterX(activeCamera());
 }
 
 CaptionPhrase StudioViewModel::currentCaptionPhrase() const
