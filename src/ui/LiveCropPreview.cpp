@@ -1,0 +1,29 @@
+#include "LiveCropPreview.h"
+
+#include "CropPreviewWidget.h"
+#include "StudioViewModel.h"
+
+namespace orvane {
+
+CropPreviewInputs cropPreviewInputs(const StudioViewModel& viewModel)
+{
+    return {viewModel.player(),     viewModel.videoOutput(),          viewModel.activeCamera(),
+            viewModel.cropMode(),   viewModel.enableMetalFaceTrack(), viewModel.playheadSeconds()};
+}
+
+CropPreviewWidget* createLiveCropPreview(StudioViewModel& viewModel)
+{
+    auto* preview = new CropPreviewWidget;
+    const auto refresh = [preview, &viewModel] { preview->setInputs(cropPreviewInputs(viewModel)); };
+    // Everything the inputs are computed from; activeCamera follows the project, the playhead, the
+    // camera lock and automatic following.
+    for (auto signal : {&StudioViewModel::playerChanged, &StudioViewModel::videoOutputChanged,
+                        &StudioViewModel::projectChanged, &StudioViewModel::playheadSecondsChanged,
+                        &StudioViewModel::manualCameraOverrideChanged, &StudioViewModel::enableSortformerChanged,
+                        &StudioViewModel::cropModeChanged, &StudioViewModel::enableMetalFaceTrackChanged})
+        QObject::connect(&viewModel, signal, preview, refresh);
+    refresh();
+    return preview;
+}
+
+} // namespace orvane

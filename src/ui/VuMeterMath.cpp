@@ -1,0 +1,52 @@
+#include "VuMeterMath.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane {
+
+double vuNeedleLevel(double playheadSeconds, bool enableDeepFilterNet)
+{
+    const double swing = 0.54 + 0.24 * std::sin(2.9 * playheadSeconds) +
+                         0.1 * std::cos(6.7 * playheadSeconds);
+    if (enableDeepFilterNet)
+        return std::min(std::max(swing, 0.28), 0.84);
+    return std::min(std::max(swing + 0.12, 0.45), 0.95);
+}
+
+bool vuIsCleanActive(bool enableDeepFilterNet, AudioAuditMode audioMode)
+{
+    return enableDeepFilterNet && audioMode == AudioAuditMode::studioClean;
+}
+
+double vuNeedleAngleDegrees(double level)
+{
+    if (!(level >= 0.0))
+        return kVuNeedleRestDegrees;
+    return kVuNeedleRestDegrees + kVuNeedleTravelDegrees * std::min(level, 1.0);
+}
+
+double vuTickAngleDegrees(int index)
+{
+    return kVuScaleStartDegrees + 68.0 * index / 10.0;
+}
+
+bool vuTickIsRed(int index)
+{
+    return vuTickAngleDegrees(index) > kVuRedZoneStartDegrees;
+}
+
+QPointF VuScaleGeometry::pointAt(double degrees, double distance) const
+{
+    const double radians = qDegreesToRadians(degrees);
+    return centre + QPointF(distance * std::cos(radians), distance * std::sin(radians));
+}
+
+VuScaleGeometry vuScaleGeometry(double width, double height)
+{
+    return {QPointF(width / 2.0, height + kVuCentreBelowCanvas), height - 2.0};
+}
+
+} // namespace orvane

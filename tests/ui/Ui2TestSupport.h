@@ -1,0 +1,72 @@
+#pragma once
+
+#include "FakeMediaPlayerFactory.h"
+#include "StudioServices.h"
+#include "StudioViewModel.h"
+#include "UrlOpener.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvane::test {
+
+class RecordingUrlOpener final : public UrlOpener {
+public:
+    bool openUrl(const QUrl& url) override
+    {
+        opened.push_back(url);
+        return true;
+    }
+    std::vector<QUrl> opened;
+};
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : name_(name), hadValue_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (hadValue_)
+            qputenv(name_, previous_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool hadValue_ = false;
+    QByteArray previous_;
+};
+
+// A view model with fake players and mail, whose support notes go to a folder of its own.
+struct UiStudio {
+    QTemporaryDir dataHome;
+    ScopedEnvironment xdg{"XDG_DATA_HOME", dataHome.path().toUtf8()};
+    std::shared_ptr<RecordingUrlOpener> urlOpener = std::make_shared<RecordingUrlOpener>();
+    std::shared_ptr<FakeMediaPlayerFactory> players = std::make_shared<FakeMediaPlayerFactory>();
+    StudioViewModel model{StudioServices{{}, {}, urlOpener, players}};
+};
+
+inline CameraSwitchSegment segmentOf(std::int64_t camera, double start, double end)
+{
+    return CameraSwitchSegment{"SPEAKER_0" + std::to_string(camera), camera, "CAM " + std::to_string(camera),
+                               start, end, end - start, {}};
+}
+
+inline StudioProject projectWith(std::vector<CameraSwitchSegment> segments, double durationSeconds)
+{
+    StudioProject project;
+    project.title = "Test episode";
+    project.durationSeconds = durationSeconds;
+    project.cameraSegments = std::move(segments);
+    return project;
+}
+
+} // namespace orvane::test

@@ -1,0 +1,12 @@
+# The inspector, tape timeline deck, VU meter, sheets and space-bar shortcut.
+if(TARGET orvane_ui AND TARGET orvane_media_fake)
+  orvane_add_test(NAME orvane_ui2_tests
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/Ui2TestMain.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/Ui2TestSupport.h
+      ${CMAKE_CURRENT_LIST_DIR}/TapeTimelineTests.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/VuMeterTests.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/SheetTests.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/PlaybackShortcutTests.cpp
+    LIBS orvane_ui orvane_media_fake Qt6::Test)
+endif()
