@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+namespace orvane {
+
+class StudioViewModel;
+
+// The application: owns the one view model of the interactive run (made on first use, kept for the
+// life of the process) and decides at launch between a render run and the studio window.
+class OrvaneApp {
+public:
+    OrvaneApp();
+    ~OrvaneApp();
+
+    StudioViewModel& viewModel();
+
+    // Renders and returns when the arguments ask for a render run; otherwise shows the studio
+    // window until the user quits. Returns the process's exit status.
+    int run(const QStringList& arguments);
+
+private:
+    int runStudioWindow();
+
+    std::unique_ptr<StudioViewModel> viewModel_;
+};
+
+// Whether the arguments ask for a render run (a render flag with its value).
+bool isRenderRun(const QStringList& arguments);
+
+// Called before the Qt application exists for runs that need no display (render, automation), so
+// they work over ssh and in CI: the offscreen platform, unless the caller chose one.
+void useOffscreenPlatformUnlessChosen();
+
+} // namespace orvane

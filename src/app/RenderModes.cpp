@@ -1,0 +1,89 @@
+#include "RenderModes.h"
+
+#include "ClipFramePlan.h"
+#include "PngFrameWriter.h"
+#include "StudioViewModel.h"
+#include "StudioWorkspaceView.h"
+#include "WorkspaceImage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+namespace orvane {
+namespace {
+
+constexpr int kClipScale = 1;
+constexpr int kSnapshotScale = 2;
+constexpr double kCameraLeadInSeconds = 1.5;
+
+// 1.5 s into the first segment of that camera, when the episode has one.
+std::optional<double> cameraPlayhead(const StudioProject& project, qint64 camera)
+{
+    for (const CameraSwitchSegment& segment : project.cameraSegments)
+        if (segment.camera == camera)
+            return segment.start + kCameraLeadInSeconds;
+    return std::nullopt;
+}
+
+// Applies what the view model has queued (layout requests of scroll areas) and draws the workspace.
+QImage renderFrame(StudioWorkspaceView& view, int scale)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return renderWidgetImage(view, scale);
+}
+
+int reportFailures(const QStringList& failures)
+{
+    QTextStream errors(stderr);
+    for (const QString& failure : failures)
+        errors << "orvane: " << failure << Qt::endl;
+    return failures.isEmpty() ? 0 : 1;
+}
+
+int runClip(const RenderRequest& request, StudioViewModel& viewModel, StudioWorkspaceView& view)
+{
+    const QString& directory = request.outputPath;
+    if (!QDir().mkpath(directory))
+        return reportFailures({QStringLiteral("could not create directory %1").arg(directory)});
+
+    // Only changes what the workspace shows; no clock runs.
+    viewModel.setIsPlaying(true);
+    PngFrameWriter writer;
+    const qint64 count = clipFrameCount(request.frames);
+    for (qint64 index = 0; index < count; ++index) {
+        viewModel.setPlayheadSeconds(clipFramePlayhead(request.startSeconds, request.endSeconds, request.frames, index));
+        writer.write(renderFrame(view, kClipScale), clipFramePath(directory, index));
+    }
+    return reportFailures(writer.finish());
+}
+
+int runSnapshot(const RenderRequest& request, StudioWorkspaceView& view)
+{
+    if (const auto error = PngFrameWriter::writeNow(renderFrame(view, kSnapshotScale), request.outputPath))
+        return reportFailures({QStringLiteral("could not write %1: %2").arg(request.outputPath, *error)});
+    return 0;
+}
+
+} // namespace
+
+int runRenderRequest(const RenderRequest& request)
+{
+    StudioViewModel viewModel;
+    viewModel.setIsHeadlessSnapshot(true);
+    viewModel.setCropMode(request.cropMode);
+    if (request.camera)
+        if (const auto playhead = cameraPlayhead(viewModel.project(), *request.camera))
+            viewModel.setPlayheadSeconds(*playhead);
+
+    // Never shown: the workspace is laid out at the window's default size and drawn only on request.
+    StudioWorkspaceView view(viewModel);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(StudioWorkspaceView::kDefaultWidth, StudioWorkspaceView::kDefaultHeight);
+
+    if (request.kind == RenderKind::clip)
+        return runClip(request, viewModel, view);
+    return runSnapshot(request, view);
+}
+
+} // namespace orvane

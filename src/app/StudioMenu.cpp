@@ -1,0 +1,79 @@
+#include "StudioMenu.h"
+
+#include "StudioColors.h"
+#include "StudioFonts.h"
+#include "StudioViewModel.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace orvane {
+namespace {
+
+constexpr double kMenuTitlePx = 13;
+constexpr double kMenuItemPx = 13;
+
+QString cssColor(const StudioTheme::StudioColor& color)
+{
+    return studioColor(color).name();
+}
+
+// The menu bar sits inside the title bar, so it takes the bar's background and the palette's inks.
+QString menuStyleSheet()
+{
+    return QStringLiteral(
+               "QMenuBar { background: transparent; color: %1; border: none; }"
+               "QMenuBar::item { background: transparent; padding: 4px 9px; border-radius: 6px; }"
+               "QMenuBar::item:selected, QMenuBar::item:pressed { background: %2; color: %3; }"
+               "QMenu { background: %2; color: %3; border: 1px solid %4; padding: 4px; }"
+               "QMenu::item { padding: 5px 22px 5px 12px; border-radius: 5px; }"
+               "QMenu::item:selected { background: %5; color: white; }"
+               "QMenu::separator { height: 1px; background: %4; margin: 4px 6px; }")
+        .arg(cssColor(StudioTheme::textSecondary), cssColor(StudioTheme::panel), cssColor(StudioTheme::textPrimary),
+             cssColor(StudioTheme::hairline), cssColor(StudioTheme::vermilion));
+}
+
+QAction* addCommand(QMenu& menu, QWidget& shortcutHost, const QString& title, const QKeySequence& shortcut)
+{
+    QAction* action = menu.addAction(title);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        shortcutHost.addAction(action);
+    }
+    return action;
+}
+
+} // namespace
+
+QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost)
+{
+    auto* menuBar = new QMenuBar(&shortcutHost);
+    menuBar->setNativeMenuBar(false);
+    menuBar->setStyleSheet(menuStyleSheet());
+    menuBar->setFont(studioFont(shortcutHost, StudioFontFace::system, kMenuTitlePx, QFont::Medium));
+
+    QMenu* file = menuBar->addMenu(QStringLiteral("File"));
+    file->setFont(studioFont(shortcutHost, StudioFontFace::system, kMenuItemPx, QFont::Normal));
+
+    // Titles end in the ellipsis character; there is no command for a second window.
+    QAction* import = addCommand(*file, shortcutHost, QStringLiteral("Import Multi-Cam Video\u2026"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_O));
+    file->addSeparator();
+    QAction* exportClip = addCommand(*file, shortcutHost, QStringLiteral("Export 9:16 HEVC Clip\u2026"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_E));
+    QAction* exportFinalCut = addCommand(*file, shortcutHost, QStringLiteral("Export Final Cut Pro XML\u2026"),
+                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
+    QAction* exportPremiere = addCommand(*file, shortcutHost, QStringLiteral("Export Premiere / Resolve XML\u2026"),
+                                         QKeySequence());
+
+    StudioViewModel* model = &viewModel;
+    QObject::connect(import, &QAction::triggered, model, [model] { model->openVideoPanel(); });
+    QObject::connect(exportClip, &QAction::triggered, model, [model] { model->exportSelectedClipHEVC(); });
+    QObject::connect(exportFinalCut, &QAction::triggered, model, [model] { model->exportXML(false); });
+    QObject::connect(exportPremiere, &QAction::triggered, model, [model] { model->exportXML(true); });
+    return menuBar;
+}
+
+} // namespace orvane

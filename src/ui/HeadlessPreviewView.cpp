@@ -1,0 +1,127 @@
+#include "HeadlessPreviewView.h"
+
+#include "ImageBlur.h"
+#include "StudioColors.h"
+#include "StudioStills.h"
+#include "StudioViewModel.h"
+
+#include <QPainter>
+
+namespace orvane {
+namespace {
+
+constexpr double kSplitGap = 2;
+constexpr double kWideBlurRadius = 18;
+constexpr double kWideBlurOpacity = 0.25;
+constexpr double kShadeStart = 0.62;
+constexpr double kShadeOpacity = 0.72;
+
+// The still the picture follows; split framing always shows the first two cameras.
+QString pictureStill(CropFramingMode mode, qint64 activeCamera)
+{
+    return mode == CropFramingMode::split2Up ? QString() : studioStillName(activeCamera);
+}
+
+void paintSingle(QPainter& painter, const QString& still, QSize size)
+{
+    painter.drawImage(0, 0, scaledToCover(studioStillImage(still), size));
+}
+
+void paintSplit(QPainter& painter, QSize size, double devicePixelRatio)
+{
+    const int gap = qRound(kSplitGap * devicePixelRatio);
+    const int upperHeight = (size.height() - gap) / 2;
+    const int lowerHeight = size.height() - gap - upperHeight;
+    painter.drawImage(0, 0, scaledToCover(studioStillImage(QStringLiteral("StudioCam1")), QSize(size.width(), upperHeight)));
+    painter.drawImage(0, upperHeight + gap,
+                      scaledToCover(studioStillImage(QStringLiteral("StudioCam2")), QSize(size.width(), lowerHeight)));
+}
+
+void paintWide(QPainter& painter, const QString& stillName, QSize size, double devicePixelRatio)
+{
+    const QImage still = studioStillImage(stillName);
+    painter.save();
+    painter.setOpacity(kWideBlurOpacity);
+    painter.drawImage(0, 0, gaussianBlurred(scaledToCover(still, size), kWideBlurRadius * devicePixelRatio));
+    painter.restore();
+    const QImage fitted = scaledToFitWidth(still, size.width());
+    painter.drawImage(0, (size.height() - fitted.height()) / 2, fitted);
+}
+
+void paintShade(QPainter& painter, QSize size)
+{
+    QLinearGradient shade(size.width() / 2.0, size.height() * kShadeStart, size.width() / 2.0, size.height());
+    shade.setColorAt(0.0, blackAt(0.0));
+    shade.setColorAt(1.0, blackAt(kShadeOpacity));
+    painter.fillRect(QRect(QPoint(0, 0), size), shade);
+}
+
+} // namespace
+
+HeadlessPreviewView::HeadlessPreviewView(StudioViewModel& viewModel, QWidget* parent)
+    : QWidget(parent)
+    , viewModel_(viewModel)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    for (auto signal : {&StudioViewModel::cropModeChanged, &StudioViewModel::manualCameraOverrideChanged,
+                        &StudioViewModel::enableSortformerChanged, &StudioViewModel::playheadSecondsChanged,
+                        &StudioViewModel::projectChanged})
+        connect(&viewModel_, signal, this, &HeadlessPreviewView::refresh);
+}
+
+HeadlessPreviewView::PictureKey HeadlessPreviewView::currentKey(double devicePixelRatio) const
+{
+    const CropFramingMode mode = viewModel_.cropMode();
+    return {mode, pictureStill(mode, viewModel_.activeCamera()),
+            QSize(qRound(width() * devicePixelRatio), qRound(height() * devicePixelRatio))};
+}
+
+void HeadlessPreviewView::refresh()
+{
+    // The playhead moves 30 times a second; repaint only when the picture would change.
+    const PictureKey key = currentKey(devicePixelRatioF());
+    if (key.mode == shownKey_.mode && key.stillName == shownKey_.stillName)
+        return;
+    shownKey_ = key;
+    update();
+}
+
+QImage HeadlessPreviewView::composePicture(CropFramingMode mode, qint64 activeCamera, QSize devicePx,
+                                           double devicePixelRatio)
+{
+    const QString still = pictureStill(mode, activeCamera);
+    QImage picture(devicePx, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(studioColor(StudioTheme::monitorMatte));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    switch (mode) {
+    case CropFramingMode::single916:
+        paintSingle(painter, still, devicePx);
+        break;
+    case CropFramingMode::split2Up:
+        paintSplit(painter, devicePx, devicePixelRatio);
+        break;
+    case CropFramingMode::wide:
+        paintWide(painter, still, devicePx, devicePixelRatio);
+        break;
+    }
+    paintShade(painter, devicePx);
+    return picture;
+}
+
+void HeadlessPreviewView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const double ratio = painter.device()->devicePixelRatioF();
+    const PictureKey key = currentKey(ratio);
+    shownKey_ = key;
+    if (key != cachedKey_ || cached_.isNull()) {
+        cached_ = QPixmap::fromImage(composePicture(key.mode, viewModel_.activeCamera(), key.devicePx, ratio));
+        cachedKey_ = key;
+    }
+    QPixmap pixmap = cached_;
+    pixmap.setDevicePixelRatio(ratio);
+    painter.drawPixmap(0, 0, pixmap);
+}
+
+} // namespace orvane

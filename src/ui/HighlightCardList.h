@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRectF>
+#include <QStringList>
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
+namespace orvane {
+
+class StudioViewModel;
+
+// The rail's column of highlight cards, one per hook of the project, painted in one pass. A click
+// anywhere on a card selects its hook.
+class HighlightCardList : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HighlightCardList(StudioViewModel& viewModel, QWidget* parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct CardLayout {
+        QRectF rect;
+        QStringList titleLines;
+        bool selected = false;
+    };
+
+    std::vector<CardLayout> layoutCards(double width) const;
+    void relayout();
+    int cardAt(QPointF point) const;
+    void paintCard(QPainter& painter, std::size_t index, const CardLayout& card);
+    void paintRank(QPainter& painter, const QRectF& row, qint64 rank, bool selected);
+    void paintAvatar(QPainter& painter, const QRectF& box, qint64 camera);
+    void paintText(QPainter& painter, const QRectF& column, std::size_t index, const CardLayout& card);
+    QPixmap avatarPixmap(qint64 camera, double devicePixelRatio);
+
+    StudioViewModel& viewModel_;
+    std::vector<CardLayout> cards_;
+    int pressedCard_ = -1;
+    std::map<std::pair<qint64, int>, QPixmap> avatars_;
+};
+
+} // namespace orvane

@@ -1,0 +1,26 @@
+#include "StudioColors.h"
+
+namespace orvane {
+
+QColor studioColor(const StudioTheme::StudioColor& color, double opacity)
+{
+    QColor result(color.red8, color.green8, color.blue8);
+    result.setAlphaF(static_cast<float>(opacity));
+    return result;
+}
+
+QColor whiteAt(double opacity)
+{
+    QColor result(Qt::white);
+    result.setAlphaF(static_cast<float>(opacity));
+    return result;
+}
+
+QColor blackAt(double opacity)
+{
+    QColor result(Qt::black);
+    result.setAlphaF(static_cast<float>(opacity));
+    return result;
+}
+
+} // namespace orvane

@@ -1,0 +1,37 @@
+#include "StudioScrollBars.h"
+
+#include "StudioColors.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace orvane {
+namespace {
+
+QString cssColor(const QColor& color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alphaF(), 0, 'f', 3);
+}
+
+} // namespace
+
+void makeScrollAreaClear(QScrollArea& scrollArea)
+{
+    scrollArea.setAutoFillBackground(false);
+    scrollArea.viewport()->setAutoFillBackground(false);
+    if (QWidget* content = scrollArea.widget())
+        content->setAutoFillBackground(false);
+    scrollArea.setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    scrollArea.verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 7px; margin: 2px 1px 2px 0; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(cssColor(studioColor(StudioTheme::textTertiary, 0.55))));
+}
+
+} // namespace orvane

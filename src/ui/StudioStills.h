@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+#include <map>
+#include <tuple>
+
+namespace orvane {
+
+// The resource name of a camera's still: 1 to 3 give StudioCam1 to StudioCam3, every other number
+// gives StudioCam4.
+QString studioStillName(qint64 camera);
+
+// The still of that name from the application's resources (":/stills/<name>.png"), loaded once.
+// A plain stand-in picture when the resource is missing, so the workspace still draws.
+QImage studioStillImage(const QString& name);
+
+// The application's own icon (":/icon/orvane.png"), or a stand-in when it is missing.
+QImage studioAppIcon();
+
+// Scaled so it covers the whole target and cut to it around its centre.
+QImage scaledToCover(const QImage& image, QSize targetPx);
+// Scaled to fit within the target width, keeping its proportions.
+QImage scaledToFitWidth(const QImage& image, int widthPx);
+
+// Cover-scaled stills kept per name and device size, so repaints of a view draw a ready pixmap.
+class CoverStillCache {
+public:
+    QPixmap coverPixmap(const QString& name, QSize devicePx);
+
+private:
+    static constexpr std::size_t kMaxEntries = 12;
+    std::map<std::tuple<QString, int, int>, QPixmap> pixmaps_;
+};
+
+} // namespace orvane
