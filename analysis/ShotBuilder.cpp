@@ -159,9 +159,8 @@ Diarization buildShots(const FrameLabels& labels, double durationSeconds)
             segment.camera = wideCamera;
             segment.cameraLabel = "CAM " + std::to_string(wideCamera) + " " + middleDot + " Wide";
         }
-        // Speakers beyond the close-up cameras share the wide shot with each other.
-        if (!result.segments.empty() && result.segments.back().camera == segment.camera &&
-            result.segments.back().speaker == segment.speaker) {
+        // Speakers beyond the close-up cameras share the wide shot: no cut between them.
+        if (!result.segments.empty() && result.segments.back().camera == segment.camera) {
             result.segments.back().end = segment.end;
             continue;
         }

@@ -20,8 +20,9 @@ namespace {
 
 constexpr int kCleanRate = 48000;
 constexpr std::size_t kMeterFrameSamples = kCleanRate / 100; // 10 ms
-// Rumble below 80 Hz carries no voice; the denoiser tracks the room's noise print as it changes.
-constexpr const char* kVoiceChain = "highpass=f=80,afftdn=nr=24:nf=-50:tn=1";
+// Rumble below 80 Hz carries no voice; the denoiser follows the room's noise print and the
+// residual it leaves as they change.
+constexpr const char* kVoiceChain = "highpass=f=80,afftdn=nr=30:nf=-45:tn=1:tr=1";
 
 inline void freeInOut(AVFilterInOut* list) { avfilter_inout_free(&list); }
 using InOutHandle = Handle<AVFilterInOut, freeInOut>;

@@ -1,0 +1,166 @@
+#include "PlanReader.h"
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace orvane::tessaly::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEpisode = "two-voices-60s";
+constexpr double kTurnToleranceSeconds = 0.5;
+
+struct TrueTurn {
+    int speaker = 0;
+    double start = 0.0;
+    double end = 0.0;
+};
+
+std::vector<TrueTurn> trueTurns(const std::string& truthPath)
+{
+    const auto truth = nlohmann::json::parse(readFile(truthPath));
+    std::vector<TrueTurn> turns;
+    for (const auto& turn : truth.at("turns")) turns.push_back({turn.at("speaker"), turn.at("start"), turn.at("end")});
+    return turns;
+}
+
+void expectProgressLines(const std::string& standardError)
+{
+    std::istringstream in(standardError);
+    const std::set<std::string> stages = {"decode", "cleanup", "diarize", "transcribe", "highlights", "write", "done"};
+    double last = -1.0;
+    std::string lastStage;
+    int count = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("progress ", 0) != 0) continue;
+        std::istringstream fields(line.substr(9));
+        double fraction = -1.0;
+        std::string stage;
+        fields >> fraction >> stage;
+        EXPECT_TRUE(stages.contains(stage)) << line;
+        EXPECT_GE(fraction, last) << line;
+        EXPECT_LE(fraction, 1.0) << line;
+        last = fraction;
+        lastStage = stage;
+        ++count;
+    }
+    EXPECT_GE(count, 7);
+    EXPECT_EQ(last, 1.0);
+    EXPECT_EQ(lastStage, "done");
+}
+
+void expectWav48k(const std::string& path)
+{
+    const std::string bytes = readFile(path);
+    ASSERT_GT(bytes.size(), 44u + 48000u * 2u * 50u) << path; // most of the minute is there
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 4), "WAVE");
+    const auto rate = static_cast<unsigned>(static_cast<unsigned char>(bytes[24])) |
+                      static_cast<unsigned>(static_cast<unsigned char>(bytes[25])) << 8 |
+                      static_cast<unsigned>(static_cast<unsigned char>(bytes[26])) << 16;
+    EXPECT_EQ(rate, 48000u);
+}
+
+class EpisodeAnalysis : public testing::TestWithParam<const char*> {};
+
+// One run per audio layout, checked from every side: the studio's reader accepts the plan, the
+// shots cover the episode and switch within half a second of the true turns, and progress reads
+// as a steady climb to "done".
+TEST_P(EpisodeAnalysis, FollowsTheTrueTurnsAndWritesAPlanTheStudioReads)
+{
+    const Episode episode = syntheticEpisode(kEpisode, 60, 2);
+    if (!episode.skipReason.empty()) GTEST_SKIP() << episode.skipReason;
+    ASSERT_TRUE(episode.failure.empty()) << episode.failure;
+
+    const std::string video = episode.dir + "/" + kEpisode + "-" + GetParam() + ".mp4";
+    const std::string out = scratchDir(std::string("episode-") + GetParam());
+    const auto run = runTool({"analyze", video, "--out", out, "--top", "6", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    expectProgressLines(run.standardError);
+
+    const std::string bytes = readFile(out + "/plan.json");
+    EXPECT_EQ(nlohmann::json::parse(run.standardOutput), nlohmann::json::parse(bytes)) << "--json prints the plan";
+    const auto plan = readAnalysisPlan(bytes);
+    ASSERT_TRUE(plan.ok()) << plan.error().message;
+
+    EXPECT_NEAR(plan->media.durationSeconds, 60.0, 0.1);
+    EXPECT_EQ(plan->media.width, 640);
+    EXPECT_EQ(plan->media.height, 360);
+    EXPECT_DOUBLE_EQ(plan->media.fps, 30.0);
+    EXPECT_EQ(plan->cloudBytesUploaded, 0);
+    EXPECT_GT(plan->timings.asrRTFx, 0.0);
+    ASSERT_TRUE(plan->audioCleanup.cleanWav.has_value());
+    EXPECT_TRUE(fs::path(*plan->audioCleanup.cleanWav).is_absolute());
+    expectWav48k(*plan->audioCleanup.cleanWav);
+    EXPECT_GT(plan->audioCleanup.snrGainDb, 3.0);
+
+    // Shots: contiguous from 0 to the end, two speakers on cameras 1 and 2.
+    const auto& segments = plan->diarization.segments;
+    ASSERT_FALSE(segments.empty());
+    EXPECT_EQ(plan->diarization.speakerCount, 2);
+    EXPECT_DOUBLE_EQ(segments.front().start, 0.0);
+    EXPECT_NEAR(segments.back().end, plan->media.durationSeconds, 1e-6);
+    for (std::size_t i = 1; i < segments.size(); ++i) EXPECT_DOUBLE_EQ(segments[i].start, segments[i - 1].end);
+    EXPECT_EQ(segments.front().cameraLabel, "CAM 1 \u00B7 Speaker A");
+
+    // Every change of speaker lands within the tolerance of a true change, one for one.
+    const auto turns = trueTurns(episode.dir + "/" + kEpisode + ".truth.json");
+    std::vector<double> trueChanges;
+    for (std::size_t i = 1; i < turns.size(); ++i)
+        if (turns[i].speaker != turns[i - 1].speaker) trueChanges.push_back(turns[i].start);
+    std::vector<double> foundChanges;
+    for (std::size_t i = 1; i < segments.size(); ++i)
+        if (segments[i].camera != segments[i - 1].camera) foundChanges.push_back(segments[i].start);
+    ASSERT_EQ(foundChanges.size(), trueChanges.size());
+    for (std::size_t i = 0; i < trueChanges.size(); ++i)
+        EXPECT_NEAR(foundChanges[i], trueChanges[i], kTurnToleranceSeconds) << "change " << i;
+
+    // Each true speaker is always shown by the same camera, and no two share one.
+    std::map<int, std::int64_t> cameraOf;
+    std::set<std::int64_t> used;
+    for (const auto& turn : turns) {
+        const double middle = 0.5 * (turn.start + turn.end);
+        const auto shot = std::find_if(segments.begin(), segments.end(),
+                                       [&](const auto& s) { return s.start <= middle && middle < s.end; });
+        ASSERT_NE(shot, segments.end());
+        const auto [known, added] = cameraOf.try_emplace(turn.speaker, shot->camera);
+        EXPECT_EQ(known->second, shot->camera) << "speaker " << turn.speaker << " at " << middle;
+        if (added) {
+            EXPECT_TRUE(used.insert(shot->camera).second) << "speaker " << turn.speaker;
+        }
+    }
+
+    // Clips: ranked, within bounds, apart from each other; words in time order.
+    ASSERT_FALSE(plan->clips.empty());
+    EXPECT_LE(plan->clips.size(), 6u);
+    for (std::size_t i = 0; i < plan->clips.size(); ++i) {
+        const auto& clip = plan->clips[i];
+        EXPECT_EQ(clip.rank, static_cast<std::int64_t>(i + 1));
+        EXPECT_GE(clip.duration, 15.0 - 1e-6);
+        EXPECT_LE(clip.duration, 60.0 + 1e-6);
+        EXPECT_GE(clip.score, 0);
+        EXPECT_LE(clip.score, 100);
+        EXPECT_FALSE(clip.title.empty());
+        EXPECT_EQ(clip.hook.rfind("\u201C", 0), 0u) << clip.hook;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_TRUE(clip.end <= plan->clips[j].start || clip.start >= plan->clips[j].end) << "clips " << i << ", " << j;
+    }
+    ASSERT_TRUE(plan->transcript.has_value() && plan->transcript->words.has_value());
+    const auto& words = *plan->transcript->words;
+    EXPECT_GT(words.size(), 60u);
+    for (std::size_t i = 1; i < words.size(); ++i) EXPECT_LE(words[i - 1].start, words[i].start);
+    fs::remove_all(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, EpisodeAnalysis, testing::Values("mics", "mixed"));
+
+} // namespace
+} // namespace orvane::tessaly::test

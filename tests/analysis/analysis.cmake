@@ -1,0 +1,12 @@
+# The tessaly analysis tool: its shot building directly, and the built tool end to end on
+# synthetic episodes made at test time.
+if(TARGET tessaly)
+  orvane_add_test(NAME orvane_analysis_tests
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/ToolRun.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/ShotBuilderTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/ToolCommandLineTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/EpisodeAnalysisTest.cpp
+    LIBS tessaly_core orvane_model)
+  add_dependencies(orvane_analysis_tests tessaly)
+endif()
