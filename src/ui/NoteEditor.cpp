@@ -26,6 +26,9 @@ NoteEditor::NoteEditor(QWidget* parent) : QWidget(parent), edit_(new QPlainTextE
     layout->addWidget(edit_);
 
     edit_->setFrameShape(QFrame::NoFrame);
+    // Long lines wrap at the editor's width; only a long note scrolls, and only vertically.
+    edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit_->setFont(studioFont(*this, StudioFontFace::system, kTextPx));
     edit_->document()->setDocumentMargin(0);
     QPalette palette = edit_->palette();
