@@ -190,11 +190,11 @@ private:
             return Done{};
         }
         if (pendingSound_.valid()) {
+            // Unreadable sound leaves the clip silent rather than failing it.
             auto encoded = pendingSound_.get();
-            if (!encoded) {
-                return encoded.error();
+            if (encoded) {
+                sound_ = std::move(encoded.value());
             }
-            sound_ = std::move(encoded.value());
         }
         while (next_ < sound_.size() &&
                static_cast<double>(sound_[next_]->dts) * av_q2d(soundTimeBase_) <= seconds) {

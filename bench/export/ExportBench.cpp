@@ -1,0 +1,186 @@
+// Side-by-side: the vertical exporter against the ffmpeg command-line tool doing the same job (same
+// source, range, layer geometry as one filter graph, x265 settings, AAC sound, +faststart) on a
+// 1920 x 1080 and a 3840 x 2160 source, every framing mode. Each export runs in a child process so
+// its wall time and peak memory are its own.
+//
+//   orvane_export_bench [--seconds N] [--work DIR]
+//
+// Prints one line per source and mode with both times, the throughput ratio (ours / ffmpeg, above 1
+// means faster) and both peak resident sizes.
+#include "ExportLayerPlan.h"
+#include "HevcEncoderSettings.h"
+#include "VideoToolboxExporter.h"
+
+#include <QGuiApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace {
+
+using namespace orvane;
+
+struct Source {
+    const char* name;
+    int width;
+    int height;
+};
+
+struct Mode {
+    const char* word;
+    CropFramingMode mode;
+};
+
+constexpr Source kSources[] = {{"1080p", 1920, 1080}, {"2160p", 3840, 2160}};
+constexpr Mode kModes[] = {{"single", CropFramingMode::single916},
+                           {"split", CropFramingMode::split2Up},
+                           {"wide", CropFramingMode::wide}};
+constexpr double kStartSeconds = 1.0;
+constexpr double kCropCenter = 0.34;
+constexpr int kFramesPerSecond = 30;
+
+struct Measure {
+    bool ok = false;
+    double seconds = 0.0;
+    double peakMegabytes = 0.0;
+};
+
+// Runs `argv` as a child and measures it alone.
+Measure runChild(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    const auto began = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    Measure measure;
+    measure.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    measure.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    measure.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return measure;
+}
+
+std::string sourcePath(const std::filesystem::path& work, const Source& source, double seconds)
+{
+    const auto path = work / (std::string(source.name) + ".mp4");
+    if (!std::filesystem::exists(path)) {
+        // Moving detail and light sensor noise, like a camera, with a tone for the sound.
+        const std::string size = std::to_string(source.width) + "x" + std::to_string(source.height);
+        const std::string length = std::to_string(seconds + kStartSeconds + 1.0);
+        const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=" + size + ":r=" +
+                                    std::to_string(kFramesPerSecond) + ":d=" + length +
+                                    " -f lavfi -i sine=frequency=330:duration=" + length +
+                                    " -vf noise=alls=3:allf=t -c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p"
+                                    " -c:a aac -shortest '" + path.string() + "'";
+        if (std::system(command.c_str()) != 0) {
+            return {};
+        }
+    }
+    return path.string();
+}
+
+std::vector<std::string> ffmpegCommand(const std::string& source, const Source& size, const Mode& mode,
+                                       double seconds, const std::string& output)
+{
+    const HevcEncoderSettings settings = defaultClipEncoderSettings();
+    std::string graph = layerFilterDescription(
+        planExportLayers(mode.mode, size.width, size.height, AffineTransform{}, kCropCenter), size.width, size.height);
+    graph.replace(0, 4, "[0:v]");
+    return {"ffmpeg", "-nostdin", "-v", "error", "-y", "-ss", std::to_string(kStartSeconds), "-t",
+            std::to_string(seconds), "-i", source, "-filter_complex", graph, "-map", "[out]", "-map", "0:a",
+            "-c:v", "libx265", "-preset", settings.preset, "-x265-params",
+            "log-level=error:crf=" + std::to_string(settings.crf), "-tag:v", "hvc1",
+            "-color_primaries", "bt709", "-color_trc", "bt709", "-colorspace", "bt709",
+            "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", output};
+}
+
+int exportOnce(int argc, char** argv)
+{
+    // --one SOURCE MODE SECONDS OUTPUT
+    if (argc != 6) {
+        return 2;
+    }
+    QGuiApplication app(argc, argv);
+    av_log_set_level(AV_LOG_ERROR);
+    const std::string word = argv[3];
+    CropFramingMode mode = CropFramingMode::single916;
+    for (const Mode& m : kModes) {
+        if (word == m.word) {
+            mode = m.mode;
+        }
+    }
+    const double seconds = std::stod(argv[4]);
+    const auto receipt = VideoToolboxExporter::exportVerticalHEVC(argv[2], std::nullopt, kStartSeconds,
+                                                                  kStartSeconds + seconds, kCropCenter, mode, argv[5]);
+    if (!receipt) {
+        std::fprintf(stderr, "%s\n", receipt.error().message.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--one") {
+        return exportOnce(argc, argv);
+    }
+    double seconds = 4.0;
+    std::filesystem::path work = std::filesystem::temp_directory_path() / "orvane-export-bench";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--seconds") {
+            seconds = std::stod(argv[i + 1]);
+        } else if (flag == "--work") {
+            work = argv[i + 1];
+        }
+    }
+    std::filesystem::create_directories(work);
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    const HevcEncoderSettings settings = defaultClipEncoderSettings();
+    std::printf("x265 preset %s, crf %d; %.1f s from %.1f s at %d fps; crop centre %.2f\n", settings.preset.c_str(),
+                settings.crf, seconds, kStartSeconds, kFramesPerSecond, kCropCenter);
+    std::printf("%-6s %-7s %9s %9s %7s %9s %9s\n", "source", "mode", "ours s", "ffmpeg s", "ratio", "ours MB",
+                "ffmpeg MB");
+    bool allOk = true;
+    for (const Source& source : kSources) {
+        const std::string input = sourcePath(work, source, seconds);
+        if (input.empty()) {
+            std::fprintf(stderr, "cannot make the %s source with the ffmpeg tool\n", source.name);
+            return 1;
+        }
+        for (const Mode& mode : kModes) {
+            const std::string ours = (work / (std::string(source.name) + "-" + mode.word + "-ours.mp4")).string();
+            const std::string theirs = (work / (std::string(source.name) + "-" + mode.word + "-ffmpeg.mp4")).string();
+            const Measure a = runChild({self, "--one", input, mode.word, std::to_string(seconds), ours});
+            const Measure b = runChild(ffmpegCommand(input, source, mode, seconds, theirs));
+            allOk = allOk && a.ok && b.ok;
+            std::printf("%-6s %-7s %9.2f %9.2f %7.2f %9.0f %9.0f%s\n", source.name, mode.word, a.seconds, b.seconds,
+                        b.seconds / a.seconds, a.peakMegabytes, b.peakMegabytes, a.ok && b.ok ? "" : "  (failed)");
+            std::fflush(stdout);
+        }
+    }
+    return allOk ? 0 : 1;
+}

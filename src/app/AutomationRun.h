@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+
+namespace orvane {
+
+// Command-line automation, for processing a season of episodes and for tests:
+//   orvane --import VIDEO [--hook RANK] [--mode single|split|wide]
+//          [--export-vertical OUT.mp4] [--export-fcpxml OUT.fcpxml] [--export-xmeml OUT.xml]
+// Runs without a window through the same view-model operations a user triggers, the file dialogs
+// answered with the given paths; without --import it works on the built-in sample episode.
+
+// True when the arguments (program name first) ask for an automation run or its help.
+bool isAutomationRequest(const QStringList& args);
+
+// Performs the steps in order, printing every status message on its own line. Exit status 0 when
+// every step succeeded, 1 when one failed (the run stops there), 2 for a bad command line. Needs a
+// Q(Gui)Application; call it instead of showing the window.
+int runAutomation(const QStringList& args);
+
+} // namespace orvane

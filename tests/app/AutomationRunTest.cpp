@@ -1,0 +1,136 @@
+#include "ExportTestMedia.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace orvane {
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QStringList lines;
+    QString errors;
+};
+
+// The studio executable in automation mode, with the analysis tool chosen by the test.
+Run runStudio(const QStringList& arguments, const std::filesystem::path& tool = "/nonexistent/tessaly")
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TESSALY_CLI", QString::fromStdString(tool.string()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ORVANE_STUDIO_BINARY), arguments);
+    Run run;
+    if (!process.waitForFinished(600'000)) {
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QString joined(const Run& run) { return run.lines.join(" | ") + " || " + run.errors; }
+
+TEST(AutomationRunTest, HelpAndBadCommandLines)
+{
+    const Run help = runStudio({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.lines.join('\n').contains("--export-vertical OUT.mp4")) << joined(help).toStdString();
+
+    for (const QStringList& arguments : {QStringList{"--mode", "diagonal", "--export-fcpxml", "x.fcpxml"},
+                                         QStringList{"--import"}, QStringList{"--export-xmeml", "a.xml", "--shout"}}) {
+        const Run bad = runStudio(arguments);
+        EXPECT_EQ(bad.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(bad.errors.contains("Usage: orvane")) << joined(bad).toStdString();
+    }
+}
+
+// The built-in sample episode, one run per framing: a 3 s HEVC clip of 90 frames.
+class AutomationSampleTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(AutomationSampleTest, ExportsTheSampleClip)
+{
+    const auto [word, label] = GetParam();
+    const auto folder = testmedia::scratchFolder(std::string("automation-sample-") + word);
+    const auto clip = folder / "sample.mp4";
+    const Run run = runStudio({"--mode", word, "--export-vertical", QString::fromStdString(clip.string())});
+    ASSERT_EQ(run.exitCode, 0) << joined(run).toStdString();
+    ASSERT_EQ(run.lines.size(), 2) << joined(run).toStdString();
+    EXPECT_EQ(run.lines[0], QStringLiteral("Exporting %1 vertical clip\u2026").arg(label));
+    EXPECT_TRUE(run.lines[1].startsWith("Saved sample.mp4 (")) << run.lines[1].toStdString();
+
+    const nlohmann::json probed = testmedia::probe(clip);
+    const nlohmann::json video = testmedia::streamOf(probed, "video");
+    EXPECT_EQ(video.value("codec_name", ""), "hevc");
+    EXPECT_EQ(video.value("width", 0), 1080);
+    EXPECT_EQ(video.value("height", 0), 1920);
+    EXPECT_EQ(video.value("nb_read_frames", ""), "90");
+    EXPECT_NEAR(std::stod(probed["format"].value("duration", "0")), 3.0, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, AutomationSampleTest,
+                         ::testing::Values(std::pair{"single", "Single 9:16"}, std::pair{"split", "Split 2-Up"},
+                                           std::pair{"wide", "Wide"}));
+
+// An imported recording, analysed by a stand-in tool that writes a one-clip plan.
+TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
+{
+    const auto folder = testmedia::scratchFolder("automation-import");
+    const auto video = folder / "episode.mp4";
+    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i testsrc2=s=640x360:r=30:d=3 -f lavfi -i sine=frequency=440:duration=3 "
+                                  "-c:v libx264 -preset ultrafast -c:a aac -shortest " + video.string()));
+    const auto tool = folder / "tessaly";
+    std::ofstream(tool) << "#!/bin/sh\n"
+                           "# analyze VIDEO --out DIR --top N --json\n"
+                           "mkdir -p \"$4\"\n"
+                           "cat > \"$4/plan.json\" <<'PLAN'\n"
+                           "{\"cloud_bytes_uploaded\":0,\"media\":{\"path\":\"\",\"duration_s\":3,\"width\":640,"
+                           "\"height\":360,\"fps\":30},\"timings\":{\"asr_rtfx\":12,\"diar_median_chunk_ms\":2,"
+                           "\"projected_2hr_asr_s\":3},\"audio_cleanup\":{\"snr_gain_db\":4,\"noise_floor_after_db\":-5},"
+                           "\"diarization\":{\"speaker_count\":1,\"camera_switches\":0,\"segments\":[]},"
+                           "\"clips\":[{\"rank\":1,\"title\":\"Opening\",\"start\":0.5,\"end\":1.5},"
+                           "{\"rank\":2,\"title\":\"Second Thought\",\"start\":1.0,\"end\":2.0}]}\n"
+                           "PLAN\n";
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+
+    const auto clip = folder / "second.mp4";
+    const auto timeline = folder / "episode.fcpxml";
+    const Run run = runStudio({"--import", QString::fromStdString(video.string()), "--hook", "2", "--mode", "wide",
+                               "--export-vertical", QString::fromStdString(clip.string()), "--export-fcpxml",
+                               QString::fromStdString(timeline.string())},
+                              tool);
+    ASSERT_EQ(run.exitCode, 0) << joined(run).toStdString();
+    ASSERT_EQ(run.lines.size(), 5) << joined(run).toStdString();
+    EXPECT_EQ(run.lines[0], QStringLiteral("Analyzing locally (0 B uploaded)\u2026"));
+    EXPECT_TRUE(run.lines[1].startsWith("Analyzed locally")) << run.lines[1].toStdString();
+    EXPECT_EQ(run.lines[2], QStringLiteral("Exporting Wide vertical clip\u2026"));
+    EXPECT_TRUE(run.lines[3].startsWith("Saved second.mp4 (")) << run.lines[3].toStdString();
+    EXPECT_EQ(run.lines[4], "Saved episode.fcpxml (0 cam cuts, 2 hook markers)");
+    const nlohmann::json video916 = testmedia::streamOf(testmedia::probe(clip), "video");
+    EXPECT_EQ(video916.value("nb_read_frames", ""), "30");
+
+    // A highlight rank the episode does not have ends the run before any export.
+    const auto never = folder / "never.fcpxml";
+    const Run missing = runStudio({"--import", QString::fromStdString(video.string()), "--hook", "9",
+                                   "--export-fcpxml", QString::fromStdString(never.string())},
+                                  tool);
+    EXPECT_EQ(missing.exitCode, 1) << joined(missing).toStdString();
+    EXPECT_TRUE(missing.errors.contains("No highlight ranked 9")) << joined(missing).toStdString();
+    EXPECT_FALSE(std::filesystem::exists(never));
+
+    // A failing analysis is a failed import: the sample episode is not exported in its place.
+    const Run failed = runStudio({"--import", QString::fromStdString(video.string()), "--export-fcpxml",
+                                  QString::fromStdString(never.string())},
+                                 folder / "missing-tool");
+    EXPECT_EQ(failed.exitCode, 1) << joined(failed).toStdString();
+    EXPECT_FALSE(std::filesystem::exists(never));
+}
+
+} // namespace
+} // namespace orvane
