@@ -11,7 +11,7 @@ namespace {
 std::optional<std::string> environmentValue(const char* name)
 {
     if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
-    return qEnvironmentVariable(name).toStdString();
+    return qgetenv(name).toStdString();
 }
 
 bool isExecutableFile(const std::filesystem::path& candidate)
