@@ -56,12 +56,12 @@ TEST(SupportSheet, SendNoteNeedsTextAndConfirmsTheLogFile)
     EXPECT_EQ(sheet.confirmationText(), QStringLiteral("Saved to support-notes.log & opened Mail"));
     EXPECT_TRUE(note.toPlainText().isEmpty());
     EXPECT_FALSE(sheet.sendButton().isEnabled());
-    ASSERT_EQ(studio.urlOpener->opened.size(), 1u);
-    EXPECT_TRUE(studio.urlOpener->opened[0].toEncoded().endsWith("body=Captions%20lag%20on%20split%20view"));
+    ASSERT_EQ(studio.fakes.urlOpener->opened.size(), 1u);
+    EXPECT_TRUE(studio.fakes.urlOpener->opened[0].toEncoded().endsWith("body=Captions%20lag%20on%20split%20view"));
 
     // Disabled means disabled: a click on it sends nothing.
     QTest::mouseClick(&sheet.sendButton(), Qt::LeftButton);
-    EXPECT_EQ(studio.urlOpener->opened.size(), 1u);
+    EXPECT_EQ(studio.fakes.urlOpener->opened.size(), 1u);
 }
 
 TEST(SheetPresenter, EachOpeningBuildsAFreshSheetAndDismissalClearsTheFlag)

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "FakeMediaPlayerFactory.h"
-#include "StudioServices.h"
+#include "../viewmodel/PipelineFakes.h"
 #include "StudioViewModel.h"
-#include "UrlOpener.h"
 
 #include <QTemporaryDir>
 
@@ -12,16 +10,6 @@
 #include <vector>
 
 namespace orvane::test {
-
-class RecordingUrlOpener final : public UrlOpener {
-public:
-    bool openUrl(const QUrl& url) override
-    {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<QUrl> opened;
-};
 
 // Sets an environment variable for the life of the object.
 class ScopedEnvironment {
@@ -49,9 +37,8 @@ private:
 struct UiStudio {
     QTemporaryDir dataHome;
     ScopedEnvironment xdg{"XDG_DATA_HOME", dataHome.path().toUtf8()};
-    std::shared_ptr<RecordingUrlOpener> urlOpener = std::make_shared<RecordingUrlOpener>();
-    std::shared_ptr<FakeMediaPlayerFactory> players = std::make_shared<FakeMediaPlayerFactory>();
-    StudioViewModel model{StudioServices{{}, {}, urlOpener, players}};
+    PipelineServices fakes;
+    StudioViewModel model{fakes.services()};
 };
 
 inline CameraSwitchSegment segmentOf(std::int64_t camera, double start, double end)

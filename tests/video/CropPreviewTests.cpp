@@ -5,8 +5,9 @@
 #include "CropPreviewWidget.h"
 #include "CropUniforms.h"
 #include "StudioBackdrop.h"
-#include "StubFrameTap.h"
+#include "FakeMediaPlayer.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 
@@ -18,6 +19,13 @@
 
 namespace orvane {
 namespace {
+
+QImage solidFrame(QColor color, int width = 1920, int height = 1080)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
 
 std::string hexOf(const std::array<std::uint8_t, kCropUniformsByteCount>& bytes)
 {
@@ -100,7 +108,7 @@ protected:
     }
 
     CropPreviewCoordinator coordinator;
-    IdlePlayer player;
+    FakeMediaPlayer player;
 };
 
 TEST_F(CropPreviewCoordinatorTest, SpringStepsOncePerDrawnFrameAndUpdatesOnlyMoveTheTarget)
@@ -131,26 +139,26 @@ TEST_F(CropPreviewCoordinatorTest, SpringStepsOncePerDrawnFrameAndUpdatesOnlyMov
 
 TEST_F(CropPreviewCoordinatorTest, KeepsTheLastFrameAndDropsItWhenTheVideoChanges)
 {
-    StubFrameTap first;
+    FakeFrameTap first;
     coordinator.update(inputsWith(&first, &player));
     EXPECT_EQ(coordinator.currentFrame().size(), QSize(640, 360)); // backdrop until a frame comes
 
-    first.deliver(solidFrame(Qt::red));
+    first.pushFrame(solidFrame(Qt::red));
     EXPECT_EQ(coordinator.currentFrame().pixelColor(5, 5), QColor(Qt::red));
     // Paused: nothing new arrives, the frame stays.
     EXPECT_EQ(coordinator.currentFrame().pixelColor(5, 5), QColor(Qt::red));
     // A delivery without a picture keeps the last one.
-    first.deliver(QImage());
+    first.pushFrame(QImage());
     EXPECT_EQ(coordinator.currentFrame().pixelColor(5, 5), QColor(Qt::red));
     // The same tap again keeps it too.
     coordinator.update(inputsWith(&first, &player));
     EXPECT_EQ(coordinator.currentFrame().pixelColor(5, 5), QColor(Qt::red));
 
-    StubFrameTap second;
+    FakeFrameTap second;
     coordinator.update(inputsWith(&second, &player));
     EXPECT_FALSE(coordinator.hasVideoFrame());
     EXPECT_EQ(coordinator.currentFrame().size(), QSize(640, 360));
-    second.deliver(solidFrame(Qt::blue, 1280, 720));
+    second.pushFrame(solidFrame(Qt::blue, 1280, 720));
     EXPECT_EQ(coordinator.currentFrame().pixelColor(5, 5), QColor(Qt::blue));
 
     coordinator.update(inputsWith(nullptr, nullptr));
@@ -159,8 +167,8 @@ TEST_F(CropPreviewCoordinatorTest, KeepsTheLastFrameAndDropsItWhenTheVideoChange
 
 TEST_F(CropPreviewCoordinatorTest, NoFramesAreFetchedWithoutAPlayer)
 {
-    StubFrameTap tap;
-    tap.deliver(solidFrame(Qt::red));
+    FakeFrameTap tap;
+    tap.pushFrame(solidFrame(Qt::red));
     coordinator.update(inputsWith(&tap));
     EXPECT_EQ(coordinator.currentFrame().size(), QSize(640, 360));
 }
@@ -263,9 +271,9 @@ TEST(CropPreviewGL, ShaderMatchesThePainterPathInEveryMode)
 {
     if (!CropPreviewWidget::canMakeOpenGLContext())
         GTEST_SKIP() << "no OpenGL context on this display";
-    IdlePlayer player;
-    StubFrameTap tap;
-    tap.deliver(positionPattern());
+    FakeMediaPlayer player;
+    FakeFrameTap tap;
+    tap.pushFrame(positionPattern());
     for (const CropFramingMode mode : kAllCropFramingModes) {
         SCOPED_TRACE(static_cast<int>(mode));
         CropPreviewInputs inputs;
