@@ -1,7 +1,7 @@
 #include "PngFrameWriter.h"
 
-#include <QBuffer>
-#include <QImageWriter>
+#include "PngEncoder.h"
+
 #include <QSaveFile>
 
 #include <algorithm>
@@ -9,9 +9,6 @@
 namespace orvane {
 namespace {
 
-// Qt maps PNG "quality" onto zlib's level (100 is level 0). A light level keeps a 75-frame clip
-// quick to write while the files stay a fraction of their raw size.
-constexpr int kPngQuality = 80;
 // Images waiting for or in encoding at once: enough to keep the workers busy, few enough to bound
 // memory at two-times resolution.
 constexpr int kMaxPendingImages = 4;
@@ -33,18 +30,14 @@ std::optional<QString> PngFrameWriter::writeNow(const QImage& image, const QStri
 {
     if (image.isNull())
         return QStringLiteral("the image could not be created");
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter encoder(&buffer, "png");
-    encoder.setQuality(kPngQuality);
-    if (!encoder.write(image))
-        return encoder.errorString();
+    const auto encoded = encodePng(image);
+    if (!encoded)
+        return QStringLiteral("the image could not be encoded as PNG");
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    if (file.write(encoded) != encoded.size() || !file.commit())
+    if (file.write(*encoded) != encoded->size() || !file.commit())
         return file.errorString();
     return std::nullopt;
 }

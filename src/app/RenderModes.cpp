@@ -10,12 +10,15 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <malloc.h>
+
 namespace orvane {
 namespace {
 
 constexpr int kClipScale = 1;
 constexpr int kSnapshotScale = 2;
 constexpr double kCameraLeadInSeconds = 1.5;
+constexpr int kLargeBufferBytes = 64 * 1024 * 1024;
 
 // 1.5 s into the first segment of that camera, when the episode has one.
 std::optional<double> cameraPlayhead(const StudioProject& project, qint64 camera)
@@ -69,6 +72,11 @@ int runSnapshot(const RenderRequest& request, StudioWorkspaceView& view)
 
 int runRenderRequest(const RenderRequest& request)
 {
+    // Every frame allocates a few same-sized multi-megabyte buffers (picture, filtered rows, PNG).
+    // Served from the heap they are reused; mapped afresh each time, their page faults cost more
+    // than the drawing.
+    mallopt(M_MMAP_THRESHOLD, kLargeBufferBytes);
+    mallopt(M_TRIM_THRESHOLD, kLargeBufferBytes);
     StudioViewModel viewModel;
     viewModel.setIsHeadlessSnapshot(true);
     viewModel.setCropMode(request.cropMode);
@@ -76,10 +84,12 @@ int runRenderRequest(const RenderRequest& request)
         if (const auto playhead = cameraPlayhead(viewModel.project(), *request.camera))
             viewModel.setPlayheadSeconds(*playhead);
 
-    // Never shown: the workspace is laid out at the window's default size and drawn only on request.
+    // Shown off screen so every part lays itself out as in the window (scroll areas decide their bars
+    // on show); no event loop runs, so nothing paints except the renders asked for below.
     StudioWorkspaceView view(viewModel);
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(StudioWorkspaceView::kDefaultWidth, StudioWorkspaceView::kDefaultHeight);
+    view.show();
 
     if (request.kind == RenderKind::clip)
         return runClip(request, viewModel, view);

@@ -1,11 +1,18 @@
 #include "StudioWindow.h"
 
+#include "CenterStageView.h"
+#include "CropPreviewWidget.h"
+#include "LiveCropPreview.h"
+#include "LivePreviewBox.h"
+#include "PlaybackShortcut.h"
 #include "StudioMenu.h"
+#include "StudioSheetPresenter.h"
 #include "StudioStills.h"
 #include "StudioWorkspaceView.h"
 #include "WindowEdgeResizer.h"
 
 #include <QGuiApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QWindow>
 
@@ -19,6 +26,9 @@ StudioWindow::StudioWindow(StudioViewModel& viewModel, QWidget* parent)
     resize(kDefaultSize);
     setWindowIcon(QIcon(QPixmap::fromImage(studioAppIcon())));
     workspace_->setMenuBar(createStudioMenuBar(viewModel, *this));
+    workspace_->stage().previewBox().setLivePreviewWidget(createLiveCropPreview(viewModel));
+    installStudioSheets(*this, viewModel);
+    installPlaybackShortcut(*this, viewModel);
 }
 
 void StudioWindow::showCentred()

@@ -8,7 +8,8 @@ class StudioViewModel;
 class StudioWorkspaceView;
 
 // The one studio window: no system title bar (the workspace draws its own), 1480 x 920 by default,
-// never smaller than 1200 x 760, with the File menu in the title bar and resizable edges.
+// never smaller than 1200 x 760, with the File menu in the title bar and resizable edges. It shows
+// the live video preview, presents the sheets and takes the space bar for playback.
 class StudioWindow : public QWidget {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 add_library(orvane_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ClipFramePlan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OrvaneApp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PngEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngFrameWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderModes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderRequest.cpp
@@ -11,7 +12,8 @@ add_library(orvane_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/WindowEdgeResizer.cpp
 )
 target_include_directories(orvane_shell PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(orvane_shell PUBLIC orvane_ui Qt6::Widgets)
+find_package(ZLIB REQUIRED)
+target_link_libraries(orvane_shell PUBLIC orvane_ui Qt6::Widgets PRIVATE ZLIB::ZLIB)
 orvane_warnings(orvane_shell)
 
 add_executable(orvane ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

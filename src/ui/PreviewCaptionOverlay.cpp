@@ -21,6 +21,8 @@ constexpr double kSuffixOpacity = 0.92;
 constexpr double kShadowOpacity = 0.85;
 constexpr double kShadowRadius = 8;
 constexpr double kShadowOffsetY = 2;
+// A blurred shadow fades out within about three radii of the ink.
+constexpr double kShadowReach = 3;
 
 struct CaptionText {
     QString text;
@@ -108,11 +110,6 @@ void PreviewCaptionOverlay::refreshCaption()
 QImage PreviewCaptionOverlay::renderCaption(const CaptionPhrase& phrase, QSizeF boxSize, double devicePixelRatio,
                                             const QPaintDevice& metricsDevice)
 {
-    const QSize devicePx(qRound(boxSize.width() * devicePixelRatio), qRound(boxSize.height() * devicePixelRatio));
-    QImage ink(devicePx, QImage::Format_ARGB32_Premultiplied);
-    ink.setDevicePixelRatio(devicePixelRatio);
-    ink.fill(Qt::transparent);
-
     const CaptionText caption = composeCaption(phrase);
     QTextLayout layout(caption.text, studioFont(metricsDevice, StudioFontFace::system, kCaptionPx, QFont::Bold),
                        const_cast<QPaintDevice*>(&metricsDevice));
@@ -121,20 +118,26 @@ QImage PreviewCaptionOverlay::renderCaption(const CaptionPhrase& phrase, QSizeF 
     layout.setTextOption(option);
     layout.setFormats(caption.formats);
     const double lineWidth = std::max(1.0, boxSize.width() - 2 * kCaptionPaddingH);
-    double y = 0;
+    double textHeight = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(lineWidth);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+        line.setPosition(QPointF(0, textHeight));
+        textHeight += line.height();
     }
     layout.endLayout();
 
-    // The caption hangs from the bottom padding, as many lines as it needs.
+    // Only the band the caption and its shadow can reach is drawn and blurred.
+    const double bandHeight = std::min(boxSize.height(),
+                                       textHeight + kCaptionPaddingBottom + kShadowReach * kShadowRadius + kShadowOffsetY);
+    const QSize devicePx(qRound(boxSize.width() * devicePixelRatio), qRound(bandHeight * devicePixelRatio));
+    QImage ink(devicePx, QImage::Format_ARGB32_Premultiplied);
+    ink.setDevicePixelRatio(devicePixelRatio);
+    ink.fill(Qt::transparent);
     QPainter painter(&ink);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    layout.draw(&painter, QPointF(kCaptionPaddingH, boxSize.height() - kCaptionPaddingBottom - y));
+    layout.draw(&painter, QPointF(kCaptionPaddingH, bandHeight - kCaptionPaddingBottom - textHeight));
     painter.end();
 
     // Composed in device pixels, then tagged with the scale for drawing.
@@ -159,7 +162,8 @@ void PreviewCaptionOverlay::paintCaption(QPainter& painter)
         cachedPhrase_ = shownPhrase_;
         cachedDevicePx_ = devicePx;
     }
-    painter.drawImage(box_.topLeft(), cachedCaption_);
+    const double bandHeight = cachedCaption_.height() / cachedCaption_.devicePixelRatio();
+    painter.drawImage(QPointF(box_.left(), box_.bottom() - bandHeight), cachedCaption_);
 }
 
 void PreviewCaptionOverlay::paintCorners(QPainter& painter)

@@ -21,7 +21,8 @@ public:
 
     void setBoxRect(const QRectF& box);
 
-    // The caption drawn with its shadow into an image of the box's size in device pixels.
+    // The caption drawn with its shadow, in device pixels: as wide as the box, from just above the
+    // caption's shadow down to the box's bottom edge.
     static QImage renderCaption(const CaptionPhrase& phrase, QSizeF boxSize, double devicePixelRatio,
                                 const QPaintDevice& metricsDevice);
 
