@@ -3,16 +3,16 @@
 // 1920 x 1080 and a 3840 x 2160 source, every framing mode. Each export runs in a child process so
 // its wall time and peak memory are its own.
 //
-//   orvane_export_bench [--seconds N] [--work DIR]
+//   orvane_export_bench [--seconds N] [--repeat N] [--work DIR]
 //
-// Prints one line per source and mode with both times, the throughput ratio (ours / ffmpeg, above 1
-// means faster) and both peak resident sizes.
+// Prints one line per source and mode with both wall times (the best of --repeat runs, taken in
+// turns), the throughput ratio (ours / ffmpeg, above 1 means faster), both CPU times and both peak
+// resident sizes. On a shared machine the wall times wander; the CPU times show the work done.
 #include "ExportLayerPlan.h"
 #include "HevcEncoderSettings.h"
 #include "VideoToolboxExporter.h"
 
-#include <QGuiApplication>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,8 +54,20 @@ constexpr int kFramesPerSecond = 30;
 struct Measure {
     bool ok = false;
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     double peakMegabytes = 0.0;
 };
+
+double timevalSeconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
+
+// The better of two runs of the same job: the shorter wall time, the larger peak.
+Measure best(const Measure& a, const Measure& b)
+{
+    Measure m = a.seconds <= b.seconds ? a : b;
+    m.ok = a.ok && b.ok;
+    m.peakMegabytes = std::max(a.peakMegabytes, b.peakMegabytes);
+    return m;
+}
 
 // Runs `argv` as a child and measures it alone.
 Measure runChild(const std::vector<std::string>& args)
@@ -76,6 +88,7 @@ Measure runChild(const std::vector<std::string>& args)
     wait4(child, &status, 0, &usage);
     Measure measure;
     measure.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    measure.cpuSeconds = timevalSeconds(usage.ru_utime) + timevalSeconds(usage.ru_stime);
     measure.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
     measure.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return measure;
@@ -121,7 +134,6 @@ int exportOnce(int argc, char** argv)
     if (argc != 6) {
         return 2;
     }
-    QGuiApplication app(argc, argv);
     av_log_set_level(AV_LOG_ERROR);
     const std::string word = argv[3];
     CropFramingMode mode = CropFramingMode::single916;
@@ -148,11 +160,14 @@ int main(int argc, char** argv)
         return exportOnce(argc, argv);
     }
     double seconds = 4.0;
+    int repeat = 1;
     std::filesystem::path work = std::filesystem::temp_directory_path() / "orvane-export-bench";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--seconds") {
             seconds = std::stod(argv[i + 1]);
+        } else if (flag == "--repeat") {
+            repeat = std::max(1, std::stoi(argv[i + 1]));
         } else if (flag == "--work") {
             work = argv[i + 1];
         }
@@ -162,8 +177,8 @@ int main(int argc, char** argv)
     const HevcEncoderSettings settings = defaultClipEncoderSettings();
     std::printf("x265 preset %s, crf %d; %.1f s from %.1f s at %d fps; crop centre %.2f\n", settings.preset.c_str(),
                 settings.crf, seconds, kStartSeconds, kFramesPerSecond, kCropCenter);
-    std::printf("%-6s %-7s %9s %9s %7s %9s %9s\n", "source", "mode", "ours s", "ffmpeg s", "ratio", "ours MB",
-                "ffmpeg MB");
+    std::printf("%-6s %-7s %9s %9s %7s %9s %9s %9s %9s\n", "source", "mode", "ours s", "ffmpeg s", "ratio",
+                "ours cpu", "ffmpeg cpu", "ours MB", "ffmpeg MB");
     bool allOk = true;
     for (const Source& source : kSources) {
         const std::string input = sourcePath(work, source, seconds);
@@ -174,11 +189,18 @@ int main(int argc, char** argv)
         for (const Mode& mode : kModes) {
             const std::string ours = (work / (std::string(source.name) + "-" + mode.word + "-ours.mp4")).string();
             const std::string theirs = (work / (std::string(source.name) + "-" + mode.word + "-ffmpeg.mp4")).string();
-            const Measure a = runChild({self, "--one", input, mode.word, std::to_string(seconds), ours});
-            const Measure b = runChild(ffmpegCommand(input, source, mode, seconds, theirs));
+            Measure a;
+            Measure b;
+            for (int run = 0; run < repeat; ++run) {
+                const Measure x = runChild({self, "--one", input, mode.word, std::to_string(seconds), ours});
+                const Measure y = runChild(ffmpegCommand(input, source, mode, seconds, theirs));
+                a = run == 0 ? x : best(a, x);
+                b = run == 0 ? y : best(b, y);
+            }
             allOk = allOk && a.ok && b.ok;
-            std::printf("%-6s %-7s %9.2f %9.2f %7.2f %9.0f %9.0f%s\n", source.name, mode.word, a.seconds, b.seconds,
-                        b.seconds / a.seconds, a.peakMegabytes, b.peakMegabytes, a.ok && b.ok ? "" : "  (failed)");
+            std::printf("%-6s %-7s %9.2f %9.2f %7.2f %9.2f %9.2f %9.0f %9.0f%s\n", source.name, mode.word, a.seconds,
+                        b.seconds, b.seconds / a.seconds, a.cpuSeconds, b.cpuSeconds, a.peakMegabytes, b.peakMegabytes,
+                        a.ok && b.ok ? "" : "  (failed)");
             std::fflush(stdout);
         }
     }

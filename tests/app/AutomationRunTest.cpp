@@ -65,13 +65,7 @@ TEST_P(AutomationSampleTest, ExportsTheSampleClip)
     EXPECT_EQ(run.lines[0], QStringLiteral("Exporting %1 vertical clip\u2026").arg(label));
     EXPECT_TRUE(run.lines[1].startsWith("Saved sample.mp4 (")) << run.lines[1].toStdString();
 
-    const nlohmann::json probed = testmedia::probe(clip);
-    const nlohmann::json video = testmedia::streamOf(probed, "video");
-    EXPECT_EQ(video.value("codec_name", ""), "hevc");
-    EXPECT_EQ(video.value("width", 0), 1080);
-    EXPECT_EQ(video.value("height", 0), 1920);
-    EXPECT_EQ(video.value("nb_read_frames", ""), "90");
-    EXPECT_NEAR(std::stod(probed["format"].value("duration", "0")), 3.0, 0.05);
+    testmedia::expectVerticalHevc(testmedia::probe(clip), "90", 30.0, 3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, AutomationSampleTest,

@@ -1,5 +1,7 @@
 #include "ExportTestMedia.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -59,6 +61,23 @@ nlohmann::json streamOf(const nlohmann::json& probed, const std::string& kind)
         }
     }
     return nullptr;
+}
+
+void expectVerticalHevc(const nlohmann::json& probed, const std::string& frames, double framesPerSecond,
+                        double seconds)
+{
+    const nlohmann::json video = streamOf(probed, "video");
+    ASSERT_FALSE(video.is_null());
+    EXPECT_EQ(video.value("codec_name", ""), "hevc");
+    EXPECT_EQ(video.value("codec_tag_string", ""), "hvc1");
+    EXPECT_EQ(video.value("width", 0), 1080);
+    EXPECT_EQ(video.value("height", 0), 1920);
+    EXPECT_EQ(video.value("pix_fmt", ""), "yuv420p");
+    const std::string rate = video.value("avg_frame_rate", "0/1");
+    const auto slash = rate.find('/');
+    EXPECT_DOUBLE_EQ(std::stod(rate.substr(0, slash)) / std::stod(rate.substr(slash + 1)), framesPerSecond);
+    EXPECT_EQ(video.value("nb_read_frames", ""), frames);
+    EXPECT_NEAR(std::stod(probed["format"].value("duration", "0")), seconds, 0.06);
 }
 
 DecodedFrame::DecodedFrame(const std::filesystem::path& file, double seconds)

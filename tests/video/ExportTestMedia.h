@@ -28,6 +28,11 @@ nlohmann::json probe(const std::filesystem::path& file, bool countFrames = true)
 // The stream of a kind ("video", "audio") from probe(), or null.
 nlohmann::json streamOf(const nlohmann::json& probed, const std::string& kind);
 
+// Checks the first video stream of `probed`: HEVC tagged hvc1, 1080 x 1920 yuv420p, `frames` frames
+// at `framesPerSecond`, and the file `seconds` long.
+void expectVerticalHevc(const nlohmann::json& probed, const std::string& frames, double framesPerSecond,
+                        double seconds);
+
 // The picture shown at `seconds`, as 8-bit RGB rows.
 class DecodedFrame {
 public:

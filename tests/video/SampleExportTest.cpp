@@ -90,16 +90,7 @@ TEST_P(SampleExportTest, WritesThreeSecondsOfPortraitHevcAtThirtyFps)
     EXPECT_NEAR(receipt->fpsAchieved, 90.0 / receipt->elapsedSeconds, 1e-6);
     EXPECT_EQ(receipt->bytesWritten, static_cast<std::int64_t>(std::filesystem::file_size(destination)));
 
-    const nlohmann::json probed = probe(destination);
-    const nlohmann::json video = streamOf(probed, "video");
-    ASSERT_FALSE(video.is_null());
-    EXPECT_EQ(video.value("codec_name", ""), "hevc");
-    EXPECT_EQ(video.value("codec_tag_string", ""), "hvc1");
-    EXPECT_EQ(video.value("width", 0), 1080);
-    EXPECT_EQ(video.value("height", 0), 1920);
-    EXPECT_EQ(video.value("avg_frame_rate", ""), "30/1");
-    EXPECT_EQ(video.value("nb_read_frames", ""), "90");
-    EXPECT_NEAR(std::stod(probed["format"].value("duration", "0")), 3.0, 0.05);
+    expectVerticalHevc(probe(destination), "90", 30.0, 3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, SampleExportTest,

@@ -98,16 +98,7 @@ TEST_F(VerticalExportTest, WritesPortraitHevcMp4WithTheSourceSoundAndAReceipt)
     ASSERT_TRUE(receipt.ok()) << receipt.error().message;
 
     const nlohmann::json probed = probe(destination);
-    const nlohmann::json video = streamOf(probed, "video");
-    ASSERT_FALSE(video.is_null());
-    EXPECT_EQ(video.value("codec_name", ""), "hevc");
-    EXPECT_EQ(video.value("codec_tag_string", ""), "hvc1");
-    EXPECT_EQ(video.value("width", 0), 1080);
-    EXPECT_EQ(video.value("height", 0), 1920);
-    EXPECT_EQ(video.value("pix_fmt", ""), "yuv420p");
-    EXPECT_DOUBLE_EQ(frameRate(video), 30.0);
-    EXPECT_EQ(video.value("nb_read_frames", ""), "30");
-    EXPECT_NEAR(std::stod(probed["format"].value("duration", "0")), 1.0, 0.06);
+    expectVerticalHevc(probed, "30", 30.0, 1.0);
     const nlohmann::json audio = streamOf(probed, "audio");
     ASSERT_FALSE(audio.is_null());
     EXPECT_EQ(audio.value("codec_name", ""), "aac");
