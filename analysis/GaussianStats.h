@@ -2,6 +2,7 @@
 
 #include "VoiceFeatures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -44,13 +45,15 @@ struct GaussianStats {
     }
 };
 
-// How much better two Gaussians explain a and b than one, per frame (nats): near zero for two
-// stretches of one voice, large for two voices. Independent of how long the stretches are.
+// How much better two Gaussians explain a and b than one, per frame of the shorter stretch
+// (nats): near zero for two stretches of one voice, large for two voices, however long either is.
+// (Per frame of both, a long group would absorb any short piece: the gain scales with the piece.)
 inline double voiceDistance(const GaussianStats& a, const GaussianStats& b)
 {
     GaussianStats joint = a;
     joint.merge(b);
-    return 0.5 * (joint.count * joint.logDeterminant() - a.count * a.logDeterminant() - b.count * b.logDeterminant()) / joint.count;
+    return 0.5 * (joint.count * joint.logDeterminant() - a.count * a.logDeterminant() - b.count * b.logDeterminant()) /
+        std::max(1.0, std::min(a.count, b.count));
 }
 
 // A diagonal Gaussian ready to score frames.

@@ -11,12 +11,13 @@ namespace orvane::tessaly {
 
 namespace {
 
-constexpr std::size_t kPieceFrames = 150;   // speech is clustered in pieces of up to 1.5 s
-constexpr std::size_t kMinPieceFrames = 50; // shorter pieces are labelled afterwards
-// Per-frame distances (see voiceDistance) between stretches of one voice stay near 0.1; two
-// voices sit near 1. Neighbouring pieces join under a stricter bound than distant groups.
-constexpr double kMergeDistance = 0.35;
-constexpr double kJoinDistance = 0.25;
+constexpr std::size_t kPieceFrames = 250;   // speech is clustered in pieces of up to 2.5 s
+constexpr std::size_t kMinPieceFrames = 80; // shorter pieces are labelled afterwards
+// Per-frame distances (see voiceDistance) between pieces of one voice stay below about 0.9,
+// short noisy pieces included; two distinct voices sit near 2. Neighbouring pieces join first
+// under a stricter bound.
+constexpr double kMergeDistance = 1.0;
+constexpr double kJoinDistance = 0.3;
 constexpr double kMinVoiceShare = 0.04;     // a voice holds at least this share of the speech
 constexpr std::size_t kMinVoiceFrames = 300;
 constexpr std::ptrdiff_t kSmoothingRadius = 15; // frames each side
@@ -39,7 +40,6 @@ std::vector<VoiceVector> normalise(const std::vector<VoiceVector>& features, con
 
 struct Cluster {
     GaussianStats stats;
-    std::vector<FrameSpan> pieces;
 };
 
 std::vector<Cluster> initialPieces(const std::vector<VoiceVector>& features, const std::vector<FrameSpan>& runs)
@@ -52,7 +52,6 @@ std::vector<Cluster> initialPieces(const std::vector<VoiceVector>& features, con
             if (span.length() < kMinPieceFrames) continue;
             Cluster piece;
             for (std::size_t f = span.begin; f < span.end; ++f) piece.stats.add(features[f]);
-            piece.pieces.push_back(span);
             pieces.push_back(std::move(piece));
         }
     }
@@ -71,7 +70,6 @@ std::vector<Cluster> joinNeighbours(std::vector<Cluster> pieces)
         const GaussianStats stats = piece.stats;
         if (previous && voiceDistance(*previous, stats) < kJoinDistance) {
             joined.back().stats.merge(stats);
-            joined.back().pieces.push_back(piece.pieces.front());
         } else {
             joined.push_back(std::move(piece));
         }
@@ -102,7 +100,6 @@ std::vector<Cluster> mergeBottomUp(std::vector<Cluster> clusters)
         if (!pair) break;
         auto [keep, drop] = *pair;
         clusters[keep].stats.merge(clusters[drop].stats);
-        clusters[keep].pieces.insert(clusters[keep].pieces.end(), clusters[drop].pieces.begin(), clusters[drop].pieces.end());
         alive[drop] = false;
         for (std::size_t k = 0; k < n; ++k)
             if (alive[k] && k != keep) distance[keep][k] = distance[k][keep] = voiceDistance(clusters[keep].stats, clusters[k].stats);

@@ -2,11 +2,13 @@
 
 #include "ExitCodes.h"
 #include "Handle.h"
+#include "Vocabulary.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -20,20 +22,35 @@ namespace {
 constexpr std::size_t kMaxChunkFrames = 1500; // 15 s
 constexpr std::size_t kPadFrames = 15;
 constexpr double kDecoderFramesPerSecond = 100.0;
+// Twenty thousand words cover nearly all of everyday talk; the rest slow the search far more.
+constexpr std::size_t kVocabularyWords = 20000;
 
 inline void freeDecoder(ps_decoder_t* decoder) { ps_free(decoder); }
 inline void freeConfig(cmd_ln_t* config) { cmd_ln_free_r(config); }
 using DecoderHandle = Handle<ps_decoder_t, freeDecoder>;
 using ConfigHandle = Handle<cmd_ln_t, freeConfig>;
 
+// The decoders read the trimmed dictionary while they load; the file goes when the work is done.
+struct RemovedOnExit {
+    std::string path;
+    explicit RemovedOnExit(std::string file) : path(std::move(file)) {}
+    RemovedOnExit(const RemovedOnExit&) = delete;
+    RemovedOnExit& operator=(const RemovedOnExit&) = delete;
+    ~RemovedOnExit()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
 // Narrow beams trade a little accuracy for the speed a two-hour episode needs on two cores;
 // the flat-lexicon and lattice passes are skipped for the same reason.
-DecoderHandle makeDecoder(const SpeechModel& model)
+DecoderHandle makeDecoder(const SpeechModel& model, const std::string& dictionary)
 {
     ConfigHandle config(cmd_ln_init(nullptr, ps_args(), TRUE,
                                     "-hmm", model.acousticModelDir.c_str(),
                                     "-lm", model.languageModel.c_str(),
-                                    "-dict", model.dictionary.c_str(),
+                                    "-dict", dictionary.c_str(),
                                     "-samprate", "16000",
                                     "-beam", "1e-40",
                                     "-wbeam", "1e-30",
@@ -120,9 +137,15 @@ std::vector<FrameSpan> transcriptionChunks(const std::vector<bool>& speech, cons
 }
 
 Result<std::vector<Word>> transcribe(const std::vector<float>& mix, const std::vector<FrameSpan>& chunks,
-                                     const SpeechModel& model, unsigned threads, Progress& progress)
+                                     const SpeechModel& model, const std::string& scratchDir, unsigned threads,
+                                     Progress& progress)
 {
     err_set_logfp(nullptr); // the decoder's chatter would bury the progress lines
+    const std::string dictionary = (std::filesystem::path(scratchDir) / ".tessaly-common-words.dict").string();
+    if (const Status written = writeCommonWordsDictionary(model, kVocabularyWords, dictionary); !written)
+        return written.error();
+    const RemovedOnExit removeDictionary(dictionary);
+
     std::vector<std::vector<Word>> results(chunks.size());
     std::size_t totalFrames = 0;
     for (const auto& chunk : chunks) totalFrames += chunk.length();
@@ -131,7 +154,7 @@ Result<std::vector<Word>> transcribe(const std::vector<float>& mix, const std::v
     std::atomic<std::size_t> doneFrames{0};
     std::atomic<unsigned> failedDecoders{0};
     auto work = [&] {
-        DecoderHandle decoder = makeDecoder(model);
+        DecoderHandle decoder = makeDecoder(model, dictionary);
         if (!decoder) {
             ++failedDecoders;
             return;

@@ -6,6 +6,7 @@
 #include "SpeechActivity.h"
 #include "SpeechModel.h"
 
+#include <string>
 #include <vector>
 
 namespace orvane::tessaly {
@@ -14,8 +15,10 @@ namespace orvane::tessaly {
 std::vector<FrameSpan> transcriptionChunks(const std::vector<bool>& speech, const std::vector<float>& levelsDb);
 
 // Recognises the words of the 16 kHz mix with pocketsphinx, one decoder per worker thread, each
-// taking the next chunk as it finishes the last. Words come back in time order.
+// taking the next chunk as it finishes the last. Words come back in time order. `scratchDir`
+// holds the decoder's trimmed dictionary while it loads.
 Result<std::vector<Word>> transcribe(const std::vector<float>& mix, const std::vector<FrameSpan>& chunks,
-                                     const SpeechModel& model, unsigned threads, Progress& progress);
+                                     const SpeechModel& model, const std::string& scratchDir, unsigned threads,
+                                     Progress& progress);
 
 } // namespace orvane::tessaly
