@@ -1,0 +1,155 @@
+// The built studio run with render flags, as a script would run it: no display, files out, an exit
+// status that tells success from failure.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    QString standardOutput;
+    QString standardError;
+};
+
+// Runs the studio with no display and no platform chosen: a render run must pick one by itself.
+RunResult runStudio(const QStringList& arguments, const QString& workingDirectory = {})
+{
+    static QTemporaryDir runtimeDir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+    QProcess studio;
+    studio.setProcessEnvironment(environment);
+    if (!workingDirectory.isEmpty())
+        studio.setWorkingDirectory(workingDirectory);
+    studio.start(QStringLiteral(ORVANE_BINARY_DIR "/bin/orvane"), arguments);
+    if (!studio.waitForFinished(120000)) {
+        studio.kill();
+        studio.waitForFinished();
+        return {};
+    }
+    RunResult result;
+    result.exitCode = studio.exitStatus() == QProcess::NormalExit ? studio.exitCode() : -1;
+    result.standardOutput = QString::fromLocal8Bit(studio.readAllStandardOutput());
+    result.standardError = QString::fromLocal8Bit(studio.readAllStandardError());
+    return result;
+}
+
+QStringList framesIn(const QString& directory)
+{
+    return QDir(directory).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+}
+
+class RenderRun : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return scratch.filePath(name); }
+    QTemporaryDir scratch;
+};
+
+TEST_F(RenderRun, DefaultClipWritesSeventyFiveWindowSizedFramesIntoANewDirectory)
+{
+    const QString directory = path(QStringLiteral("nested/frames"));
+    const RunResult run = runStudio({QStringLiteral("--clip"), directory});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardOutput.isEmpty());
+
+    const QStringList frames = framesIn(directory);
+    ASSERT_EQ(frames.size(), 75);
+    EXPECT_EQ(frames.first(), QStringLiteral("frame_0000.png"));
+    EXPECT_EQ(frames.last(), QStringLiteral("frame_0074.png"));
+    for (const QString& name : {frames.first(), frames.at(37), frames.last()}) {
+        const QImage frame(directory + QLatin1Char('/') + name);
+        EXPECT_EQ(frame.size(), QSize(1480, 920)) << name.toStdString();
+        EXPECT_TRUE(frame.hasAlphaChannel());
+    }
+    // The playhead moves from frame to frame, so the readouts differ.
+    EXPECT_NE(QImage(directory + QStringLiteral("/frame_0000.png")), QImage(directory + QStringLiteral("/frame_0074.png")));
+}
+
+TEST_F(RenderRun, ReversedRangeDrawsTheSamePlayheadsAsSingleFrames)
+{
+    const RunResult reversed = runStudio({QStringLiteral("--clip"), path(QStringLiteral("reversed")), QStringLiteral("--frames"),
+                                          QStringLiteral("3"), QStringLiteral("--start"), QStringLiteral("10"),
+                                          QStringLiteral("--end"), QStringLiteral("4")});
+    ASSERT_EQ(reversed.exitCode, 0);
+    ASSERT_EQ(framesIn(path(QStringLiteral("reversed"))).size(), 3);
+
+    // --frames 0 and --frames 1 both draw one frame, at the start time.
+    const std::vector<std::pair<const char*, const char*>> singles{{"10", "1"}, {"7", "0"}, {"4", "1"}};
+    for (std::size_t i = 0; i < singles.size(); ++i) {
+        const QString directory = path(QStringLiteral("single%1").arg(i));
+        const RunResult single = runStudio({QStringLiteral("--clip"), directory, QStringLiteral("--start"),
+                                            QString::fromLatin1(singles[i].first), QStringLiteral("--frames"),
+                                            QString::fromLatin1(singles[i].second)});
+        ASSERT_EQ(single.exitCode, 0);
+        ASSERT_EQ(framesIn(directory), QStringList{QStringLiteral("frame_0000.png")});
+        EXPECT_EQ(QImage(directory + QStringLiteral("/frame_0000.png")),
+                  QImage(path(QStringLiteral("reversed/frame_%1.png").arg(i, 4, 10, QLatin1Char('0')))))
+            << "frame " << i;
+    }
+}
+
+TEST_F(RenderRun, SnapshotIsTwiceTheWindowAndClipModeWinsOverIt)
+{
+    const RunResult snapshot = runStudio({QStringLiteral("--snapshot"), QStringLiteral("out.png"), QStringLiteral("--clip")},
+                                         scratch.path());
+    EXPECT_EQ(snapshot.exitCode, 0);
+    EXPECT_EQ(QImage(path(QStringLiteral("out.png"))).size(), QSize(2960, 1840)) << "relative to the working directory";
+
+    const RunResult both = runStudio({QStringLiteral("--clip"), path(QStringLiteral("clip")), QStringLiteral("--frames"),
+                                      QStringLiteral("1"), QStringLiteral("--snapshot"), path(QStringLiteral("skipped.png"))});
+    EXPECT_EQ(both.exitCode, 0);
+    EXPECT_EQ(framesIn(path(QStringLiteral("clip"))).size(), 1);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("skipped.png"))));
+}
+
+TEST_F(RenderRun, CameraMovesTheSnapshotPlayheadOnlyWhenItHasASegment)
+{
+    auto snapshotWith = [this](const QString& name, const QStringList& extra) {
+        runStudio(QStringList{QStringLiteral("--snapshot"), path(name)} + extra);
+        return QImage(path(name));
+    };
+    const QImage plain = snapshotWith(QStringLiteral("plain.png"), {});
+    const QImage noSegment = snapshotWith(QStringLiteral("nine.png"), {QStringLiteral("--camera"), QStringLiteral("9")});
+    const QImage third = snapshotWith(QStringLiteral("three.png"), {QStringLiteral("--camera"), QStringLiteral("3")});
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(noSegment, plain);
+    EXPECT_NE(third, plain);
+}
+
+TEST_F(RenderRun, UnwritableFilesAreNamedAndFailTheRunWhileTheRestAreKept)
+{
+    // A directory where frame 1 should go: that file cannot be written, frames 0 and 2 can.
+    const QString directory = path(QStringLiteral("partly"));
+    ASSERT_TRUE(QDir().mkpath(directory + QStringLiteral("/frame_0001.png")));
+    const RunResult partly = runStudio({QStringLiteral("--clip"), directory, QStringLiteral("--frames"), QStringLiteral("3")});
+    EXPECT_NE(partly.exitCode, 0);
+    const QStringList lines = partly.standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << partly.standardError.toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("frame_0001.png")));
+    EXPECT_TRUE(QFile::exists(directory + QStringLiteral("/frame_0000.png")));
+    EXPECT_TRUE(QFile::exists(directory + QStringLiteral("/frame_0002.png")));
+
+    const QString snapshotPath = path(QStringLiteral("missing/dir/out.png"));
+    const RunResult snapshot = runStudio({QStringLiteral("--snapshot"), snapshotPath});
+    EXPECT_NE(snapshot.exitCode, 0);
+    EXPECT_TRUE(snapshot.standardError.contains(snapshotPath));
+
+    // A file where the clip directory should be.
+    const QString blocked = path(QStringLiteral("blocked"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const RunResult clip = runStudio({QStringLiteral("--clip"), blocked, QStringLiteral("--frames"), QStringLiteral("2")});
+    EXPECT_NE(clip.exitCode, 0);
+    EXPECT_TRUE(clip.standardError.contains(blocked));
+}
+
+} // namespace
