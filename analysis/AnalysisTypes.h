@@ -1,5 +1,9 @@
 #pragma once
 
+#include "CameraSwitchSegment.h"
+#include "TranscriptWord.h"
+#include "ViralHookClip.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,21 +38,10 @@ struct CleanupResult {
     double noiseFloorAfterDb = 0.0;
 };
 
-struct Word {
-    std::string text;
-    double start = 0.0;
-    double end = 0.0;
-};
-
-// One camera shot of the edit: the speaker it follows and the camera showing them.
-struct Segment {
-    std::string speaker;
-    std::int64_t camera = 1;
-    std::string cameraLabel;
-    double start = 0.0;
-    double end = 0.0;
-    std::string excerpt;
-};
+// The tool speaks in the studio's own records.
+using Word = TranscriptWord;
+using Segment = CameraSwitchSegment; // one camera shot: the speaker it follows and the camera on them
+using Clip = ViralHookClip;
 
 struct Diarization {
     int speakerCount = 0;
@@ -56,18 +49,6 @@ struct Diarization {
     std::vector<Segment> segments;
     double medianChunkMs = 0.0;
     bool perMicrophone = false;
-};
-
-struct Clip {
-    std::int64_t rank = 1;
-    std::string title;
-    double start = 0.0;
-    double end = 0.0;
-    std::int64_t score = 0;
-    std::string hook;
-    std::string reason;
-    std::int64_t cameraCuts = 0;
-    std::vector<std::int64_t> speakers;
 };
 
 struct Transcript {

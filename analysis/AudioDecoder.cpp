@@ -135,40 +135,20 @@ double Decoder::containerDurationSeconds() const
 Result<DecodedAudio> Decoder::run(const std::string& path)
 {
     tracks_.resize(input_.audio.size());
-    PacketHandle packet(av_packet_alloc());
     FrameHandle frame(av_frame_alloc());
-    if (!packet || !frame) return inputError("out of memory reading " + path);
-    const double durationSeconds = containerDurationSeconds();
-
-    auto decodeInto = [&](std::size_t index, const AVPacket* data) {
+    if (!frame) return inputError("out of memory reading " + path);
+    const Status read = readAudioPackets(input_, progress_, [&](std::size_t index, const AVPacket* packet) {
         AudioStream& stream = input_.audio[index];
         StreamTracks& tracks = tracks_[index];
-        const Status decoded = decodePacket(*stream.codec, data, *frame, [&](const AVFrame& decodedFrame) {
+        const Status decoded = decodePacket(*stream.codec, packet, *frame, [&](const AVFrame& decodedFrame) {
             if (!tracks.resampler)
                 if (const Status started = startStream(tracks, stream, decodedFrame); !started) return started;
             return convert(tracks, &decodedFrame);
         });
-        if (!decoded || data || !tracks.resampler) return decoded;
+        if (!decoded || packet || !tracks.resampler) return decoded;
         return convert(tracks, nullptr); // drain the resampler at the end
-    };
-
-    while (true) {
-        const int status = av_read_frame(input_.format.get(), packet.get());
-        if (status == AVERROR_EOF) break;
-        if (status < 0) return inputError("cannot read " + path + ": " + ffmpegErrorText(status));
-        for (std::size_t i = 0; i < input_.audio.size(); ++i) {
-            if (input_.audio[i].streamIndex != packet->stream_index) continue;
-            if (durationSeconds > 0 && packet->pts != AV_NOPTS_VALUE)
-                progress_.update(av_q2d(input_.audio[i].timeBase) * static_cast<double>(packet->pts) / durationSeconds);
-            if (const Status decoded = decodeInto(i, packet.get()); !decoded) {
-                av_packet_unref(packet.get());
-                return decoded.error();
-            }
-        }
-        av_packet_unref(packet.get());
-    }
-    for (std::size_t i = 0; i < input_.audio.size(); ++i)
-        if (const Status flushed = decodeInto(i, nullptr); !flushed) return flushed.error();
+    });
+    if (!read) return read.error();
 
     std::size_t samples = 0;
     for (const auto& tracks : tracks_) samples = std::max<std::size_t>(samples, std::max<std::int64_t>(0, tracks.writeSample));
@@ -176,6 +156,7 @@ Result<DecodedAudio> Decoder::run(const std::string& path)
 
     DecodedAudio audio;
     audio.media = readMediaFacts(path);
+    const double durationSeconds = containerDurationSeconds();
     audio.media.durationSeconds = durationSeconds > 0 ? durationSeconds : static_cast<double>(samples) / kAnalysisRate;
     audio.audioStreamCount = static_cast<int>(input_.audio.size());
     mix_.resize(samples);

@@ -161,6 +161,8 @@ Clip describe(const Candidate& candidate, const HighlightInputs& in, const std::
     Clip clip;
     clip.start = candidate.start;
     clip.end = candidate.end;
+    clip.duration = candidate.end - candidate.start;
+    clip.cameraCuts = 0;
     clip.score = std::clamp<std::int64_t>(std::llround(100.0 / (1.0 + std::exp(-2.5 * candidate.raw))), 0, 100);
 
     std::vector<Word> clipWords;

@@ -54,6 +54,33 @@ Result<MediaInput> openMediaInput(const std::string& path)
     return input;
 }
 
+Status readAudioPackets(MediaInput& input, Progress& progress, const PacketHandler& onPacket)
+{
+    PacketHandle packet(av_packet_alloc());
+    if (!packet) return inputError("out of memory reading the video");
+    const std::int64_t duration = input.format->duration;
+    const double durationSeconds = duration == AV_NOPTS_VALUE || duration <= 0 ? 0.0 : static_cast<double>(duration) / AV_TIME_BASE;
+    while (true) {
+        const int status = av_read_frame(input.format.get(), packet.get());
+        if (status == AVERROR_EOF) break;
+        if (status < 0) return inputError("cannot read the video: " + ffmpegErrorText(status));
+        for (std::size_t i = 0; i < input.audio.size(); ++i) {
+            if (input.audio[i].streamIndex != packet->stream_index) continue;
+            if (durationSeconds > 0 && packet->pts != AV_NOPTS_VALUE)
+                progress.update(av_q2d(input.audio[i].timeBase) * static_cast<double>(packet->pts) / durationSeconds);
+            const Status handled = onPacket(i, packet.get());
+            if (!handled) {
+                av_packet_unref(packet.get());
+                return handled;
+            }
+        }
+        av_packet_unref(packet.get());
+    }
+    for (std::size_t i = 0; i < input.audio.size(); ++i)
+        if (const Status flushed = onPacket(i, nullptr); !flushed) return flushed;
+    return Done{};
+}
+
 void normaliseLayout(AVChannelLayout& layout)
 {
     if (layout.order != AV_CHANNEL_ORDER_UNSPEC && layout.nb_channels > 0) return;

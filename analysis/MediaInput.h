@@ -1,8 +1,10 @@
 #pragma once
 
 #include "FfmpegHandles.h"
+#include "Progress.h"
 #include "Result.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,11 @@ struct MediaInput {
     AudioStream* audioStream(int streamIndex);
 };
 Result<MediaInput> openMediaInput(const std::string& path);
+
+// Reads the file to its end and hands every audio packet to `onPacket(audio index, packet)`, then
+// one nullptr per audio stream so decoders can be drained. Progress follows the timestamps.
+using PacketHandler = std::function<Status(std::size_t audioIndex, const AVPacket* packet)>;
+Status readAudioPackets(MediaInput& input, Progress& progress, const PacketHandler& onPacket);
 
 // Some decoders leave the channel order unspecified; give such layouts the default order so
 // resamplers and filter graphs accept them.

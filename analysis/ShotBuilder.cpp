@@ -167,12 +167,13 @@ Diarization buildShots(const FrameLabels& labels, double durationSeconds)
         result.segments.push_back(std::move(segment));
     }
     if (result.segments.empty()) {
-        result.segments.push_back({"SILENCE", 1, "CAM 1 " + middleDot + " Wide", 0.0, durationSeconds, ""});
+        result.segments.push_back({"SILENCE", 1, "CAM 1 " + middleDot + " Wide", 0.0, durationSeconds, durationSeconds, ""});
     }
     result.segments.front().start = 0.0;
     result.segments.back().end = durationSeconds;
     for (std::size_t i = 1; i < result.segments.size(); ++i)
         if (result.segments[i].camera != result.segments[i - 1].camera) ++result.cameraSwitches;
+    for (auto& segment : result.segments) segment.duration = segment.end - segment.start;
     return result;
 }
 

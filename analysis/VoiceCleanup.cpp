@@ -197,34 +197,15 @@ Status Cleaner::feed(std::size_t streamIndex, AVFrame* frame)
 
 Status Cleaner::run()
 {
-    PacketHandle packet(av_packet_alloc());
     FrameHandle frame(av_frame_alloc());
-    if (!packet || !frame || !filtered_) return cleanupError("out of memory in voice cleanup");
-    const double durationSeconds = input_.format->duration > 0 ? static_cast<double>(input_.format->duration) / AV_TIME_BASE : 0.0;
-    auto decodeInto = [&](std::size_t index, const AVPacket* data) {
-        return decodePacket(*input_.audio[index].codec, data, *frame,
-                            [&](AVFrame& decoded) { return feed(index, &decoded); });
-    };
-
-    while (true) {
-        const int status = av_read_frame(input_.format.get(), packet.get());
-        if (status == AVERROR_EOF) break;
-        if (status < 0) return inputError("cannot read the video again: " + ffmpegErrorText(status));
-        for (std::size_t i = 0; i < input_.audio.size(); ++i) {
-            if (input_.audio[i].streamIndex != packet->stream_index) continue;
-            if (durationSeconds > 0 && packet->pts != AV_NOPTS_VALUE)
-                progress_.update(av_q2d(input_.audio[i].timeBase) * static_cast<double>(packet->pts) / durationSeconds);
-            if (const Status decoded = decodeInto(i, packet.get()); !decoded) {
-                av_packet_unref(packet.get());
-                return decoded;
-            }
-        }
-        av_packet_unref(packet.get());
-    }
-    for (std::size_t i = 0; i < input_.audio.size(); ++i) {
-        if (const Status flushed = decodeInto(i, nullptr); !flushed) return flushed;
-        if (const Status ended = feed(i, nullptr); !ended) return ended;
-    }
+    if (!frame || !filtered_) return cleanupError("out of memory in voice cleanup");
+    const Status read = readAudioPackets(input_, progress_, [&](std::size_t index, const AVPacket* packet) {
+        const Status decoded = decodePacket(*input_.audio[index].codec, packet, *frame,
+                                            [&](AVFrame& decodedFrame) { return feed(index, &decodedFrame); });
+        if (!decoded || packet) return decoded;
+        return feed(index, nullptr); // end of this stream
+    });
+    if (!read) return read;
     return writer_.finish();
 }
 
