@@ -1,3 +1,4 @@
+#include "PlanMapping.h"
 #include "PlanReader.h"
 #include "ToolRun.h"
 
@@ -157,6 +158,13 @@ TEST_P(EpisodeAnalysis, FollowsTheTrueTurnsAndWritesAPlanTheStudioReads)
     const auto& words = *plan->transcript->words;
     EXPECT_GT(words.size(), 60u);
     for (std::size_t i = 1; i < words.size(); ++i) EXPECT_LE(words[i - 1].start, words[i].start);
+
+    // The studio shows the episode's own clips, shots and words, not the built-in sample's.
+    const auto project = mapPlanToProject(plan.value(), video, LocalBenchmarkMetrics{});
+    EXPECT_EQ(project.hooks, plan->clips);
+    EXPECT_EQ(project.cameraSegments.size(), segments.size());
+    EXPECT_EQ(project.words.size(), words.size());
+    EXPECT_EQ(project.resolutionLabel, "640\u00D7360");
     fs::remove_all(out);
 }
 
