@@ -3,7 +3,7 @@
 // 1920 x 1080 and a 3840 x 2160 source, every framing mode. Each export runs in a child process so
 // its wall time and peak memory are its own.
 //
-//   orvane_export_bench [--seconds N] [--repeat N] [--work DIR]
+//   orvane_export_bench [--seconds N] [--repeat N] [--source 1080p|2160p] [--work DIR]
 //
 // Prints one line per source and mode with both wall times (the best of --repeat runs, taken in
 // turns), the throughput ratio (ours / ffmpeg, above 1 means faster), both CPU times and both peak
@@ -161,6 +161,7 @@ int main(int argc, char** argv)
     }
     double seconds = 4.0;
     int repeat = 1;
+    std::string only;
     std::filesystem::path work = std::filesystem::temp_directory_path() / "orvane-export-bench";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
@@ -168,6 +169,8 @@ int main(int argc, char** argv)
             seconds = std::stod(argv[i + 1]);
         } else if (flag == "--repeat") {
             repeat = std::max(1, std::stoi(argv[i + 1]));
+        } else if (flag == "--source") {
+            only = argv[i + 1];
         } else if (flag == "--work") {
             work = argv[i + 1];
         }
@@ -181,6 +184,9 @@ int main(int argc, char** argv)
                 "ours cpu", "ffmpeg cpu", "ours MB", "ffmpeg MB");
     bool allOk = true;
     for (const Source& source : kSources) {
+        if (!only.empty() && only != source.name) {
+            continue;
+        }
         const std::string input = sourcePath(work, source, seconds);
         if (input.empty()) {
             std::fprintf(stderr, "cannot make the %s source with the ffmpeg tool\n", source.name);

@@ -8,7 +8,7 @@ namespace orvane {
 // What libx265 is asked for. The defaults were chosen from measurements (README, "Export encoder
 // settings"); tests and benchmarks pass faster or matching settings.
 struct HevcEncoderSettings {
-    std::string preset = "faster";
+    std::string preset = "veryfast";
     // Constant quality; ignored when averageBitRate is set.
     int crf = 24;
     // Bits per second for an average-bit-rate encode; 0 for constant quality.

@@ -14,9 +14,11 @@
 namespace orvane {
 namespace {
 
-// Frames in flight between stages. Small: a 4K frame is 12 MB, and the encoder's own look-ahead
-// already keeps it busy.
-constexpr std::size_t kQueueFrames = 3;
+// Frames in flight between stages. A decoded 4K frame is 12 MB and holds a buffer of the decoder's
+// pool, so only one waits for the composer; composed frames are a quarter of that, and a few of
+// them keep the encoder, the slowest stage, from ever waiting.
+constexpr std::size_t kDecodedFramesInFlight = 1;
+constexpr std::size_t kComposedFramesInFlight = 4;
 
 struct TimedFrame {
     FramePtr frame;
@@ -248,8 +250,8 @@ Status runVerticalClipPipeline(const VerticalClipJob& job, MediaDecoder& video, 
     }
     InterleavedWriter writer(muxer, job, encoder.timeBase(), std::move(sound), soundTimeBase);
 
-    FrameQueue decoded(kQueueFrames);
-    FrameQueue composed(kQueueFrames);
+    FrameQueue decoded(kDecodedFramesInFlight);
+    FrameQueue composed(kComposedFramesInFlight);
     FirstFailure failure({&decoded, &composed});
     const auto guarded = [&failure](auto stage) {
         return [&failure, stage] {
