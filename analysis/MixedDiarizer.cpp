@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 
 namespace orvane::tessaly {
 
@@ -79,30 +78,41 @@ std::vector<Cluster> joinNeighbours(std::vector<Cluster> pieces)
     return joined;
 }
 
+// Bottom-up merging: always the closest pair next, until none is close enough. Each
+// group remembers its nearest neighbour, so a merge costs one pass over the groups, not a scan of
+// every pair (a two-hour episode starts from a few thousand pieces).
 std::vector<Cluster> mergeBottomUp(std::vector<Cluster> clusters)
 {
     const std::size_t n = clusters.size();
-    std::vector<std::vector<double>> distance(n, std::vector<double>(n, 0.0));
+    constexpr double kFar = std::numeric_limits<double>::infinity();
+    std::vector<std::vector<double>> distance(n, std::vector<double>(n, kFar));
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j) distance[i][j] = distance[j][i] = voiceDistance(clusters[i].stats, clusters[j].stats);
     std::vector<bool> alive(n, true);
+    std::vector<std::size_t> nearest(n, 0);
+    auto findNearest = [&](std::size_t i) {
+        std::size_t best = i;
+        for (std::size_t j = 0; j < n; ++j)
+            if (alive[j] && j != i && (best == i || distance[i][j] < distance[i][best])) best = j;
+        nearest[i] = best;
+    };
+    for (std::size_t i = 0; i < n; ++i) findNearest(i);
+
     while (true) {
-        double best = kMergeDistance;
-        std::optional<std::pair<std::size_t, std::size_t>> pair;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!alive[i]) continue;
-            for (std::size_t j = i + 1; j < n; ++j)
-                if (alive[j] && distance[i][j] < best) {
-                    best = distance[i][j];
-                    pair = {i, j};
-                }
-        }
-        if (!pair) break;
-        auto [keep, drop] = *pair;
+        std::size_t keep = n;
+        for (std::size_t i = 0; i < n; ++i)
+            if (alive[i] && nearest[i] != i && (keep == n || distance[i][nearest[i]] < distance[keep][nearest[keep]])) keep = i;
+        if (keep == n || distance[keep][nearest[keep]] >= kMergeDistance) break;
+        const std::size_t drop = nearest[keep];
         clusters[keep].stats.merge(clusters[drop].stats);
         alive[drop] = false;
         for (std::size_t k = 0; k < n; ++k)
             if (alive[k] && k != keep) distance[keep][k] = distance[k][keep] = voiceDistance(clusters[keep].stats, clusters[k].stats);
+        for (std::size_t k = 0; k < n; ++k) {
+            if (!alive[k]) continue;
+            if (k == keep || nearest[k] == keep || nearest[k] == drop) findNearest(k);
+            else if (distance[k][keep] < distance[k][nearest[k]]) nearest[k] = keep;
+        }
     }
     std::vector<Cluster> result;
     for (std::size_t i = 0; i < n; ++i)
