@@ -16,7 +16,7 @@ constexpr double kMenuItemPx = 13;
 
 QString cssColor(const StudioTheme::StudioColor& color)
 {
-    return studioColor(color).name();
+    return styleSheetColor(studioColor(color));
 }
 
 // The menu bar sits inside the title bar, so it takes the bar's background and the palette's inks.

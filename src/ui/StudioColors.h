@@ -3,6 +3,7 @@
 #include "StudioTheme.h"
 
 #include <QColor>
+#include <QString>
 
 namespace orvane {
 
@@ -12,5 +13,8 @@ QColor studioColor(const StudioTheme::StudioColor& color, double opacity = 1.0);
 // White and black at an opacity: the only colours beside the palette (badges, chips, captions).
 QColor whiteAt(double opacity = 1.0);
 QColor blackAt(double opacity = 1.0);
+
+// The colour as a style-sheet value, rgba(r, g, b, a), for the few stock widgets styled that way.
+QString styleSheetColor(const QColor& color);
 
 } // namespace orvane

@@ -6,19 +6,6 @@
 #include <QScrollBar>
 
 namespace orvane {
-namespace {
-
-QString cssColor(const QColor& color)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alphaF(), 0, 'f', 3);
-}
-
-} // namespace
-
 void makeScrollAreaClear(QScrollArea& scrollArea)
 {
     scrollArea.setAutoFillBackground(false);
@@ -31,7 +18,7 @@ void makeScrollAreaClear(QScrollArea& scrollArea)
                        "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 24px; }"
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
-            .arg(cssColor(studioColor(StudioTheme::textTertiary, 0.55))));
+            .arg(styleSheetColor(studioColor(StudioTheme::textTertiary, 0.55))));
 }
 
 } // namespace orvane
