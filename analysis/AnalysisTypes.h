@@ -29,7 +29,6 @@ struct DecodedAudio {
     MediaFacts media;
     std::vector<float> mix;                        // all tracks summed, 16 kHz
     std::vector<std::vector<float>> trackLevelsDb; // per microphone track, one level per 10 ms frame
-    int audioStreamCount = 0;
 };
 
 struct CleanupResult {
@@ -48,7 +47,7 @@ struct Diarization {
     int cameraSwitches = 0;
     std::vector<Segment> segments;
     double medianChunkMs = 0.0;
-    bool perMicrophone = false;
+    bool perMicrophone = false; // loudest microphone track rather than voice clustering
 };
 
 struct Transcript {

@@ -158,7 +158,6 @@ Result<DecodedAudio> Decoder::run(const std::string& path)
     audio.media = readMediaFacts(path);
     const double durationSeconds = containerDurationSeconds();
     audio.media.durationSeconds = durationSeconds > 0 ? durationSeconds : static_cast<double>(samples) / kAnalysisRate;
-    audio.audioStreamCount = static_cast<int>(input_.audio.size());
     mix_.resize(samples);
     audio.mix = std::move(mix_);
     const std::size_t frames = samples / kFrameSamples;

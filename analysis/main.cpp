@@ -69,7 +69,8 @@ int runAnalysis(const CommandLine& command, const char* argv0)
     if (const auto written = writeDocumentAtomically(document, planPath); !written) return fail(written.error());
     progress.finish();
 
-    // "timing <stage> <wall s> <real-time factor> <cpu s>" per stage, for benchmarks and the curious.
+    // "timing <stage> <wall s> <real-time factor> <cpu s>" per stage and the diarization mode, for
+    // benchmarks and the curious.
     const double audioSeconds = outcome->plan.media.durationSeconds;
     StageTiming total{"total"};
     auto report = [&](const StageTiming& timing) {
@@ -82,6 +83,7 @@ int runAnalysis(const CommandLine& command, const char* argv0)
         report(timing);
     }
     report(total);
+    std::fprintf(stderr, "diarization %s\n", outcome->plan.diarization.perMicrophone ? "per-microphone" : "mixed");
 
     if (command.printJson) std::cout << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     return kExitOk;
