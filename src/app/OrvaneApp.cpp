@@ -3,6 +3,7 @@
 #include "RenderModes.h"
 #include "RenderRequest.h"
 #include "StudioFonts.h"
+#include "StudioStills.h"
 #include "StudioViewModel.h"
 #include "StudioWindow.h"
 
@@ -56,6 +57,7 @@ int OrvaneApp::run(const QStringList& arguments)
 
 int OrvaneApp::runStudioWindow()
 {
+    preloadStudioStills();
     StudioWindow window(viewModel());
     window.showCentred();
     return QApplication::exec();

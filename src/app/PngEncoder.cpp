@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#include <QList>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -14,6 +18,8 @@ constexpr int kBytesPerPixel = 4;
 constexpr std::uint8_t kColorTypeRgba = 6;
 constexpr std::uint8_t kFilterSub = 1;
 constexpr qsizetype kOutputStepBytes = 1 << 18;
+// Bands smaller than this are not worth a thread of their own.
+constexpr int kMinBandRows = 64;
 
 void appendBigEndian(QByteArray& out, std::uint32_t value)
 {
@@ -57,31 +63,34 @@ void subFilterRow(const std::uint8_t* row, int rowBytes, std::uint8_t* out)
         out[i] = static_cast<std::uint8_t>(row[i] - row[i - kBytesPerPixel]);
 }
 
-// A deflate stream that grows its output as rows go in, so no full-size copy of the picture is
-// ever held besides the picture itself.
-class RowDeflater {
+// A raw deflate stream of one band of filtered rows. Its output grows as rows go in, so no
+// full-size copy of the picture is held besides the picture itself; it also sums the Adler-32 the
+// zlib wrapper ends with.
+class BandDeflater {
 public:
-    bool start()
+    BandDeflater()
     {
         // The fastest level: filtered interface pictures are mostly zero runs, which it already
         // packs to about a tenth of the raw size.
-        started_ = deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-        return started_;
+        started_ = deflateInit2(&stream_, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
     }
-    ~RowDeflater()
+    ~BandDeflater()
     {
         if (started_)
             deflateEnd(&stream_);
     }
-    RowDeflater() = default;
-    RowDeflater(const RowDeflater&) = delete;
-    RowDeflater& operator=(const RowDeflater&) = delete;
+    BandDeflater(const BandDeflater&) = delete;
+    BandDeflater& operator=(const BandDeflater&) = delete;
 
-    bool add(const std::uint8_t* bytes, std::size_t size, bool last)
+    // flush: Z_NO_FLUSH between rows, Z_SYNC_FLUSH to end a band that others follow, Z_FINISH to
+    // end the last band.
+    bool add(const std::uint8_t* bytes, std::size_t size, int flush)
     {
+        if (!started_)
+            return false;
+        adler_ = adler32(adler_, bytes, static_cast<uInt>(size));
         stream_.next_in = const_cast<Bytef*>(bytes);
         stream_.avail_in = static_cast<uInt>(size);
-        const int flush = last ? Z_FINISH : Z_NO_FLUSH;
         for (;;) {
             if (stream_.avail_out == 0) {
                 const qsizetype used = out_.size();
@@ -94,26 +103,76 @@ public:
                 return true;
             if (status != Z_OK && status != Z_BUF_ERROR)
                 return false;
-            if (!last && stream_.avail_in == 0 && stream_.avail_out != 0)
+            if (flush != Z_FINISH && stream_.avail_in == 0 && stream_.avail_out != 0)
                 return true;
         }
     }
 
-    QByteArray finished()
+    QByteArray output()
     {
         out_.truncate(static_cast<qsizetype>(stream_.total_out));
         return out_;
     }
+    uLong adler() const { return adler_; }
 
 private:
     z_stream stream_{};
     bool started_ = false;
     QByteArray out_;
+    uLong adler_ = adler32(0, nullptr, 0);
 };
+
+struct Band {
+    int firstRow = 0;
+    int endRow = 0;
+    bool last = false;
+};
+
+struct CompressedBand {
+    bool ok = false;
+    QByteArray data;
+    uLong adler = 0;
+    uLong length = 0;
+};
+
+CompressedBand compressBand(const QImage& argb, const Band& band)
+{
+    const int width = argb.width();
+    const int rowBytes = width * kBytesPerPixel;
+    std::vector<std::uint8_t> straight(static_cast<std::size_t>(rowBytes));
+    std::vector<std::uint8_t> filtered(static_cast<std::size_t>(rowBytes) + 1);
+    BandDeflater deflater;
+    for (int y = band.firstRow; y < band.endRow; ++y) {
+        straightRgbaRow(reinterpret_cast<const QRgb*>(argb.constScanLine(y)), width, straight.data());
+        subFilterRow(straight.data(), rowBytes, filtered.data());
+        const int flush = y + 1 < band.endRow ? Z_NO_FLUSH : (band.last ? Z_FINISH : Z_SYNC_FLUSH);
+        if (!deflater.add(filtered.data(), filtered.size(), flush))
+            return {};
+    }
+    return {true, deflater.output(), deflater.adler(),
+            static_cast<uLong>(filtered.size()) * static_cast<uLong>(band.endRow - band.firstRow)};
+}
+
+// Raw deflate bands, each ended on a byte boundary, joined under one zlib header and checksum.
+std::optional<QByteArray> zlibStream(const std::vector<CompressedBand>& bands)
+{
+    QByteArray stream;
+    stream.append('\x78');
+    stream.append('\x01');
+    uLong adler = adler32(0, nullptr, 0);
+    for (const CompressedBand& band : bands) {
+        if (!band.ok)
+            return std::nullopt;
+        stream.append(band.data);
+        adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.length));
+    }
+    appendBigEndian(stream, static_cast<std::uint32_t>(adler));
+    return stream;
+}
 
 } // namespace
 
-std::optional<QByteArray> encodePng(const QImage& image)
+std::optional<QByteArray> encodePng(const QImage& image, int bands)
 {
     if (image.isNull())
         return std::nullopt;
@@ -121,19 +180,22 @@ std::optional<QByteArray> encodePng(const QImage& image)
         ? image
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int width = argb.width();
-    const int rowBytes = width * kBytesPerPixel;
-    std::vector<std::uint8_t> straight(static_cast<std::size_t>(rowBytes));
-    std::vector<std::uint8_t> filtered(static_cast<std::size_t>(rowBytes) + 1);
+    const int bandCount = std::clamp(bands, 1, std::max(1, argb.height() / kMinBandRows));
+    std::vector<Band> plan;
+    for (int i = 0; i < bandCount; ++i)
+        plan.push_back({argb.height() * i / bandCount, argb.height() * (i + 1) / bandCount, i + 1 == bandCount});
 
-    RowDeflater deflater;
-    if (!deflater.start())
-        return std::nullopt;
-    for (int y = 0; y < argb.height(); ++y) {
-        straightRgbaRow(reinterpret_cast<const QRgb*>(argb.constScanLine(y)), width, straight.data());
-        subFilterRow(straight.data(), rowBytes, filtered.data());
-        if (!deflater.add(filtered.data(), filtered.size(), y + 1 == argb.height()))
-            return std::nullopt;
+    std::vector<CompressedBand> compressed;
+    if (plan.size() == 1) {
+        compressed.push_back(compressBand(argb, plan.front()));
+    } else {
+        const QList<CompressedBand> parts = QtConcurrent::blockingMapped(
+            QList<Band>(plan.begin(), plan.end()), [&argb](const Band& band) { return compressBand(argb, band); });
+        compressed.assign(parts.begin(), parts.end());
     }
+    const auto idat = zlibStream(compressed);
+    if (!idat)
+        return std::nullopt;
 
     QByteArray header;
     appendBigEndian(header, static_cast<std::uint32_t>(width));
@@ -144,7 +206,7 @@ std::optional<QByteArray> encodePng(const QImage& image)
 
     QByteArray png(kSignature.data(), kSignature.size());
     appendChunk(png, "IHDR", header);
-    appendChunk(png, "IDAT", deflater.finished());
+    appendChunk(png, "IDAT", *idat);
     appendChunk(png, "IEND", {});
     return png;
 }

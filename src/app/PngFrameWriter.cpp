@@ -26,11 +26,11 @@ PngFrameWriter::~PngFrameWriter()
     pool_.waitForDone();
 }
 
-std::optional<QString> PngFrameWriter::writeNow(const QImage& image, const QString& path)
+std::optional<QString> PngFrameWriter::writeNow(const QImage& image, const QString& path, int bands)
 {
     if (image.isNull())
         return QStringLiteral("the image could not be created");
-    const auto encoded = encodePng(image);
+    const auto encoded = encodePng(image, bands);
     if (!encoded)
         return QStringLiteral("the image could not be encoded as PNG");
 

@@ -29,8 +29,9 @@ public:
     // Waits for every queued file; one message per file that could not be written, in queue order.
     QStringList finish();
 
-    // Encodes and writes one file now; the reason when it fails.
-    static std::optional<QString> writeNow(const QImage& image, const QString& path);
+    // Encodes (in bands on worker threads when bands > 1) and writes one file now; the reason when
+    // it fails.
+    static std::optional<QString> writeNow(const QImage& image, const QString& path, int bands = 1);
 
 private:
     void recordFailure(qint64 order, const QString& message);

@@ -2,6 +2,7 @@
 
 #include "ClipFramePlan.h"
 #include "PngFrameWriter.h"
+#include "StudioStills.h"
 #include "StudioViewModel.h"
 #include "StudioWorkspaceView.h"
 #include "WorkspaceImage.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <malloc.h>
 
@@ -63,7 +65,9 @@ int runClip(const RenderRequest& request, StudioViewModel& viewModel, StudioWork
 
 int runSnapshot(const RenderRequest& request, StudioWorkspaceView& view)
 {
-    if (const auto error = PngFrameWriter::writeNow(renderFrame(view, kSnapshotScale), request.outputPath))
+    // One large picture: its rows are compressed in bands on every core.
+    const QImage still = renderFrame(view, kSnapshotScale);
+    if (const auto error = PngFrameWriter::writeNow(still, request.outputPath, QThread::idealThreadCount()))
         return reportFailures({QStringLiteral("could not write %1: %2").arg(request.outputPath, *error)});
     return 0;
 }
@@ -77,6 +81,7 @@ int runRenderRequest(const RenderRequest& request)
     // than the drawing.
     mallopt(M_MMAP_THRESHOLD, kLargeBufferBytes);
     mallopt(M_TRIM_THRESHOLD, kLargeBufferBytes);
+    preloadStudioStills();
     StudioViewModel viewModel;
     viewModel.setIsHeadlessSnapshot(true);
     viewModel.setCropMode(request.cropMode);

@@ -13,7 +13,7 @@ add_library(orvane_shell STATIC
 )
 target_include_directories(orvane_shell PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 find_package(ZLIB REQUIRED)
-target_link_libraries(orvane_shell PUBLIC orvane_ui Qt6::Widgets PRIVATE ZLIB::ZLIB)
+target_link_libraries(orvane_shell PUBLIC orvane_ui Qt6::Widgets PRIVATE Qt6::Concurrent ZLIB::ZLIB)
 orvane_warnings(orvane_shell)
 
 add_executable(orvane ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

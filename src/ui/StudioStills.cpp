@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentMap>
 
 namespace orvane {
 namespace {
@@ -59,19 +60,43 @@ QString studioStillName(qint64 camera)
     return QStringLiteral("StudioCam4");
 }
 
-QImage studioStillImage(const QString& name)
+namespace {
+
+QImage loadStill(const QString& name)
 {
-    // Views ask for the same four pictures on every repaint; decode each once for the process.
-    static QHash<QString, QImage> loaded;
-    auto found = loaded.constFind(name);
-    if (found != loaded.constEnd())
-        return *found;
     QImage image(QStringLiteral(":/stills/%1.png").arg(name));
     if (image.isNull())
         image = standInStill(name);
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    loaded.insert(name, image);
-    return image;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// Views ask for the same four pictures on every repaint; each is decoded once for the process.
+QHash<QString, QImage>& loadedStills()
+{
+    static QHash<QString, QImage> loaded;
+    return loaded;
+}
+
+} // namespace
+
+QImage studioStillImage(const QString& name)
+{
+    QHash<QString, QImage>& loaded = loadedStills();
+    auto found = loaded.constFind(name);
+    if (found == loaded.constEnd())
+        found = loaded.insert(name, loadStill(name));
+    return *found;
+}
+
+void preloadStudioStills()
+{
+    QStringList names;
+    for (qint64 camera = 1; camera <= 4; ++camera)
+        if (!loadedStills().contains(studioStillName(camera)))
+            names << studioStillName(camera);
+    const QList<QImage> images = QtConcurrent::blockingMapped(names, loadStill);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        loadedStills().insert(names.at(i), images.at(i));
 }
 
 QImage studioAppIcon()

@@ -18,6 +18,10 @@ QString studioStillName(qint64 camera);
 // A plain stand-in picture when the resource is missing, so the workspace still draws.
 QImage studioStillImage(const QString& name);
 
+// Decodes the four camera stills side by side on worker threads, so a render run does not wait for
+// them one after another when the first view asks.
+void preloadStudioStills();
+
 // The application's own icon (":/icon/orvane.png"), or a stand-in when it is missing.
 QImage studioAppIcon();
 

@@ -24,5 +24,5 @@ add_library(orvane_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/WorkspaceImage.cpp
 )
 target_include_directories(orvane_ui PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(orvane_ui PUBLIC orvane_viewmodel orvane_theme orvane_resources Qt6::Widgets)
+target_link_libraries(orvane_ui PUBLIC orvane_viewmodel orvane_theme orvane_resources Qt6::Widgets PRIVATE Qt6::Concurrent)
 orvane_warnings(orvane_ui)

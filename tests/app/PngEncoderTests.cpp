@@ -8,10 +8,13 @@
 namespace orvane {
 namespace {
 
-TEST(PngEncoder, DecodesBackToTheSamePixelsAndSize)
+class PngEncoderBands : public ::testing::TestWithParam<int> {};
+
+TEST_P(PngEncoderBands, DecodesBackToTheSamePixelsAndSize)
 {
-    // Odd sizes, opaque, translucent and clear pixels, and colour changes between neighbours.
-    QImage straight(37, 11, QImage::Format_ARGB32);
+    // Odd sizes, opaque, translucent and clear pixels, and colour changes between neighbours; tall
+    // enough to be cut into bands compressed apart and joined.
+    QImage straight(37, 203, QImage::Format_ARGB32);
     for (int y = 0; y < straight.height(); ++y)
         for (int x = 0; x < straight.width(); ++x) {
             const int alpha = (x % 3 == 0) ? 255 : (x % 3 == 1 ? 128 : 0);
@@ -19,7 +22,7 @@ TEST(PngEncoder, DecodesBackToTheSamePixelsAndSize)
         }
     const QImage source = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 
-    const auto png = encodePng(source);
+    const auto png = encodePng(source, GetParam());
     ASSERT_TRUE(png.has_value());
     const QImage decoded = QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_EQ(decoded.size(), source.size());
@@ -33,8 +36,10 @@ TEST(PngEncoder, DecodesBackToTheSamePixelsAndSize)
             EXPECT_NEAR(qGreen(actual), qGreen(expected), 1) << x << "," << y;
             EXPECT_NEAR(qBlue(actual), qBlue(expected), 1) << x << "," << y;
         }
-    EXPECT_FALSE(encodePng(QImage()).has_value());
+    EXPECT_FALSE(encodePng(QImage(), GetParam()).has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(OneAndSeveralBands, PngEncoderBands, ::testing::Values(1, 3));
 
 } // namespace
 } // namespace orvane
