@@ -14,7 +14,7 @@ constexpr int kMaxChannelsPerStream = 8;
 
 // Resampling state of one audio stream: its channels become consecutive tracks.
 struct StreamTracks {
-    ResamplerHandle resampler;
+    ResamplerPtr resampler;
     int channels = 0;
     std::size_t firstTrack = 0;
     std::int64_t writeSample = -1; // position of the stream's next sample in the mix
@@ -135,7 +135,7 @@ double Decoder::containerDurationSeconds() const
 Result<DecodedAudio> Decoder::run(const std::string& path)
 {
     tracks_.resize(input_.audio.size());
-    FrameHandle frame(av_frame_alloc());
+    FramePtr frame(av_frame_alloc());
     if (!frame) return inputError("out of memory reading " + path);
     const Status read = readAudioPackets(input_, progress_, [&](std::size_t index, const AVPacket* packet) {
         AudioStream& stream = input_.audio[index];

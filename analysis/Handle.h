@@ -4,7 +4,7 @@
 
 namespace orvane::tessaly {
 
-// One owner for a C library object: `Handle<AVFrame, freeFrame>` calls freeFrame(ptr) once.
+// One owner for an object of a C library: `Handle<ps_decoder_t, freeDecoder>` calls freeDecoder(ptr) once.
 template <auto FreeFunction>
 struct CallFree {
     template <typename T>

@@ -6,11 +6,11 @@ namespace orvane::tessaly {
 
 namespace {
 
-Result<CodecHandle> openDecoder(const AVStream& stream)
+Result<CodecContextPtr> openDecoder(const AVStream& stream)
 {
     const AVCodec* decoder = avcodec_find_decoder(stream.codecpar->codec_id);
     if (!decoder) return inputError("no decoder for audio stream " + std::to_string(stream.index));
-    CodecHandle codec(avcodec_alloc_context3(decoder));
+    CodecContextPtr codec(avcodec_alloc_context3(decoder));
     if (!codec) return inputError("out of memory opening an audio decoder");
     int status = avcodec_parameters_to_context(codec.get(), stream.codecpar);
     if (status >= 0) status = avcodec_open2(codec.get(), decoder, nullptr);
@@ -56,7 +56,7 @@ Result<MediaInput> openMediaInput(const std::string& path)
 
 Status readAudioPackets(MediaInput& input, Progress& progress, const PacketHandler& onPacket)
 {
-    PacketHandle packet(av_packet_alloc());
+    PacketPtr packet(av_packet_alloc());
     if (!packet) return inputError("out of memory reading the video");
     const std::int64_t duration = input.format->duration;
     const double durationSeconds = duration == AV_NOPTS_VALUE || duration <= 0 ? 0.0 : static_cast<double>(duration) / AV_TIME_BASE;

@@ -16,13 +16,13 @@ StudioError inputError(const std::string& message);
 struct AudioStream {
     int streamIndex = -1;
     AVRational timeBase{1, 1};
-    CodecHandle codec;
+    CodecContextPtr codec;
 };
 
 // Opens the container and a decoder for each audio stream; other streams are set to be skipped
 // by the demuxer. Fails when the file cannot be read or holds no audio stream.
 struct MediaInput {
-    InputHandle format;
+    InputFormatPtr format;
     std::vector<AudioStream> audio;
 
     AudioStream* audioStream(int streamIndex);

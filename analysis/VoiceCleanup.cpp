@@ -24,9 +24,6 @@ constexpr std::size_t kMeterFrameSamples = kCleanRate / 100; // 10 ms
 // residual it leaves as they change.
 constexpr const char* kVoiceChain = "highpass=f=80,afftdn=nr=30:nf=-45:tn=1:tr=1";
 
-inline void freeInOut(AVFilterInOut* list) { avfilter_inout_free(&list); }
-using InOutHandle = Handle<AVFilterInOut, freeInOut>;
-
 StudioError cleanupError(const std::string& message) { return {kErrorDomain, kExitAnalysis, message}; }
 
 // Level of consecutive 10 ms frames of a stream handed over in pieces.
@@ -54,7 +51,7 @@ private:
 };
 
 struct CleanupGraph {
-    FilterGraphHandle graph;
+    FilterGraphPtr graph;
     std::vector<AVFilterContext*> sources; // one per audio stream
     AVFilterContext* cleanSink = nullptr;
     AVFilterContext* rawSink = nullptr;
@@ -86,7 +83,7 @@ Result<CleanupGraph> buildGraph(MediaInput& input)
     // The machine is shared with the other stages; one filter thread is plenty at these speeds.
     result.graph->nb_threads = 1;
 
-    InOutHandle sourcesList;
+    FilterInOutPtr sourcesList;
     AVFilterInOut* lastSource = nullptr;
     for (std::size_t i = 0; i < input.audio.size(); ++i) {
         const AVCodecContext& codec = *input.audio[i].codec;
@@ -116,7 +113,7 @@ Result<CleanupGraph> buildGraph(MediaInput& input)
         lastSource = entry;
     }
 
-    InOutHandle sinksList;
+    FilterInOutPtr sinksList;
     AVFilterInOut* lastSink = nullptr;
     for (const char* name : {"clean", "raw"}) {
         AVFilterContext* sink = nullptr;
@@ -132,12 +129,13 @@ Result<CleanupGraph> buildGraph(MediaInput& input)
         lastSink = entry;
     }
 
+    // Parsing consumes the lists and hands back what it left unlinked, which is ours to free.
     AVFilterInOut* openInputs = sinksList.release();
     AVFilterInOut* openOutputs = sourcesList.release();
     int status = avfilter_graph_parse_ptr(result.graph.get(), graphDescription(input.audio.size()).c_str(),
                                          &openInputs, &openOutputs, nullptr);
-    freeInOut(openInputs);
-    freeInOut(openOutputs);
+    const FilterInOutPtr leftInputs(openInputs);
+    const FilterInOutPtr leftOutputs(openOutputs);
     if (status >= 0) status = avfilter_graph_config(result.graph.get(), nullptr);
     if (status < 0) return cleanupError("cannot build the cleanup filters: " + ffmpegErrorText(status));
     return result;
@@ -160,7 +158,7 @@ private:
     CleanupGraph graph_;
     WavWriter writer_;
     Progress& progress_;
-    FrameHandle filtered_{av_frame_alloc()};
+    FramePtr filtered_{av_frame_alloc()};
     LevelMeter rawMeter_;
     LevelMeter cleanMeter_;
 };
@@ -197,7 +195,7 @@ Status Cleaner::feed(std::size_t streamIndex, AVFrame* frame)
 
 Status Cleaner::run()
 {
-    FrameHandle frame(av_frame_alloc());
+    FramePtr frame(av_frame_alloc());
     if (!frame || !filtered_) return cleanupError("out of memory in voice cleanup");
     const Status read = readAudioPackets(input_, progress_, [&](std::size_t index, const AVPacket* packet) {
         const Status decoded = decodePacket(*input_.audio[index].codec, packet, *frame,

@@ -19,6 +19,8 @@ list(REMOVE_ITEM tessaly_sources ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 # Everything but main() lives in a library so the tests can reach the stages directly.
 add_library(tessaly_core STATIC ${tessaly_sources})
 target_include_directories(tessaly_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+# Only the header-only FFmpeg owners of src/video (FfmpegPtr.h); nothing of it is linked.
+target_include_directories(tessaly_core PRIVATE ${PROJECT_SOURCE_DIR}/src/video)
 target_include_directories(tessaly_core SYSTEM PRIVATE ${tessaly_sphinx_includes})
 target_link_libraries(tessaly_core PUBLIC orvane_model nlohmann_json::nlohmann_json
   PkgConfig::FFMPEG ${POCKETSPHINX_LINK_LIBRARIES} Threads::Threads)
