@@ -10,14 +10,14 @@
 namespace orvane {
 namespace {
 
-struct Run {
+struct StudioRun {
     int exitCode = -1;
     QStringList lines;
     QString errors;
 };
 
 // The studio executable in automation mode, with the analysis tool chosen by the test.
-Run runStudio(const QStringList& arguments, const std::filesystem::path& tool = "/nonexistent/tessaly")
+StudioRun runStudio(const QStringList& arguments, const std::filesystem::path& tool = "/nonexistent/tessaly")
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -25,7 +25,7 @@ Run runStudio(const QStringList& arguments, const std::filesystem::path& tool = 
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ORVANE_STUDIO_BINARY), arguments);
-    Run run;
+    StudioRun run;
     if (!process.waitForFinished(600'000)) {
         return run;
     }
@@ -35,17 +35,17 @@ Run runStudio(const QStringList& arguments, const std::filesystem::path& tool = 
     return run;
 }
 
-QString joined(const Run& run) { return run.lines.join(" | ") + " || " + run.errors; }
+QString joined(const StudioRun& run) { return run.lines.join(" | ") + " || " + run.errors; }
 
 TEST(AutomationRunTest, HelpAndBadCommandLines)
 {
-    const Run help = runStudio({"--help"});
+    const StudioRun help = runStudio({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.lines.join('\n').contains("--export-vertical OUT.mp4")) << joined(help).toStdString();
 
     for (const QStringList& arguments : {QStringList{"--mode", "diagonal", "--export-fcpxml", "x.fcpxml"},
                                          QStringList{"--import"}, QStringList{"--export-xmeml", "a.xml", "--shout"}}) {
-        const Run bad = runStudio(arguments);
+        const StudioRun bad = runStudio(arguments);
         EXPECT_EQ(bad.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(bad.errors.contains("Usage: orvane")) << joined(bad).toStdString();
     }
@@ -59,7 +59,7 @@ TEST_P(AutomationSampleTest, ExportsTheSampleClip)
     const auto [word, label] = GetParam();
     const auto folder = testmedia::scratchFolder(std::string("automation-sample-") + word);
     const auto clip = folder / "sample.mp4";
-    const Run run = runStudio({"--mode", word, "--export-vertical", QString::fromStdString(clip.string())});
+    const StudioRun run = runStudio({"--mode", word, "--export-vertical", QString::fromStdString(clip.string())});
     ASSERT_EQ(run.exitCode, 0) << joined(run).toStdString();
     ASSERT_EQ(run.lines.size(), 2) << joined(run).toStdString();
     EXPECT_EQ(run.lines[0], QStringLiteral("Exporting %1 vertical clip\u2026").arg(label));
@@ -95,7 +95,7 @@ TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
 
     const auto clip = folder / "second.mp4";
     const auto timeline = folder / "episode.fcpxml";
-    const Run run = runStudio({"--import", QString::fromStdString(video.string()), "--hook", "2", "--mode", "wide",
+    const StudioRun run = runStudio({"--import", QString::fromStdString(video.string()), "--hook", "2", "--mode", "wide",
                                "--export-vertical", QString::fromStdString(clip.string()), "--export-fcpxml",
                                QString::fromStdString(timeline.string())},
                               tool);
@@ -111,17 +111,21 @@ TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
 
     // A highlight rank the episode does not have ends the run before any export.
     const auto never = folder / "never.fcpxml";
-    const Run missing = runStudio({"--import", QString::fromStdString(video.string()), "--hook", "9",
+    const StudioRun missing = runStudio({"--import", QString::fromStdString(video.string()), "--hook", "9",
                                    "--export-fcpxml", QString::fromStdString(never.string())},
                                   tool);
     EXPECT_EQ(missing.exitCode, 1) << joined(missing).toStdString();
     EXPECT_TRUE(missing.errors.contains("No highlight ranked 9")) << joined(missing).toStdString();
     EXPECT_FALSE(std::filesystem::exists(never));
 
-    // A failing analysis is a failed import: the sample episode is not exported in its place.
-    const Run failed = runStudio({"--import", QString::fromStdString(video.string()), "--export-fcpxml",
-                                  QString::fromStdString(never.string())},
-                                 folder / "missing-tool");
+    // A failing analysis is a failed import: the earlier episode is not exported in its place.
+    const auto brokenTool = folder / "broken" / "tessaly";
+    std::filesystem::create_directories(brokenTool.parent_path());
+    std::ofstream(brokenTool) << "#!/bin/sh\nexit 3\n";
+    std::filesystem::permissions(brokenTool, std::filesystem::perms::owner_all);
+    const StudioRun failed = runStudio({"--import", QString::fromStdString(video.string()), "--export-fcpxml",
+                                        QString::fromStdString(never.string())},
+                                       brokenTool);
     EXPECT_EQ(failed.exitCode, 1) << joined(failed).toStdString();
     EXPECT_FALSE(std::filesystem::exists(never));
 }
