@@ -70,7 +70,8 @@ TEST_P(AutomationSampleTest, ExportsTheSampleClip)
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, AutomationSampleTest,
                          ::testing::Values(std::pair{"single", "Single 9:16"}, std::pair{"split", "Split 2-Up"},
-                                           std::pair{"wide", "Wide"}));
+                                           std::pair{"wide", "Wide"}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 // An imported recording, analysed by a stand-in tool that writes a one-clip plan.
 TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)

@@ -17,7 +17,8 @@ struct Rgb {
     int blue = 0;
 };
 
-// A fresh folder for one test suite's files.
+// A fresh folder for one test's files, private to this process (ctest runs tests side by side) and
+// removed when the process ends.
 std::filesystem::path scratchFolder(const std::string& name);
 
 // Runs the ffmpeg tool with `arguments` (quiet, overwrite); true on exit status 0.

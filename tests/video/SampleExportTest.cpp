@@ -94,7 +94,11 @@ TEST_P(SampleExportTest, WritesThreeSecondsOfPortraitHevcAtThirtyFps)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, SampleExportTest,
-                         ::testing::Values(CropFramingMode::single916, CropFramingMode::split2Up, CropFramingMode::wide));
+                         ::testing::Values(CropFramingMode::single916, CropFramingMode::split2Up, CropFramingMode::wide),
+                         [](const auto& info) {
+                             const char* names[] = {"single916", "split2Up", "wide"};
+                             return std::string(names[static_cast<int>(info.param)]);
+                         });
 
 } // namespace
 } // namespace orvane
