@@ -75,6 +75,19 @@ TEST(SampleStillComposerTest, StillsFollowTheCameraAndFillTheirBands)
     EXPECT_FALSE(isBackground(single.pixelColor(1079, 1919)));
 }
 
+std::string modeName(CropFramingMode mode)
+{
+    switch (mode) {
+    case CropFramingMode::single916:
+        return "single916";
+    case CropFramingMode::split2Up:
+        return "split2Up";
+    case CropFramingMode::wide:
+        return "wide";
+    }
+    return "unknown";
+}
+
 class SampleExportTest : public ::testing::TestWithParam<CropFramingMode> {};
 
 TEST_P(SampleExportTest, WritesThreeSecondsOfPortraitHevcAtThirtyFps)
@@ -95,10 +108,7 @@ TEST_P(SampleExportTest, WritesThreeSecondsOfPortraitHevcAtThirtyFps)
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, SampleExportTest,
                          ::testing::Values(CropFramingMode::single916, CropFramingMode::split2Up, CropFramingMode::wide),
-                         [](const auto& info) {
-                             const char* names[] = {"single916", "split2Up", "wide"};
-                             return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         [](const auto& info) { return modeName(info.param); });
 
 } // namespace
 } // namespace orvane
