@@ -3,9 +3,8 @@
 #include "CropGeometry.h"
 #include "FfmpegError.h"
 #include "HevcEncoder.h"
-#include "Mp4Muxer.h"
+#include "ExportOutput.h"
 #include "SampleStillComposer.h"
-#include "TemporaryOutputFile.h"
 
 
 extern "C" {
@@ -66,24 +65,21 @@ Result<ExportReceipt> exportSampleVerticalHEVC(CropFramingMode mode, std::int64_
         secondary = primary;
     }
 
-    auto output = TemporaryOutputFile::create(destination);
+    auto output = ExportOutput::open(destination);
     if (!output) {
         return output.error();
     }
-    auto muxer = Mp4Muxer::open(output->path());
-    if (!muxer) {
-        return muxer.error();
-    }
+    Mp4Muxer& muxer = output->muxer;
     auto encoder = HevcEncoder::open(settings, verticalRenderSize.width, verticalRenderSize.height,
                                      kSampleFramesPerSecond, true);
     if (!encoder) {
         return exportError(5, "Cannot configure HEVC sample writer");
     }
-    auto stream = muxer->addStream(*encoder->codec(), Mp4Muxer::kHevcTag);
+    auto stream = muxer.addStream(*encoder->codec(), Mp4Muxer::kHevcTag);
     if (!stream) {
         return exportError(5, "Cannot configure HEVC sample writer");
     }
-    if (auto header = muxer->writeHeader(); !header) {
+    if (auto header = muxer.writeHeader(); !header) {
         return header.error();
     }
     auto frame = yuvFrame(composeSampleFrame(mode, primary, secondary));
@@ -93,7 +89,7 @@ Result<ExportReceipt> exportSampleVerticalHEVC(CropFramingMode mode, std::int64_
 
     const AVRational timeBase = encoder->timeBase();
     const HevcEncoder::PacketSink sink = [&](AVPacket& packet) -> Status {
-        return muxer->write(packet, stream.value(), timeBase);
+        return muxer.write(packet, stream.value(), timeBase);
     };
     for (int n = 0; n < kSampleFrameCount; ++n) {
         (*frame)->pts = n;
@@ -107,14 +103,14 @@ Result<ExportReceipt> exportSampleVerticalHEVC(CropFramingMode mode, std::int64_
     if (auto finished = encoder->finish(sink); !finished) {
         return finished.error();
     }
-    if (auto closed = muxer->finish(); !closed) {
+    if (auto closed = muxer.finish(); !closed) {
         return closed.error();
     }
-    if (auto committed = output->commit(); !committed) {
+    if (auto committed = output->file.commit(); !committed) {
         return committed.error();
     }
 
-    return makeReceipt(output->destination(), kSampleDurationSeconds, kSampleFrameCount, began);
+    return makeReceipt(output->file.destination(), kSampleDurationSeconds, kSampleFrameCount, began);
 }
 
 } // namespace orvane::VideoToolboxExporter

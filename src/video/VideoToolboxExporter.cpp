@@ -5,8 +5,7 @@
 #include "FfmpegError.h"
 #include "HevcEncoder.h"
 #include "MediaDecoder.h"
-#include "Mp4Muxer.h"
-#include "TemporaryOutputFile.h"
+#include "ExportOutput.h"
 #include "VerticalClipPipeline.h"
 
 #include <algorithm>
@@ -60,20 +59,17 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
         planExportLayers(mode, stored.width, stored.height, displayTransform(*video->stream()), cropCenterX),
         stored.width, stored.height);
 
-    auto output = TemporaryOutputFile::create(destination);
+    auto output = ExportOutput::open(destination);
     if (!output) {
         return output.error();
     }
-    auto muxer = Mp4Muxer::open(output->path());
-    if (!muxer) {
-        return muxer.error();
-    }
+    Mp4Muxer& muxer = output->muxer;
     auto encoder =
         HevcEncoder::open(settings, verticalRenderSize.width, verticalRenderSize.height, outputRate, true);
     if (!encoder) {
         return exportError(3, "VideoToolbox HEVC export session unavailable");
     }
-    auto videoStream = muxer->addStream(*encoder->codec(), Mp4Muxer::kHevcTag);
+    auto videoStream = muxer.addStream(*encoder->codec(), Mp4Muxer::kHevcTag);
     if (!videoStream) {
         return exportError(2, "Cannot create video composition track");
     }
@@ -82,23 +78,23 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
     // Missing or unreadable sound never fails the export; the clip is then silent.
     std::optional<AudioClipEncoder> audio;
     if (auto opened = AudioClipEncoder::open(soundSource(source, cleanAudio), start, duration, true)) {
-        if (auto audioStream = muxer->addStream(*opened->codec(), 0)) {
+        if (auto audioStream = muxer.addStream(*opened->codec(), 0)) {
             job.audioStream = audioStream.value();
             audio.emplace(std::move(opened.value()));
         }
     }
-    if (auto header = muxer->writeHeader(); !header) {
+    if (auto header = muxer.writeHeader(); !header) {
         return header.error();
     }
-    if (auto ran = runVerticalClipPipeline(job, video.value(), encoder.value(), audio, muxer.value(), progress);
+    if (auto ran = runVerticalClipPipeline(job, video.value(), encoder.value(), audio, muxer, progress);
         !ran) {
         return ran.error();
     }
-    if (auto committed = output->commit(); !committed) {
+    if (auto committed = output->file.commit(); !committed) {
         return committed.error();
     }
 
-    return makeReceipt(output->destination(), duration, sourceRate * duration, began);
+    return makeReceipt(output->file.destination(), duration, sourceRate * duration, began);
 }
 
 } // namespace orvane::VideoToolboxExporter

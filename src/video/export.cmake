@@ -4,6 +4,7 @@ add_library(orvane_export STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AudioClipEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConstantRateSampler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportLayerPlan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportReceipt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FfmpegError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FilterPipeline.cpp
