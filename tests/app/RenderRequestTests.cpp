@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include <ostream>
 
 namespace orvane {
 namespace {
@@ -14,6 +15,9 @@ struct ArgumentsCase {
     QStringList arguments;
     std::optional<RenderRequest> expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ArgumentsCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 RenderRequest clipInto(const QString& directory)
 {

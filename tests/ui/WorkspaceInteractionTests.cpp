@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace orvane::test {
 namespace {
@@ -90,6 +91,9 @@ struct ReadoutCase {
     double playheadSeconds;
     const char* expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReadoutCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class TransportReadout : public ::testing::TestWithParam<ReadoutCase> {};
 

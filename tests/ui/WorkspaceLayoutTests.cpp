@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include <ostream>
 
 namespace orvane::test {
 namespace {
@@ -95,6 +96,9 @@ struct FramingCase {
     std::vector<qint64> activeCameras;
     std::optional<qint64> markedCamera;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FramingCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class MonitorOutlines : public ::testing::TestWithParam<FramingCase> {};
 
