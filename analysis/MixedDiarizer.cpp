@@ -2,23 +2,18 @@
 
 #include "GaussianStats.h"
 #include "SpeechActivity.h"
+#include "VoiceClustering.h"
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
 namespace orvane::tessaly {
 
 namespace {
 
-constexpr std::size_t kPieceFrames = 250;   // speech is clustered in pieces of up to 2.5 s
-constexpr std::size_t kMinPieceFrames = 80; // shorter pieces are labelled afterwards
-// Per-frame distances (see voiceDistance) between pieces of one voice stay below about 0.9,
-// short noisy pieces included; two distinct voices sit near 2. Neighbouring pieces join first
-// under a stricter bound.
-constexpr double kMergeDistance = 1.0;
-constexpr double kJoinDistance = 0.3;
-constexpr double kMinVoiceShare = 0.04;     // a voice holds at least this share of the speech
 constexpr std::size_t kMinVoiceFrames = 300;
+constexpr double kMinVoiceShare = 0.04; // a voice holds at least this share of the speech
+constexpr double kMinModelFrames = 80.0;
 constexpr std::ptrdiff_t kSmoothingRadius = 15; // frames each side
 constexpr double kSwitchPenalty = 40.0;
 constexpr int kRelabelPasses = 2;
@@ -41,83 +36,15 @@ struct Cluster {
     GaussianStats stats;
 };
 
-std::vector<Cluster> initialPieces(const std::vector<VoiceVector>& features, const std::vector<FrameSpan>& runs)
+std::vector<Cluster> voicesOfPieces(const std::vector<VoiceVector>& features, const std::vector<VoicePiece>& pieces,
+                                    const std::vector<int>& voiceOfPiece)
 {
-    std::vector<Cluster> pieces;
-    for (const auto& run : runs) {
-        const std::size_t count = (run.length() + kPieceFrames - 1) / kPieceFrames;
-        for (std::size_t p = 0; p < count; ++p) {
-            const FrameSpan span{run.begin + run.length() * p / count, run.begin + run.length() * (p + 1) / count};
-            if (span.length() < kMinPieceFrames) continue;
-            Cluster piece;
-            for (std::size_t f = span.begin; f < span.end; ++f) piece.stats.add(features[f]);
-            pieces.push_back(std::move(piece));
-        }
-    }
-    return pieces;
-}
-
-// Neighbouring pieces of one voice are joined first, so the bottom-up pass starts from turns.
-// Each piece is compared with the piece before it, not with the growing group: a group that
-// already spans two voices would swallow everything after it.
-std::vector<Cluster> joinNeighbours(std::vector<Cluster> pieces)
-{
-    std::vector<Cluster> joined;
-    const GaussianStats* previous = nullptr;
-    GaussianStats previousStats;
-    for (auto& piece : pieces) {
-        const GaussianStats stats = piece.stats;
-        if (previous && voiceDistance(*previous, stats) < kJoinDistance) {
-            joined.back().stats.merge(stats);
-        } else {
-            joined.push_back(std::move(piece));
-        }
-        previousStats = stats;
-        previous = &previousStats;
-    }
-    return joined;
-}
-
-// Bottom-up merging: always the closest pair next, until none is close enough. Each
-// group remembers its nearest neighbour, so a merge costs one pass over the groups, not a scan of
-// every pair (a two-hour episode starts from a few thousand pieces).
-std::vector<Cluster> mergeBottomUp(std::vector<Cluster> clusters)
-{
-    const std::size_t n = clusters.size();
-    constexpr double kFar = std::numeric_limits<double>::infinity();
-    std::vector<std::vector<double>> distance(n, std::vector<double>(n, kFar));
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j) distance[i][j] = distance[j][i] = voiceDistance(clusters[i].stats, clusters[j].stats);
-    std::vector<bool> alive(n, true);
-    std::vector<std::size_t> nearest(n, 0);
-    auto findNearest = [&](std::size_t i) {
-        std::size_t best = i;
-        for (std::size_t j = 0; j < n; ++j)
-            if (alive[j] && j != i && (best == i || distance[i][j] < distance[i][best])) best = j;
-        nearest[i] = best;
-    };
-    for (std::size_t i = 0; i < n; ++i) findNearest(i);
-
-    while (true) {
-        std::size_t keep = n;
-        for (std::size_t i = 0; i < n; ++i)
-            if (alive[i] && nearest[i] != i && (keep == n || distance[i][nearest[i]] < distance[keep][nearest[keep]])) keep = i;
-        if (keep == n || distance[keep][nearest[keep]] >= kMergeDistance) break;
-        const std::size_t drop = nearest[keep];
-        clusters[keep].stats.merge(clusters[drop].stats);
-        alive[drop] = false;
-        for (std::size_t k = 0; k < n; ++k)
-            if (alive[k] && k != keep) distance[keep][k] = distance[k][keep] = voiceDistance(clusters[keep].stats, clusters[k].stats);
-        for (std::size_t k = 0; k < n; ++k) {
-            if (!alive[k]) continue;
-            if (k == keep || nearest[k] == keep || nearest[k] == drop) findNearest(k);
-            else if (distance[k][keep] < distance[k][nearest[k]]) nearest[k] = keep;
-        }
-    }
-    std::vector<Cluster> result;
-    for (std::size_t i = 0; i < n; ++i)
-        if (alive[i]) result.push_back(std::move(clusters[i]));
-    return result;
+    const int count = voiceOfPiece.empty() ? 0 : *std::max_element(voiceOfPiece.begin(), voiceOfPiece.end()) + 1;
+    std::vector<Cluster> voices(static_cast<std::size_t>(count));
+    for (std::size_t p = 0; p < pieces.size(); ++p)
+        for (std::size_t f = pieces[p].span.begin; f < pieces[p].span.end; ++f)
+            voices[static_cast<std::size_t>(voiceOfPiece[p])].stats.add(features[f]);
+    return voices;
 }
 
 // Voices too small to be a participant (a cough, a laugh, a piece spanning a turn) join the
@@ -188,7 +115,8 @@ FrameLabels labelVoicesByClustering(const std::vector<VoiceVector>& rawFeatures,
     double speechFrames = 0.0;
     for (const auto& run : runs) speechFrames += static_cast<double>(run.length());
 
-    auto clusters = absorbSmallVoices(mergeBottomUp(joinNeighbours(initialPieces(features, runs))), speechFrames);
+    const auto pieces = voicePieces(features, rawFeatures, runs);
+    auto clusters = absorbSmallVoices(voicesOfPieces(features, pieces, clusterPieces(pieces)), speechFrames);
     if (clusters.size() <= 1) {
         for (const auto& run : runs) std::fill(labels.begin() + static_cast<std::ptrdiff_t>(run.begin), labels.begin() + static_cast<std::ptrdiff_t>(run.end), 0);
         return labels;
@@ -199,7 +127,7 @@ FrameLabels labelVoicesByClustering(const std::vector<VoiceVector>& rawFeatures,
     for (int pass = 0; pass < kRelabelPasses; ++pass) {
         std::vector<DiagonalGaussian> voices;
         for (const auto& s : stats)
-            if (s.count >= kMinPieceFrames) voices.emplace_back(s);
+            if (s.count >= kMinModelFrames) voices.emplace_back(s);
         for (const auto& run : runs) relabelRun(features, voices, run, labels);
         stats.assign(voices.size(), GaussianStats{});
         for (std::size_t f = 0; f < labels.size(); ++f)
