@@ -14,8 +14,10 @@ constexpr std::size_t kMinPieceFrames = 80;
 // pitch as in a few cepstra, while an octave still dominates.
 constexpr double kPitchWeight = 0.3;
 // Ward's cost over the spread of one voice's pieces is about 1 for two groups of one voice and
-// stays under 5 on every episode measured; two voices, even similar ones, cost 25 and more.
-constexpr double kMaxMergeCost = 10.0;
+// stays under 8 on every episode measured; two voices of one sex cost 20 and more (but two
+// synthetic female voices 2 semitones apart only 8: those merge).
+constexpr double kMaxMergeCost = 12.0;
+constexpr double kWeightCap = 10.0; // pieces
 
 double squaredDistance(const VoicePrint& a, const VoicePrint& b)
 {
@@ -45,9 +47,14 @@ struct Group {
     double weight = 0.0;
 };
 
+// Ward's cost in units of the spread, with each group's weight capped: beyond a few dozen
+// seconds a voice's centre moves no closer to the truth (the words, the mood change), so two large
+// groups of one voice would otherwise cost more the longer the episode.
 double wardCost(const Group& a, const Group& b, double spread)
 {
-    return squaredDistance(a.centre, b.centre) * a.weight * b.weight / ((a.weight + b.weight) * spread);
+    const double wa = std::min(a.weight, kWeightCap);
+    const double wb = std::min(b.weight, kWeightCap);
+    return squaredDistance(a.centre, b.centre) * wa * wb / ((wa + wb) * spread);
 }
 
 } // namespace
