@@ -10,14 +10,14 @@ namespace {
 
 constexpr std::size_t kPieceFrames = 250;
 constexpr std::size_t kMinPieceFrames = 80;
-// Semitones against normalised cepstra: two voices two semitones apart differ about as much in
-// pitch as in a few cepstra, while an octave still dominates.
-constexpr double kPitchWeight = 0.3;
-// Ward's cost over the spread of one voice's pieces is about 1 for two groups of one voice and
-// stays under 8 on every episode measured; two voices of one sex cost 20 and more (but two
-// synthetic female voices 2 semitones apart only 8: those merge).
-constexpr double kMaxMergeCost = 12.0;
+// Ward's cost in units of one voice's spread is about 1 for two groups of one voice and stays
+// under 7 on every episode measured; two voices cost 9 (two synthetic female voices two
+// semitones apart) to 20 and more for two similar male voices with a minute each.
+constexpr double kMaxMergeCost = 8.0;
 constexpr double kWeightCap = 10.0; // pieces
+// Touching pieces further apart than this many times the median are taken for a voice change
+// without a pause and left out of the spread.
+constexpr double kOutlierFactor = 3.0;
 
 double squaredDistance(const VoicePrint& a, const VoicePrint& b)
 {
@@ -26,20 +26,39 @@ double squaredDistance(const VoicePrint& a, const VoicePrint& b)
     return total;
 }
 
-// Half the median squared distance between touching pieces of one speech run: pieces that
-// follow one another without a pause are nearly always one voice, so this is how far apart one
-// voice's pieces fall on this recording.
-double pieceSpread(const std::vector<VoicePiece>& pieces)
+// How far one voice's pieces fall apart on this recording, per dimension: half the mean squared
+// difference between touching pieces of one speech run, which are nearly always one voice.
+// Dividing by it weighs each dimension by how steady it is within a voice.
+VoicePrint pieceSpread(const std::vector<VoicePiece>& pieces)
 {
-    std::vector<double> distances;
+    std::vector<std::pair<const VoicePiece*, const VoicePiece*>> pairs;
     for (std::size_t i = 1; i < pieces.size(); ++i)
-        if (pieces[i - 1].span.end == pieces[i].span.begin) distances.push_back(squaredDistance(pieces[i - 1].print, pieces[i].print));
-    if (distances.empty())
-        for (std::size_t i = 1; i < pieces.size(); ++i) distances.push_back(squaredDistance(pieces[i - 1].print, pieces[i].print));
-    if (distances.empty()) return 1.0;
-    const auto middle = distances.begin() + static_cast<std::ptrdiff_t>(distances.size() / 2);
-    std::nth_element(distances.begin(), middle, distances.end());
-    return std::max(0.5 * *middle, 1e-6);
+        if (pieces[i - 1].span.end == pieces[i].span.begin) pairs.emplace_back(&pieces[i - 1], &pieces[i]);
+    if (pairs.empty())
+        for (std::size_t i = 1; i < pieces.size(); ++i) pairs.emplace_back(&pieces[i - 1], &pieces[i]);
+    VoicePrint spread;
+    spread.fill(1.0);
+    if (pairs.empty()) return spread;
+
+    std::vector<double> distances;
+    for (const auto& [a, b] : pairs) distances.push_back(squaredDistance(a->print, b->print));
+    std::vector<double> sorted = distances;
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    const double limit = kOutlierFactor * *middle;
+
+    spread.fill(0.0);
+    double used = 0.0;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (distances[i] > limit) continue;
+        for (std::size_t d = 0; d < kPrintDims; ++d) {
+            const double delta = pairs[i].first->print[d] - pairs[i].second->print[d];
+            spread[d] += 0.5 * delta * delta;
+        }
+        used += 1.0;
+    }
+    for (auto& value : spread) value = std::max(value / std::max(used, 1.0), 1e-6);
+    return spread;
 }
 
 struct Group {
@@ -50,11 +69,13 @@ struct Group {
 // Ward's cost in units of the spread, with each group's weight capped: beyond a few dozen
 // seconds a voice's centre moves no closer to the truth (the words, the mood change), so two large
 // groups of one voice would otherwise cost more the longer the episode.
-double wardCost(const Group& a, const Group& b, double spread)
+double wardCost(const Group& a, const Group& b, const VoicePrint& spread)
 {
     const double wa = std::min(a.weight, kWeightCap);
     const double wb = std::min(b.weight, kWeightCap);
-    return squaredDistance(a.centre, b.centre) * wa * wb / ((wa + wb) * spread);
+    double distance = 0.0;
+    for (std::size_t d = 0; d < kPrintDims; ++d) distance += (a.centre[d] - b.centre[d]) * (a.centre[d] - b.centre[d]) / spread[d];
+    return distance / kPrintDims * wa * wb / (wa + wb);
 }
 
 } // namespace
@@ -71,7 +92,7 @@ std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& normalised, 
             VoicePiece piece{span, {}, static_cast<double>(span.length()) / kPieceFrames};
             for (std::size_t f = span.begin; f < span.end; ++f) {
                 for (std::size_t d = 0; d < kCepstra; ++d) piece.print[d] += normalised[f][d];
-                piece.print[kCepstra] += kPitchWeight * raw[f][kCepstra];
+                piece.print[kCepstra] += raw[f][kCepstra];
             }
             for (auto& value : piece.print) value /= static_cast<double>(span.length());
             pieces.push_back(piece);
@@ -85,7 +106,7 @@ std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& normalised, 
 std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces)
 {
     const std::size_t n = pieces.size();
-    const double spread = pieceSpread(pieces);
+    const VoicePrint spread = pieceSpread(pieces);
     std::vector<Group> groups(n);
     for (std::size_t i = 0; i < n; ++i) groups[i] = {pieces[i].print, pieces[i].weight};
     std::vector<std::size_t> owner(n);

@@ -10,7 +10,7 @@
 namespace orvane::tessaly {
 
 // What one stretch of speech sounds like on average: the mean normalised cepstra (the long-term
-// spectral envelope) and the mean pitch in semitones, pitch scaled to weigh like the cepstra.
+// spectral envelope) and the mean pitch in semitones.
 constexpr std::size_t kPrintDims = kVoiceDims;
 using VoicePrint = std::array<double, kPrintDims>;
 
@@ -26,7 +26,7 @@ std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& normalised, 
                                     const std::vector<FrameSpan>& runs);
 
 // Groups the pieces into voices bottom-up with Ward's criterion measured against the spread of
-// one voice's pieces, and stops when the cheapest merge costs more than pieces of one voice ever
+// one voice's pieces on this recording (so no feature needs a hand-set weight), and stops when the cheapest merge costs more than pieces of one voice ever
 // do. Returns the voice of each piece, 0.. in no particular order.
 std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces);
 
