@@ -25,3 +25,7 @@ orvane_warnings(orvane)
 if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/AutomationRun.cpp)
   target_compile_definitions(orvane PRIVATE ORVANE_HAS_AUTOMATION)
 endif()
+
+# Installed layout: the studio in bin/, the analysis tool beside it in libexec/orvane/ where the
+# tool locator looks.
+install(TARGETS orvane RUNTIME DESTINATION bin)
