@@ -1,13 +1,13 @@
 #include "PlanMapping.h"
 #include "PlanReader.h"
 #include "ToolRun.h"
+#include "TrueTurns.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <sstream>
 
@@ -18,20 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kEpisode = "two-voices-60s";
 constexpr double kTurnToleranceSeconds = 0.5;
-
-struct TrueTurn {
-    int speaker = 0;
-    double start = 0.0;
-    double end = 0.0;
-};
-
-std::vector<TrueTurn> trueTurns(const std::string& truthPath)
-{
-    const auto truth = nlohmann::json::parse(readFile(truthPath));
-    std::vector<TrueTurn> turns;
-    for (const auto& turn : truth.at("turns")) turns.push_back({turn.at("speaker"), turn.at("start"), turn.at("end")});
-    return turns;
-}
 
 void expectProgressLines(const std::string& standardError)
 {
@@ -125,19 +111,7 @@ TEST_P(EpisodeAnalysis, FollowsTheTrueTurnsAndWritesAPlanTheStudioReads)
         EXPECT_NEAR(foundChanges[i], trueChanges[i], kTurnToleranceSeconds) << "change " << i;
 
     // Each true speaker is always shown by the same camera, and no two share one.
-    std::map<int, std::int64_t> cameraOf;
-    std::set<std::int64_t> used;
-    for (const auto& turn : turns) {
-        const double middle = 0.5 * (turn.start + turn.end);
-        const auto shot = std::find_if(segments.begin(), segments.end(),
-                                       [&](const auto& s) { return s.start <= middle && middle < s.end; });
-        ASSERT_NE(shot, segments.end());
-        const auto [known, added] = cameraOf.try_emplace(turn.speaker, shot->camera);
-        EXPECT_EQ(known->second, shot->camera) << "speaker " << turn.speaker << " at " << middle;
-        if (added) {
-            EXPECT_TRUE(used.insert(shot->camera).second) << "speaker " << turn.speaker;
-        }
-    }
+    expectOneCameraPerSpeaker(turns, segments);
 
     // Clips: ranked, within bounds, apart from each other; words in time order.
     ASSERT_FALSE(plan->clips.empty());

@@ -4,9 +4,11 @@ if(TARGET tessaly)
   orvane_add_test(NAME orvane_analysis_tests
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/ToolRun.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/TrueTurns.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ShotBuilderTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ToolCommandLineTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/EpisodeAnalysisTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/MixedVoicesTest.cpp
     LIBS tessaly_core orvane_model)
   add_dependencies(orvane_analysis_tests tessaly)
 endif()
