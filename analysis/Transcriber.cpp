@@ -43,8 +43,11 @@ struct RemovedOnExit {
     }
 };
 
-// Narrow beams trade a little accuracy for the speed a two-hour episode needs on two cores;
-// the flat-lexicon and lattice passes are skipped for the same reason.
+// The decoder's default beams, but at most 5000 HMMs and 10 word exits per frame and no second
+// passes: on the test episodes that keeps most of the accuracy at a third of the time, which a
+// two-hour episode on two cores needs. Narrower beams lost several points of word error for
+// little time; the flat-lexicon pass made the word error worse here and the lattice pass costs a
+// quarter more for about one point.
 DecoderHandle makeDecoder(const SpeechModel& model, const std::string& dictionary)
 {
     ConfigHandle config(cmd_ln_init(nullptr, ps_args(), TRUE,
@@ -52,11 +55,11 @@ DecoderHandle makeDecoder(const SpeechModel& model, const std::string& dictionar
                                     "-lm", model.languageModel.c_str(),
                                     "-dict", dictionary.c_str(),
                                     "-samprate", "16000",
-                                    "-beam", "1e-40",
-                                    "-wbeam", "1e-30",
-                                    "-pbeam", "1e-40",
-                                    "-maxhmmpf", "3000",
-                                    "-maxwpf", "5",
+                                    "-beam", "1e-48",
+                                    "-wbeam", "1e-34",
+                                    "-pbeam", "1e-48",
+                                    "-maxhmmpf", "5000",
+                                    "-maxwpf", "10",
                                     "-fwdflat", "no",
                                     "-bestpath", "no",
                                     nullptr));
