@@ -43,7 +43,7 @@ struct RemovedOnExit {
     }
 };
 
-// The decoder's default beams, but at most 5000 HMMs and 10 word exits per frame and no second
+// The decoder's default beams, but at most 3000 HMMs and 10 word exits per frame and no second
 // passes: on the test episodes that keeps most of the accuracy at a third of the time, which a
 // two-hour episode on two cores needs. Narrower beams lost several points of word error for
 // little time; the flat-lexicon pass made the word error worse here and the lattice pass costs a
@@ -58,7 +58,7 @@ DecoderHandle makeDecoder(const SpeechModel& model, const std::string& dictionar
                                     "-beam", "1e-48",
                                     "-wbeam", "1e-34",
                                     "-pbeam", "1e-48",
-                                    "-maxhmmpf", "5000",
+                                    "-maxhmmpf", "3000",
                                     "-maxwpf", "10",
                                     "-fwdflat", "no",
                                     "-bestpath", "no",
