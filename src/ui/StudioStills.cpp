@@ -53,13 +53,6 @@ QImage standInIcon()
 
 } // namespace
 
-QString studioStillName(qint64 camera)
-{
-    if (camera >= 1 && camera <= 3)
-        return QStringLiteral("StudioCam%1").arg(camera);
-    return QStringLiteral("StudioCam4");
-}
-
 namespace {
 
 QImage loadStill(const QString& name)

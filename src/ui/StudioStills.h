@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StudioStillName.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -10,9 +12,6 @@
 
 namespace orvane {
 
-// The resource name of a camera's still: 1 to 3 give StudioCam1 to StudioCam3, every other number
-// gives StudioCam4.
-QString studioStillName(qint64 camera);
 
 // The still of that name from the application's resources (":/stills/<name>.png"), loaded once.
 // A plain stand-in picture when the resource is missing, so the workspace still draws.

@@ -1,4 +1,5 @@
 #include "SampleStillComposer.h"
+#include "StudioStillName.h"
 
 #include "CropGeometry.h"
 
@@ -28,8 +29,7 @@ void drawAspectFill(QPainter& painter, const QImage& image, const QRectF& target
 
 QString sampleStillResource(std::int64_t camera)
 {
-    const std::int64_t still = camera >= 1 && camera <= 3 ? camera : 4;
-    return QStringLiteral(":/stills/StudioCam%1.png").arg(still);
+    return QStringLiteral(":/stills/%1.png").arg(studioStillName(camera));
 }
 
 QImage composeSampleFrame(CropFramingMode mode, const QImage& primary, const QImage& secondary)

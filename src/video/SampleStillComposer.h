@@ -9,8 +9,7 @@
 
 namespace orvane {
 
-// Resource path of a camera's still: StudioCam1 to StudioCam3 for cameras 1 to 3, StudioCam4 for any
-// other number.
+// Resource path of a camera's still (":/stills/" + studioStillName + ".png").
 QString sampleStillResource(std::int64_t camera);
 
 // The sample's vertical picture (1080 x 1920, ARGB32) over exportBackgroundColor: `primary` filling
