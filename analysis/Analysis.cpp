@@ -83,10 +83,10 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
 
     progress.beginStage("cleanup", 0.08, 0.2);
     clock.start();
-    const std::string wavPath = (std::filesystem::path(options.outputDir) / "clean.wav").string();
-    auto cleanup = cleanVoice(options.videoPath, wavPath, progress);
+    auto cleanup = cleanVoice(options.videoPath, options.cleanWavPath, progress);
     if (!cleanup) return cleanup.error();
     plan.cleanup = cleanup.value();
+    plan.cleanup.cleanWavPath = options.cleanWavPlannedPath;
     clock.stop("cleanup");
 
     progress.beginStage("diarize", 0.2, 0.3);
