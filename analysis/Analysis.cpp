@@ -97,8 +97,7 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
 
     progress.beginStage("transcribe", 0.3, 0.93);
     clock.start();
-    auto words = transcribe(audio.mix, transcriptionChunks(speech, levelsDb), model.value(), options.outputDir,
-                            options.threads, progress);
+    auto words = transcribe(audio.mix, transcriptionChunks(speech, levelsDb), model.value(), options.threads, progress);
     if (!words) return words.error();
     plan.transcript.words = std::move(words.value());
     const double asrSeconds = clock.stop("transcribe");

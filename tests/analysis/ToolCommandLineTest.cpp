@@ -1,6 +1,7 @@
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,22 @@ TEST(ToolCommandLine, OutputFolderIsLockedAndAFailedRunKeepsTheEarlierResults)
     EXPECT_EQ(run.exitCode, 5) << run.standardError;
     EXPECT_NE(run.standardError.find("progress 0.080 cleanup"), std::string::npos) << run.standardError;
     expectEarlierResults();
+    fs::remove_all(dir);
+}
+
+// Folder and file names are taken literally everywhere, also by the speech recogniser, whose own
+// option parser would expand "$(...)".
+TEST(ToolCommandLine, NamesThatLookLikeShellVariablesAreJustNames)
+{
+    if (!commandAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    const std::string dir = scratchDir("cli-odd-names");
+    const std::string video = toneVideo(dir + "/$(id).mp4");
+    const std::string out = dir + "/$(HOME) out";
+    const auto run = runTool({"analyze", video, "--out", out});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    const auto plan = nlohmann::json::parse(readFile(out + "/plan.json"));
+    EXPECT_EQ(plan["audio_cleanup"]["clean_wav"], fs::absolute(out + "/clean.wav").lexically_normal().string());
+    EXPECT_TRUE(fs::exists(out + "/clean.wav"));
     fs::remove_all(dir);
 }
 
