@@ -11,6 +11,7 @@
 #include "VoiceCleanup.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
@@ -77,6 +78,12 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     if (!decoded) return decoded.error();
     const DecodedAudio& audio = decoded.value();
     plan.media = audio.media;
+    if (audio.claimedDurationSeconds > 0) {
+        char text[256];
+        std::snprintf(text, sizeof text, "warning: the recording is cut short: only %.1f s of the %.1f s its index claims can be decoded; analysing %.1f s",
+                      audio.media.durationSeconds, audio.claimedDurationSeconds, audio.media.durationSeconds);
+        outcome.notices.emplace_back(text);
+    }
     const auto levelsDb = frameLevelsDb(audio.mix.data(), audio.mix.size(), kFrameSamples);
     const auto speech = detectSpeech(levelsDb);
     clock.stop("decode");

@@ -28,6 +28,7 @@ struct StageTiming {
 struct AnalysisOutcome {
     Plan plan;
     std::vector<StageTiming> timings;
+    std::vector<std::string> notices; // what the user should know about the input, one line each
 };
 
 // Runs the five stages on the video, writes the clean track and returns the plan.

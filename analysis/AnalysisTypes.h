@@ -27,6 +27,9 @@ struct MediaFacts {
 
 struct DecodedAudio {
     MediaFacts media;
+    // What the file's index claims when less than that could be decoded (a recording cut short);
+    // 0 when the file holds what it claims.
+    double claimedDurationSeconds = 0.0;
     std::vector<float> mix;                        // all tracks summed, 16 kHz
     std::vector<std::vector<float>> trackLevelsDb; // per microphone track, one level per 10 ms frame
 };

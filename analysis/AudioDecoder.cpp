@@ -11,6 +11,8 @@ namespace orvane::tessaly {
 namespace {
 
 constexpr int kMaxChannelsPerStream = 8;
+// Audio ending this much before its index says is a file cut short, not an encoder's rounding.
+constexpr double kTruncationSeconds = 1.0;
 
 // Resampling state of one audio stream: its channels become consecutive tracks.
 struct StreamTracks {
@@ -32,6 +34,7 @@ private:
     void accumulate(std::size_t track, std::int64_t position, const float* samples, int count, float mixGain);
     MediaFacts readMediaFacts(const std::string& path) const;
     double containerDurationSeconds() const;
+    double claimedAudioEndSeconds() const;
 
     MediaInput input_;
     Progress& progress_;
@@ -132,6 +135,21 @@ double Decoder::containerDurationSeconds() const
     return duration == AV_NOPTS_VALUE || duration <= 0 ? 0.0 : static_cast<double>(duration) / AV_TIME_BASE;
 }
 
+// Where the index says the audio ends, on the container's timeline.
+double Decoder::claimedAudioEndSeconds() const
+{
+    const std::int64_t start = input_.format->start_time == AV_NOPTS_VALUE ? 0 : input_.format->start_time;
+    double end = 0.0;
+    for (const auto& audio : input_.audio) {
+        const AVStream* stream = input_.format->streams[audio.streamIndex];
+        if (stream->duration == AV_NOPTS_VALUE || stream->duration <= 0) continue;
+        const std::int64_t first = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+        end = std::max(end, av_q2d(stream->time_base) * static_cast<double>(first + stream->duration) -
+                                static_cast<double>(start) / AV_TIME_BASE);
+    }
+    return end;
+}
+
 Result<DecodedAudio> Decoder::run(const std::string& path)
 {
     tracks_.resize(input_.audio.size());
@@ -157,7 +175,13 @@ Result<DecodedAudio> Decoder::run(const std::string& path)
     DecodedAudio audio;
     audio.media = readMediaFacts(path);
     const double durationSeconds = containerDurationSeconds();
-    audio.media.durationSeconds = durationSeconds > 0 ? durationSeconds : static_cast<double>(samples) / kAnalysisRate;
+    const double decodedSeconds = static_cast<double>(samples) / kAnalysisRate;
+    audio.media.durationSeconds = durationSeconds > 0 ? durationSeconds : decodedSeconds;
+    // A file cut short with its index intact claims more than it holds: what decodes is what there is.
+    if (const double claimed = claimedAudioEndSeconds(); claimed > decodedSeconds + kTruncationSeconds) {
+        audio.claimedDurationSeconds = claimed;
+        audio.media.durationSeconds = decodedSeconds;
+    }
     mix_.resize(samples);
     audio.mix = std::move(mix_);
     const std::size_t frames = samples / kFrameSamples;

@@ -52,6 +52,7 @@ int runAnalysis(const CommandLine& command, const char* argv0)
     if (const auto written = folder->commit(document); !written) return fail(written.error());
     progress.finish();
 
+    for (const auto& notice : outcome->notices) std::fprintf(stderr, "tessaly: %s\n", notice.c_str());
     // "timing <stage> <wall s> <real-time factor> <cpu s>" per stage and the diarization mode, for
     // benchmarks and the curious.
     const double audioSeconds = outcome->plan.media.durationSeconds;
