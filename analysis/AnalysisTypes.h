@@ -20,7 +20,7 @@ inline double frameTime(std::size_t frame) { return static_cast<double>(frame) *
 struct MediaFacts {
     std::string path;
     double durationSeconds = 0.0;
-    std::int64_t width = 0;
+    std::int64_t width = 0;  // as displayed, after the picture's rotation
     std::int64_t height = 0;
     double fps = 0.0;
 };
