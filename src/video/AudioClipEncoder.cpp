@@ -2,6 +2,7 @@
 
 #include "FfmpegError.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -62,10 +63,12 @@ Result<AudioClipEncoder> AudioClipEncoder::open(const std::filesystem::path& pat
                                    ":channel_layout=" + layoutText(inputLayout);
     const double end = startSeconds + durationSeconds;
     char description[512] = {};
+    // Shifting by the unclamped start leaves room for the silence before the file's sound, which the
+    // resampler fills in from time zero.
     std::snprintf(description, sizeof description,
                   "[in]atrim=start=%.6f:end=%.6f,asetpts=PTS-%.6f/TB,"
                   "aresample=%d:async=1:first_pts=0,aformat=sample_fmts=fltp:sample_rates=%d:channel_layouts=%s[out]",
-                  startSeconds, end, startSeconds, rate, rate, layoutText(outputLayout).c_str());
+                  std::max(startSeconds, 0.0), end, startSeconds, rate, rate, layoutText(outputLayout).c_str());
     av_channel_layout_uninit(&inputLayout);
     auto filters = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs, description,
                                           "Preparing the sound of " + path.string());
@@ -138,6 +141,19 @@ Result<std::vector<PacketPtr>> AudioClipEncoder::encodeAll()
         return drained.error();
     }
     return packets;
+}
+
+double firstSoundSeconds(const std::filesystem::path& path)
+{
+    auto decoder = MediaDecoder::open(path, AVMEDIA_TYPE_AUDIO);
+    if (!decoder) {
+        return 0.0;
+    }
+    auto frame = decoder->nextFrame();
+    if (!frame || !frame.value()) {
+        return 0.0;
+    }
+    return decoder->frameSeconds(**frame);
 }
 
 Status AudioClipEncoder::drainFilters(std::vector<PacketPtr>& packets)
