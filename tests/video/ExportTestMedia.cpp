@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -212,6 +214,18 @@ double beepSeconds(const std::filesystem::path& file)
         }
     }
     return -1.0;
+}
+
+double peakLevel(const std::filesystem::path& file)
+{
+    const std::string raw = commandOutput("ffmpeg -nostdin -v error -i " + quoted(file) + " -map 0:a:0 -f f32le -");
+    double peak = 0.0;
+    for (std::size_t i = 0; i + sizeof(float) <= raw.size(); i += sizeof(float)) {
+        float sample = 0.0f;
+        std::memcpy(&sample, raw.data() + i, sizeof sample);
+        peak = std::max(peak, static_cast<double>(std::abs(sample)));
+    }
+    return peak;
 }
 
 bool near(const Rgb& actual, const Rgb& expected, int tolerance)

@@ -62,6 +62,9 @@ double flashSeconds(const std::filesystem::path& file);
 // timeline; -1 when it never does.
 double beepSeconds(const std::filesystem::path& file);
 
+// The largest sample of the first audio stream over all its channels, decoded as float (1 is full scale).
+double peakLevel(const std::filesystem::path& file);
+
 // True when every channel is within `tolerance` of the expected colour.
 bool near(const Rgb& actual, const Rgb& expected, int tolerance = 40);
 std::string text(const Rgb& colour);

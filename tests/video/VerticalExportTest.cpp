@@ -85,6 +85,11 @@ protected:
                            (folder_ / "late-sound-cut.mp4").string()));
         ASSERT_TRUE(ffmpeg("-i " + (folder_ / "late-sound.mp4").string() + " -map 0:a " +
                            (folder_ / "late-clean.wav").string()));
+        // Five-point-one sound with the same tone at half of full scale on every channel.
+        ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=gray:s=320x180:r=30:d=2 "
+                           "-f lavfi -i \"aevalsrc=0.5*sin(2*PI*1000*t):s=48000:d=2:c=5.1\" "
+                           "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a pcm_s16le " +
+                           (folder_ / "surround.mov").string()));
     }
 
     // A copy of marks.mp4 whose display matrix turns it by `degrees`.
@@ -152,6 +157,17 @@ TEST_F(VerticalExportTest, SoundComesFromTheCleanTrackWhenItsFileExists)
         ASSERT_TRUE(receipt.ok()) << receipt.error().message;
         EXPECT_NEAR(toneFrequency(output(c.name)), c.expectedHz, 20.0);
     }
+}
+
+// The surround channels are folded into stereo by the standard matrix, scaled so the sum of six
+// half-scale channels stays at half scale instead of clipping.
+TEST_F(VerticalExportTest, SurroundSoundIsFoldedToStereoWithoutClipping)
+{
+    const auto destination = output("surround-out.mp4");
+    const auto receipt = exportClip("surround.mov", 0.5, 1.5, 0.5, CropFramingMode::wide, destination);
+    ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+    EXPECT_EQ(streamOf(probe(destination, false), "audio").value("channels", 0), 2);
+    EXPECT_NEAR(peakLevel(destination), 0.5, 0.08);
 }
 
 struct Probe {
