@@ -3,10 +3,11 @@
 #include "StudioViewModel.h"
 
 #include "CaptionCueBuilder.h"
-#include "DocumentFile.h"
+#include "FileNameText.h"
 #include "SubRipWriter.h"
 #include "TranscriptWriter.h"
 #include "WebVttWriter.h"
+#include "WriteFileAtomically.h"
 
 #include <QFileInfo>
 
@@ -44,8 +45,8 @@ void StudioViewModel::exportCaptions()
     const SpokenWords spoken = spokenWords(project().words, project().cameraSegments);
     const std::vector<CaptionCue> cues = buildCaptionCues(spoken.words);
     const std::string document = hasExtension(*destination, "vtt") ? buildWebVtt(cues) : buildSubRip(cues);
-    if (const auto problem = saveDocument(*destination, document)) {
-        showStatus(QStringLiteral("Caption write failed: ") + *problem);
+    if (const Status written = writeFileAtomically(*destination, document); !written) {
+        showStatus(QStringLiteral("Caption write failed: ") + QString::fromStdString(written.error().message));
         return;
     }
     if (spoken.words.empty()) {
@@ -70,8 +71,8 @@ void StudioViewModel::exportTranscript()
     const std::string document = hasExtension(*destination, "json")
                                      ? buildTranscriptJson(project().title, spoken.words)
                                      : buildTranscriptText(spoken.words);
-    if (const auto problem = saveDocument(*destination, document)) {
-        showStatus(QStringLiteral("Transcript write failed: ") + *problem);
+    if (const Status written = writeFileAtomically(*destination, document); !written) {
+        showStatus(QStringLiteral("Transcript write failed: ") + QString::fromStdString(written.error().message));
         return;
     }
     if (spoken.words.empty()) {

@@ -2,10 +2,11 @@
 // episode as an FCPXML or XMEML timeline (on the spot).
 #include "StudioViewModel.h"
 
-#include "DocumentFile.h"
+#include "FileNameText.h"
 #include "FcpxmlWriter.h"
 #include "PunchInFraming.h"
 #include "VideoToolboxExporter.h"
+#include "WriteFileAtomically.h"
 #include "XmemlWriter.h"
 
 #include <QFile>
@@ -193,8 +194,10 @@ void StudioViewModel::exportXML(bool premiere)
         failed(QString::fromStdString(document.error().message));
         return;
     }
-    if (const auto problem = saveDocument(*destination, document.value())) {
-        failed(*problem);
+    // Written beside the destination and moved over it only when complete: a full disk keeps the
+    // earlier file.
+    if (const Status written = writeFileAtomically(*destination, *document); !written) {
+        failed(QString::fromStdString(written.error().message));
         return;
     }
     showStatus(QStringLiteral("Saved %1 (%2 cam cuts, %3 hook markers)")
