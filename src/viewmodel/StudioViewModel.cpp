@@ -95,6 +95,13 @@ void StudioViewModel::setEnableBroadcastCaptions(bool enabled)
     }
 }
 
+void StudioViewModel::setPunchInCuts(bool enabled)
+{
+    if (assignChanged(punchInCuts_, enabled)) {
+        emit punchInCutsChanged();
+    }
+}
+
 void StudioViewModel::setIsPlaying(bool playing)
 {
     if (assignChanged(isPlaying_, playing)) {

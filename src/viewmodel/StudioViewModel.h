@@ -40,7 +40,7 @@ namespace orvane {
 // The operations live in one source file per concern: state (StudioViewModel.cpp), selection and
 // derived values (StudioViewModelSelection.cpp), playback (StudioViewModelPlayback.cpp), import
 // and the analysis tool (StudioViewModelImport.cpp and companions), support notes and exports
-// (StudioViewModelExport.cpp).
+// (StudioViewModelExport.cpp; captions and transcripts in StudioViewModelEpisodeText.cpp).
 class StudioViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(orvane::StudioProject project READ project WRITE setProject NOTIFY projectChanged)
@@ -79,6 +79,7 @@ class StudioViewModel : public QObject {
                    analysisProgressChanged)
     Q_PROPERTY(QString analysisStage READ analysisStage WRITE setAnalysisStage NOTIFY
                    analysisProgressChanged)
+    Q_PROPERTY(bool punchInCuts READ punchInCuts WRITE setPunchInCuts NOTIFY punchInCutsChanged)
 
 public:
     // Services left empty are filled with the Qt implementations (dialogs, clipboard, desktop
@@ -138,6 +139,11 @@ public:
     const QString& analysisStage() const { return analysisStage_; }
     void setAnalysisStage(const QString& stage);
 
+    // Whether timeline exports zoom each speaker camera's cuts onto its speaker (off: the
+    // timelines as specified).
+    bool punchInCuts() const { return punchInCuts_; }
+    void setPunchInCuts(bool enabled);
+
     // Derived values, computed afresh on every read.
     // The hook whose rank is selectedHookRank, else the first hook; absent with no hooks.
     std::optional<ViralHookClip> selectedHook() const;
@@ -174,6 +180,10 @@ public:
     // Exports.
     void exportSelectedClipHEVC();
     void exportXML(bool premiere);
+    // The episode's words as SRT or WebVTT captions (by the chosen file's extension), and as a
+    // transcript in plain text or JSON (likewise). Both read the project's own words.
+    void exportCaptions();
+    void exportTranscript();
 
 signals:
     void projectChanged();
@@ -197,6 +207,7 @@ signals:
     void videoOutputChanged();
     void exportProgressChanged();
     void analysisProgressChanged();
+    void punchInCutsChanged();
 
 private:
     // For the operations implemented in the import, support and export sources.
@@ -248,6 +259,7 @@ private:
     double exportProgress_ = 0.0;
     double analysisProgress_ = 0.0;
     QString analysisStage_;
+    bool punchInCuts_ = false;
 };
 
 } // namespace orvane

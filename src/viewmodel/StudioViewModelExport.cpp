@@ -2,7 +2,9 @@
 // episode as an FCPXML or XMEML timeline (on the spot).
 #include "StudioViewModel.h"
 
+#include "FileNameText.h"
 #include "FcpxmlWriter.h"
+#include "PunchInFraming.h"
 #include "VideoToolboxExporter.h"
 #include "WriteFileAtomically.h"
 #include "XmemlWriter.h"
@@ -31,8 +33,6 @@ constexpr int kFcpxmlWidth = 1920;
 constexpr int kFcpxmlHeight = 1080;
 // exportProgress moves in thousandths.
 constexpr int kProgressSteps = 1000;
-
-QString fileNameText(const std::filesystem::path& path) { return QFile::decodeName(path.filename().c_str()); }
 
 // The title lower-cased, spaces turned into dashes, and only letters, numbers and dashes kept,
 // judged per user-perceived character so an accented letter keeps its accent.
@@ -100,6 +100,25 @@ std::vector<CameraSwitchSegment> timelineSegments(const StudioProject& project, 
     return {CameraSwitchSegment("SPEAKER_00", 1, "Cam 1", 0.0, project.durationSeconds, project.durationSeconds, "")};
 }
 
+// A recording without pictures has no frame rate; its timeline counts at the default project
+// rate and says the source has no video. A source at an NTSC rate keeps its exact rate.
+TimelineRate timelineRateOf(const StudioProject& project)
+{
+    return timelineRateForFps(project.fps > 0.0 ? project.fps : StudioProject{}.fps);
+}
+
+TimelineOptions timelineOptions(const StudioProject& project, const std::vector<CameraSwitchSegment>& segments,
+                                bool punchIn)
+{
+    TimelineOptions options;
+    options.sourceHasVideo = project.fps > 0.0;
+    if (punchIn && options.sourceHasVideo) {
+        options.framings.reserve(segments.size());
+        for (const CameraSwitchSegment& segment : segments) options.framings.push_back(punchInFraming(segment.camera));
+    }
+    return options;
+}
+
 } // namespace
 
 void StudioViewModel::exportSelectedClipHEVC()
@@ -164,11 +183,13 @@ void StudioViewModel::exportXML(bool premiere)
     }
     const std::filesystem::path source = episode.sourceURL.value_or(std::filesystem::path(kSampleRecording));
     const std::vector<CameraSwitchSegment> segments = timelineSegments(episode, enableSortformer());
-    const auto fps = static_cast<std::int64_t>(std::llround(episode.fps));
+    const TimelineRate rate = timelineRateOf(episode);
+    const TimelineOptions options = timelineOptions(episode, segments, punchInCuts());
     const Result<std::string> document =
-        premiere ? buildPremiereXMEML(episode.title, source, episode.durationSeconds, fps, segments, episode.hooks)
-                 : buildFCPXML(episode.title, source, episode.durationSeconds, kFcpxmlWidth, kFcpxmlHeight, fps,
-                               segments, episode.hooks);
+        premiere ? buildPremiereXMEML(episode.title, source, episode.durationSeconds, rate, segments, episode.hooks,
+                                      options)
+                 : buildFCPXML(episode.title, source, episode.durationSeconds, kFcpxmlWidth, kFcpxmlHeight, rate,
+                               segments, episode.hooks, options);
     if (!document) {
         failed(QString::fromStdString(document.error().message));
         return;
