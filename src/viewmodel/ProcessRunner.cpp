@@ -28,7 +28,10 @@ public:
             drainStandardError();
             if (auto last = progressLines_.finish()) reportProgress(*last);
             const bool succeeded = exitStatus == QProcess::NormalExit && exitCode == 0;
-            resume(succeeded ? Result<QByteArray>(output_) : Result<QByteArray>(toolExitError(exitCode)));
+            if (cancelled_)
+                resume(StudioError{kToolErrorDomain, kToolCancelledCode, "The analysis was cancelled."});
+            else
+                resume(succeeded ? Result<QByteArray>(output_) : Result<QByteArray>(toolExitError(exitCode)));
         });
         connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
             // A failed start is the only error after which no `finished` follows.
@@ -44,6 +47,17 @@ public:
         process_.setProgram(QFile::decodeName(executable.c_str()));
         process_.setArguments(arguments);
         process_.start(QIODevice::ReadOnly);
+    }
+
+    void cancel()
+    {
+        if (cancelled_ || resumed_) return;
+        cancelled_ = true;
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        QTimer::singleShot(kTerminateGrace, this, [this] {
+            if (process_.state() != QProcess::NotRunning) process_.kill();
+        });
     }
 
 private:
@@ -76,6 +90,7 @@ private:
     bool hadContext_ = !context_.isNull();
     ProcessCallbacks callbacks_;
     bool resumed_ = false;
+    bool cancelled_ = false;
 };
 
 } // namespace
@@ -87,12 +102,18 @@ StudioError toolExitError(int exitStatus)
                            std::to_string(exitStatus) + ".)"};
 }
 
-void runProcess(const std::filesystem::path& executable, const QStringList& arguments, QObject* context,
-                ProcessCallbacks callbacks)
+ProcessHandle runProcess(const std::filesystem::path& executable, const QStringList& arguments, QObject* context,
+                         ProcessCallbacks callbacks)
 {
     // Owned by the application object until the run resumes its caller and deletes itself.
     auto* run = new ProcessRun(context, std::move(callbacks));
     run->start(executable, arguments);
+    return ProcessHandle(run);
+}
+
+void ProcessHandle::cancel()
+{
+    if (auto* run = static_cast<ProcessRun*>(run_.data())) run->cancel();
 }
 
 } // namespace orvane

@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QStringList>
 
+#include <QPointer>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -21,6 +24,11 @@ inline constexpr const char* kLaunchErrorDomain = "QProcess";
 // the code and a generic sentence naming domain and code.
 StudioError toolExitError(int exitStatus);
 
+// Error code of a run that was stopped on request (domain kToolErrorDomain).
+inline constexpr std::int64_t kToolCancelledCode = -1;
+// How long a stopped tool may take to end after being asked before it is killed.
+inline constexpr std::chrono::milliseconds kTerminateGrace{2000};
+
 struct ProcessCallbacks {
     // Each progress line the tool writes on its standard error; optional.
     std::function<void(const AnalysisProgress&)> progress;
@@ -33,8 +41,25 @@ struct ProcessCallbacks {
 // environment, the working directory and standard input, and returns at once. Standard error is
 // drained while the tool runs and kept only as progress reports. The callbacks run on the calling
 // thread's event loop, never while runProcess itself is on the stack, and not at all once
-// `context` has been destroyed; the tool itself is never stopped.
-void runProcess(const std::filesystem::path& executable, const QStringList& arguments, QObject* context,
-                ProcessCallbacks callbacks);
+// `context` has been destroyed; a caller going away does not stop the tool. The returned handle
+// stops it on request.
+class ProcessHandle;
+ProcessHandle runProcess(const std::filesystem::path& executable, const QStringList& arguments, QObject* context,
+                         ProcessCallbacks callbacks);
+
+// A running tool, for stopping it. Empty (and harmless) once the run has resumed its caller.
+class ProcessHandle {
+public:
+    ProcessHandle() = default;
+    explicit ProcessHandle(QObject* run) : run_(run) {}
+
+    bool running() const { return !run_.isNull(); }
+    // Asks the tool to end (SIGTERM) and kills it when it has not ended after kTerminateGrace.
+    // The caller is then resumed once, with the error coded kToolCancelledCode.
+    void cancel();
+
+private:
+    QPointer<QObject> run_;
+};
 
 } // namespace orvane

@@ -1,6 +1,10 @@
 #include "StudioViewModel.h"
 
+#include "ProjectSession.h"
+#include "StudioSettings.h"
+
 #include <QTimer>
+#include <QUndoStack>
 
 namespace orvane {
 
@@ -19,7 +23,7 @@ bool assignChanged(T& field, const T& value)
 } // namespace
 
 StudioViewModel::StudioViewModel(StudioServices services, QObject* parent)
-    : QObject(parent), services_(services.withQtDefaults())
+    : QObject(parent), services_(services.withQtDefaults()), undoStack_(std::make_unique<QUndoStack>())
 {
     // Filled last, once every other property holds its initial value.
     project_ = StudioProject::livingSample();
@@ -174,6 +178,13 @@ void StudioViewModel::setAnalysisProgress(double fraction)
 {
     if (assignChanged(analysisProgress_, fraction)) {
         emit analysisProgressChanged();
+    }
+}
+
+void StudioViewModel::setShowCaptionEditor(bool shown)
+{
+    if (assignChanged(showCaptionEditor_, shown)) {
+        emit showCaptionEditorChanged();
     }
 }
 

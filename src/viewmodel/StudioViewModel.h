@@ -3,11 +3,14 @@
 #include "CaptionPhrase.h"
 #include "FrameTap.h"
 #include "MediaPlayer.h"
+#include "ProcessRunner.h"
 #include "StudioServices.h"
 
 #include "AudioAuditMode.h"
 #include "CameraSwitchSegment.h"
 #include "CropFramingMode.h"
+#include "ProjectDocument.h"
+#include "ProjectEditing.h"
 #include "Result.h"
 #include "StudioProject.h"
 #include "ViralHookClip.h"
@@ -24,8 +27,12 @@
 #include <optional>
 
 class QTimer;
+class QUndoStack;
 
 namespace orvane {
+
+struct ProjectSession;
+class StudioSettings;
 
 // The one stateful object behind the studio window: the current episode, the user's choices, the
 // playback clock and players, the busy flag and the status line. Main thread only.
@@ -80,6 +87,9 @@ class StudioViewModel : public QObject {
     Q_PROPERTY(QString analysisStage READ analysisStage WRITE setAnalysisStage NOTIFY
                    analysisProgressChanged)
     Q_PROPERTY(bool punchInCuts READ punchInCuts WRITE setPunchInCuts NOTIFY punchInCutsChanged)
+    Q_PROPERTY(bool isAnalysing READ isAnalysing NOTIFY isAnalysingChanged)
+    Q_PROPERTY(bool showCaptionEditor READ showCaptionEditor WRITE setShowCaptionEditor NOTIFY
+                   showCaptionEditorChanged)
 
 public:
     // Services left empty are filled with the Qt implementations (dialogs, clipboard, desktop
@@ -185,6 +195,50 @@ public:
     void exportCaptions();
     void exportTranscript();
 
+    // Project files (StudioViewModelProjects.cpp). An analysed episode is kept in a project file
+    // beside its recording; importing that recording again reopens it instead of re-running the
+    // analysis (unless setReuseCachedAnalysis(false)). Every edit is saved at once.
+    //
+    // The file the current episode is saved in; absent for the sample and for unsaved episodes.
+    std::optional<std::filesystem::path> projectFile() const;
+    // Opens a project file, reporting the outcome on the status line. False when it could not be
+    // opened (unreadable, recording missing or changed); the current episode then stays.
+    bool openProject(const std::filesystem::path& file);
+    void openProjectPanel();
+    // Runs the analysis of the current recording again, keeping the edits that still fit.
+    void reanalyseEpisode();
+    // Stops a running analysis (terminate, then kill after 2 s) and keeps the episode that was
+    // open before it started.
+    void cancelAnalysis();
+    bool isAnalysing() const { return analysisRun_.running(); }
+    void setReuseCachedAnalysis(bool reuse) { reuseCachedAnalysis_ = reuse; }
+    // The project whose recording was not found when last opened; "Locate…" asks for the file.
+    const std::optional<std::filesystem::path>& projectMissingRecording() const { return projectMissingRecording_; }
+    void locateMissingRecording();
+    // Remembered choices, recent projects and the last project. Without settings (the default)
+    // nothing is remembered.
+    void setSettings(std::shared_ptr<StudioSettings> settings);
+    StudioSettings* settings() const { return settings_.get(); }
+    QStringList recentProjects() const;
+    void clearRecentProjects();
+    // At launch: reopens the last project when it and its recording are still there, otherwise
+    // keeps the sample and says what is missing.
+    void restoreLastProject();
+
+    // Editing (StudioViewModelEditing.cpp): each edit is one undo step and is saved at once.
+    QUndoStack& undoStack() { return *undoStack_; }
+    void renameHighlight(qint64 rank, const QString& title);
+    void deleteHighlight(qint64 rank);
+    // A 30 s highlight from the playhead, clamped to the episode; selects it.
+    void addHighlightAtPlayhead();
+    // Moves one edge of a highlight; the edge snaps to a word boundary within 0.3 s and the
+    // highlight stays at least 1 s long and inside the episode.
+    void trimHighlight(qint64 rank, TrimEdge edge, double proposedSeconds);
+    // The words with these times take the given texts, as one undo step.
+    void correctCaptionWords(const std::vector<TranscriptWord>& corrected);
+    bool showCaptionEditor() const { return showCaptionEditor_; }
+    void setShowCaptionEditor(bool shown);
+
 signals:
     void projectChanged();
     void selectedHookRankChanged();
@@ -208,6 +262,11 @@ signals:
     void exportProgressChanged();
     void analysisProgressChanged();
     void punchInCutsChanged();
+    void isAnalysingChanged();
+    void showCaptionEditorChanged();
+    void projectFileChanged();
+    void projectMissingRecordingChanged();
+    void recentProjectsChanged();
 
 private:
     // For the operations implemented in the import, support and export sources.
@@ -227,8 +286,33 @@ private:
     // thread, with the tool's standard output or the launch or exit-status error.
     using ProcessCompletion = std::function<void(Result<QByteArray>)>;
     static std::optional<std::filesystem::path> locateCLI();
-    void runProcess(const std::filesystem::path& executable, const QStringList& args,
-                    ProcessCompletion completion);
+    ProcessHandle runProcess(const std::filesystem::path& executable, const QStringList& args,
+                             ProcessCompletion completion);
+
+    // Import with or without the cached analysis; `keptEdits` are laid over a fresh analysis.
+    void importRecording(const std::filesystem::path& video, bool reuseCache, const ProjectEdits& keptEdits);
+    void finishAnalysis(const std::filesystem::path& video, const RecordingStamp& stamp, CLIAnalyzePlan plan,
+                        const ProjectEdits& keptEdits);
+    void endAnalysisRun();
+    bool openProjectReporting(const std::filesystem::path& file, const QString& openedStatus);
+    // Opens the project file of this recording when its analysis still fits; false otherwise.
+    bool reopenCachedAnalysis(const std::filesystem::path& video);
+    // Where a new project of this recording is saved: beside it, named after it.
+    static std::filesystem::path projectFileFor(const std::filesystem::path& video);
+    // The first save of a fresh analysis, falling back to the XDG data folder when the
+    // recording's folder cannot be written.
+    void saveNewProject();
+    // Project sessions.
+    void installSession(std::unique_ptr<ProjectSession> session);
+    ProjectSession& ensureSession();
+    void setEdits(const ProjectEdits& edits);
+    void pushEdit(const QString& text, const ProjectEdits& edits);
+    // Saves the session's document; the status line says so when it fails or lands elsewhere.
+    bool saveSession(bool reportFailure = true);
+    void storeChoices();
+    void restoreChoices();
+    void setProjectMissingRecording(const std::optional<std::filesystem::path>& project);
+    void detachPlayer();
 
     StudioServices services_;
 
@@ -260,6 +344,20 @@ private:
     double analysisProgress_ = 0.0;
     QString analysisStage_;
     bool punchInCuts_ = false;
+
+    std::unique_ptr<ProjectSession> session_;
+    std::unique_ptr<QUndoStack> undoStack_;
+    std::shared_ptr<StudioSettings> settings_;
+    bool reuseCachedAnalysis_ = true;
+    std::optional<std::filesystem::path> projectMissingRecording_;
+    bool showCaptionEditor_ = false;
+    bool restoringChoices_ = false;
+    // The running analysis and what played before it, restored when it is cancelled. The
+    // generation tells a cancelled run's late completion from the current one.
+    ProcessHandle analysisRun_;
+    std::uint64_t analysisGeneration_ = 0;
+    std::optional<std::filesystem::path> videoBeforeAnalysis_;
+    std::optional<std::filesystem::path> cleanAudioBeforeAnalysis_;
 };
 
 } // namespace orvane

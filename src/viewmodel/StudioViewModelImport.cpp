@@ -2,8 +2,10 @@
 #include "StudioViewModel.h"
 
 #include "PlanMapping.h"
+#include "ProjectSession.h"
 #include "PlanReader.h"
 #include "ProcessRunner.h"
+#include "RecordingCheck.h"
 #include "ShellQuote.h"
 #include "ToolLocator.h"
 
@@ -57,6 +59,19 @@ void StudioViewModel::openVideoPanel()
 
 void StudioViewModel::importAndAnalyze(const fs::path& video)
 {
+    importRecording(video, reuseCachedAnalysis_, {});
+}
+
+void StudioViewModel::importRecording(const fs::path& video, bool reuseCache, const ProjectEdits& keptEdits)
+{
+    if (reuseCache && reopenCachedAnalysis(video)) return;
+
+    // What plays now comes back if the analysis is cancelled.
+    videoBeforeAnalysis_ = player_ ? project().sourceURL : std::nullopt;
+    cleanAudioBeforeAnalysis_ = cleanAudioPlayer_ ? project().cleanAudioURL : std::nullopt;
+    const std::uint64_t generation = ++analysisGeneration_;
+    const auto stamp = stampRecording(video);
+
     setIsProcessing(true);
     showStatus(QStringLiteral("Analyzing locally (0 B uploaded)\u2026"));
     setAnalysisProgress(0.0);
@@ -69,6 +84,7 @@ void StudioViewModel::importAndAnalyze(const fs::path& video)
         StudioProject renamed = project();
         renamed.title = video.stem().string();
         renamed.sourceURL = video;
+        installSession(nullptr);
         setProject(renamed);
         showStatus(QStringLiteral("Loaded %1 \u2014 ready for local export").arg(pathText(video.filename())));
         setIsProcessing(false);
@@ -77,26 +93,69 @@ void StudioViewModel::importAndAnalyze(const fs::path& video)
 
     const fs::path outputDirectory = newOutputDirectory();
     const QStringList arguments{"analyze", pathText(video), "--out", pathText(outputDirectory), "--top", "6", "--json"};
-    runProcess(*tool, arguments, [this, video, outputDirectory](Result<QByteArray> run) {
+    analysisRun_ = runProcess(*tool, arguments, [this, video, outputDirectory, generation, stamp, keptEdits](Result<QByteArray> run) {
+        // A cancelled run has already put everything back.
+        if (generation != analysisGeneration_) return;
         const auto fail = [this](const StudioError& error) {
             showStatus(QStringLiteral("Loaded video locally (%1)").arg(QString::fromStdString(error.message)));
-            setIsProcessing(false);
+            endAnalysisRun();
         };
         if (!run) return fail(run.error());
         const auto bytes = readPlanFile(outputDirectory / kPlanFileName);
         if (!bytes) return fail(bytes.error());
         auto plan = readAnalysisPlan(*bytes);
         if (!plan) return fail(plan.error());
-
-        const double asrRTFx = plan->timings.asrRTFx;
-        setProject(mapPlanToProject(std::move(plan).value(), video, project().metrics));
-        attachPlayer(video, project().cleanAudioURL);
-        const auto& hooks = project().hooks;
-        setSelectedHookRank(hooks.empty() ? 1 : hooks.front().rank);
-        setPlayheadSeconds(hooks.empty() ? 0.0 : hooks.front().start);
-        showStatus(analyzedStatus(asrRTFx));
-        setIsProcessing(false);
+        finishAnalysis(video, stamp.value_or(RecordingStamp{video, 0, 0}), std::move(plan).value(), keptEdits);
     });
+    emit isAnalysingChanged();
+}
+
+void StudioViewModel::finishAnalysis(const fs::path& video, const RecordingStamp& stamp, CLIAnalyzePlan plan,
+                                     const ProjectEdits& keptEdits)
+{
+    const double asrRTFx = plan.timings.asrRTFx;
+    // The project file outlives the working directory, so the cleaned track is kept by its full path.
+    if (plan.audioCleanup.cleanWav) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(fs::path(*plan.audioCleanup.cleanWav), error);
+        if (!error) plan.audioCleanup.cleanWav = absolute.string();
+    }
+    auto session = std::make_unique<ProjectSession>();
+    session->document.recording = stamp;
+    session->document.plan = plan;
+    session->base = mapPlanToProject(std::move(plan), video, project().metrics);
+    session->document.edits = editsThatFit(keptEdits, session->base);
+    session->file = projectFileFor(video);
+    installSession(std::move(session));
+
+    attachPlayer(video, project().cleanAudioURL);
+    const auto& hooks = project().hooks;
+    setSelectedHookRank(hooks.empty() ? 1 : hooks.front().rank);
+    setPlayheadSeconds(hooks.empty() ? 0.0 : hooks.front().start);
+    showStatus(analyzedStatus(asrRTFx));
+    saveNewProject();
+    endAnalysisRun();
+}
+
+void StudioViewModel::endAnalysisRun()
+{
+    analysisRun_ = ProcessHandle();
+    setIsProcessing(false);
+    emit isAnalysingChanged();
+}
+
+void StudioViewModel::cancelAnalysis()
+{
+    if (!analysisRun_.running()) return;
+    analysisRun_.cancel();
+    ++analysisGeneration_;
+    // The episode was never replaced; only the player went ahead to the new recording.
+    if (videoBeforeAnalysis_)
+        attachPlayer(*videoBeforeAnalysis_, cleanAudioBeforeAnalysis_);
+    else
+        detachPlayer();
+    showStatus(QStringLiteral("Analysis cancelled"));
+    endAnalysisRun();
 }
 
 void StudioViewModel::copyCLICommand()
@@ -112,7 +171,7 @@ std::optional<fs::path> StudioViewModel::locateCLI()
     return orvane::locateCLI(ToolLocatorEnvironment::fromProcess());
 }
 
-void StudioViewModel::runProcess(const fs::path& executable, const QStringList& args, ProcessCompletion completion)
+ProcessHandle StudioViewModel::runProcess(const fs::path& executable, const QStringList& args, ProcessCompletion completion)
 {
     ProcessCallbacks callbacks;
     callbacks.progress = [this](const AnalysisProgress& report) {
@@ -120,7 +179,7 @@ void StudioViewModel::runProcess(const fs::path& executable, const QStringList& 
         setAnalysisStage(QString::fromStdString(report.stage));
     };
     callbacks.finished = std::move(completion);
-    orvane::runProcess(executable, args, this, std::move(callbacks));
+    return orvane::runProcess(executable, args, this, std::move(callbacks));
 }
 
 } // namespace orvane
