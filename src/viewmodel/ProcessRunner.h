@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -27,14 +28,25 @@ struct ProcessCallbacks {
     // Exactly once per run: everything the tool wrote on its standard output when it exited with
     // status 0, otherwise the launch error or toolExitError.
     std::function<void(Result<QByteArray>)> finished;
+    // Only for a run that failed, just before `finished`: the last line the tool wrote on its
+    // standard error that was not a progress report (its own reason); optional.
+    std::function<void(const std::string&)> errorLine;
 };
 
 // Starts `executable` with `arguments` as separate arguments (no shell), inheriting the
 // environment, the working directory and standard input, and returns at once. Standard error is
-// drained while the tool runs and kept only as progress reports. The callbacks run on the calling
-// thread's event loop, never while runProcess itself is on the stack, and not at all once
-// `context` has been destroyed; the tool itself is never stopped.
+// drained while the tool runs and kept only as progress reports and the last other line. The
+// callbacks run on the calling thread's event loop, never while runProcess itself is on the stack,
+// and not at all once `context` has been destroyed. The tool outlives neither the studio (it is
+// sent SIGTERM when the studio dies) nor stopRunningProcesses.
 void runProcess(const std::filesystem::path& executable, const QStringList& arguments, QObject* context,
                 ProcessCallbacks callbacks);
+
+inline constexpr std::chrono::milliseconds kStopGrace{2000};
+
+// Stops every tool runProcess started that is still running: asks each to terminate (SIGTERM),
+// waits up to `grace` for all of them, then kills what is left. Blocks until they have ended; the
+// callers are resumed as for any other end. For quitting and for the studio's own signals.
+void stopRunningProcesses(std::chrono::milliseconds grace = kStopGrace);
 
 } // namespace orvane
