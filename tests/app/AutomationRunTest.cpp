@@ -196,6 +196,10 @@ TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
     EXPECT_EQ(run.lines[4], "Saved episode.fcpxml (0 cam cuts, 2 hook markers)");
     const nlohmann::json video916 = testmedia::streamOf(testmedia::probe(clip), "video");
     EXPECT_EQ(video916.value("nb_read_frames", ""), "30");
+    // Nothing plays in automation, so the audio layer has nothing to complain about.
+    for (const char* noise : {"ALSA", "PulseAudio", "Failed to connect"}) {
+        EXPECT_FALSE(run.errors.contains(noise)) << run.errors.toStdString();
+    }
 
     // A highlight rank the episode does not have ends the run before any export.
     const auto never = folder / "never.fcpxml";
