@@ -8,6 +8,7 @@ add_library(orvane_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PngFrameWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderModes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderRequest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShutdownSignals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StudioMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StudioWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowEdgeResizer.cpp

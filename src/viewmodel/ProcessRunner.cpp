@@ -1,12 +1,16 @@
 #include "ProcessRunner.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
 
+#include <csignal>
 #include <string>
+
+#include <sys/prctl.h>
 
 namespace orvane {
 namespace {
@@ -14,12 +18,15 @@ namespace {
 // One child process and what it has written so far. It lives on its own, owned by the
 // application, so that a caller going away neither kills the tool nor blocks waiting for it.
 class ProcessRun : public QObject {
+    Q_OBJECT
 public:
     ProcessRun(QObject* context, ProcessCallbacks callbacks)
         : QObject(QCoreApplication::instance()), context_(context), callbacks_(std::move(callbacks))
     {
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         process_.setInputChannelMode(QProcess::ForwardedInputChannel);
+        // A studio that is killed outright cannot stop its tool; the kernel asks it to end instead.
+        process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         connect(&process_, &QProcess::readyReadStandardOutput, this,
                 [this] { output_.append(process_.readAllStandardOutput()); });
         connect(&process_, &QProcess::readyReadStandardError, this, [this] { drainStandardError(); });
@@ -28,10 +35,13 @@ public:
             drainStandardError();
             if (auto last = progressLines_.finish()) reportProgress(*last);
             const bool succeeded = exitStatus == QProcess::NormalExit && exitCode == 0;
-            if (cancelled_)
+            if (cancelled_) {
                 resume(StudioError{kToolErrorDomain, kToolCancelledCode, "The analysis was cancelled."});
-            else
-                resume(succeeded ? Result<QByteArray>(output_) : Result<QByteArray>(toolExitError(exitCode)));
+                return;
+            }
+            if (!succeeded && !progressLines_.lastOtherLine().empty() && callbacks_.errorLine && callerAlive())
+                callbacks_.errorLine(progressLines_.lastOtherLine());
+            resume(succeeded ? Result<QByteArray>(output_) : Result<QByteArray>(toolExitError(exitCode)));
         });
         connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
             // A failed start is the only error after which no `finished` follows.
@@ -55,9 +65,20 @@ public:
         cancelled_ = true;
         if (process_.state() == QProcess::NotRunning) return;
         process_.terminate();
-        QTimer::singleShot(kTerminateGrace, this, [this] {
+        QTimer::singleShot(kStopGrace, this, [this] {
             if (process_.state() != QProcess::NotRunning) process_.kill();
         });
+    }
+
+    bool running() const { return process_.state() != QProcess::NotRunning; }
+    void terminate() { process_.terminate(); }
+    // Waits for the end until the deadline, then kills; the end is handled as any other.
+    void endBy(QDeadlineTimer deadline)
+    {
+        if (running() && !process_.waitForFinished(static_cast<int>(deadline.remainingTime()))) {
+            process_.kill();
+            process_.waitForFinished();
+        }
     }
 
 private:
@@ -116,4 +137,17 @@ void ProcessHandle::cancel()
     if (auto* run = static_cast<ProcessRun*>(run_.data())) run->cancel();
 }
 
+void stopRunningProcesses(std::chrono::milliseconds grace)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
+    const auto runs = application->findChildren<ProcessRun*>(Qt::FindDirectChildrenOnly);
+    for (ProcessRun* run : runs)
+        if (run->running()) run->terminate();
+    const QDeadlineTimer deadline(grace);
+    for (ProcessRun* run : runs) run->endBy(deadline);
+}
+
 } // namespace orvane
+
+#include "ProcessRunner.moc"

@@ -139,6 +139,14 @@ void StudioViewModel::setStatusMessage(const std::optional<QString>& message)
     }
 }
 
+void StudioViewModel::showStatus(const QString& message, const QString& detail)
+{
+    if (assignChanged(statusDetail_, detail)) {
+        emit statusDetailChanged();
+    }
+    setStatusMessage(message);
+}
+
 void StudioViewModel::setIsProcessing(bool processing)
 {
     if (assignChanged(isProcessing_, processing)) {

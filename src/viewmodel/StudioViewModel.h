@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnalysisCache.h"
 #include "CaptionPhrase.h"
 #include "FrameTap.h"
 #include "MediaPlayer.h"
@@ -7,6 +8,7 @@
 #include "StudioServices.h"
 
 #include "AudioAuditMode.h"
+#include "ExportDestinationCheck.h"
 #include "CameraSwitchSegment.h"
 #include "CropFramingMode.h"
 #include "ProjectDocument.h"
@@ -25,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTimer;
 class QUndoStack;
@@ -70,6 +73,7 @@ class StudioViewModel : public QObject {
                    playheadSecondsChanged)
     Q_PROPERTY(std::optional<QString> statusMessage READ statusMessage WRITE setStatusMessage NOTIFY
                    statusMessageChanged)
+    Q_PROPERTY(QString statusDetail READ statusDetail NOTIFY statusDetailChanged)
     Q_PROPERTY(bool isProcessing READ isProcessing WRITE setIsProcessing NOTIFY isProcessingChanged)
     Q_PROPERTY(bool showSupportSheet READ showSupportSheet WRITE setShowSupportSheet NOTIFY
                    showSupportSheetChanged)
@@ -126,6 +130,9 @@ public:
     void setPlayheadSeconds(double seconds);
     const std::optional<QString>& statusMessage() const { return statusMessage_; }
     void setStatusMessage(const std::optional<QString>& message);
+    // What the failing analysis tool said itself (its last error line), shown with the status
+    // text; empty when the last status has none.
+    const QString& statusDetail() const { return statusDetail_; }
     bool isProcessing() const { return isProcessing_; }
     void setIsProcessing(bool processing);
     bool showSupportSheet() const { return showSupportSheet_; }
@@ -181,6 +188,9 @@ public:
                       const std::optional<std::filesystem::path>& cleanAudio);
 
     // Import and analysis.
+    // The folder holding the current project's own analysis; absent for the sample and after an
+    // import that found no analysis tool.
+    const std::optional<std::filesystem::path>& analysisFolder() const { return analysisFolder_; }
     void openVideoPanel();
     void importAndAnalyze(const std::filesystem::path& video);
     void copyCLICommand();
@@ -252,6 +262,7 @@ signals:
     void isPlayingChanged();
     void playheadSecondsChanged();
     void statusMessageChanged();
+    void statusDetailChanged();
     void isProcessingChanged();
     void showSupportSheetChanged();
     void showDetailsSheetChanged();
@@ -271,8 +282,8 @@ signals:
 private:
     // For the operations implemented in the import, support and export sources.
     const StudioServices& services() const { return services_; }
-    void showStatus(const QString& message) { setStatusMessage(message); }
-
+    // A new status; the detail (the failing tool's own words) replaces the previous one.
+    void showStatus(const QString& message, const QString& detail = {});
     // Playback internals.
     void syncAudioRouting();
     void startSampleTimer();
@@ -284,7 +295,8 @@ private:
 
     // Analysis tool locator and runner (import sources). The completion runs once, on the main
     // thread, with the tool's standard output or the launch or exit-status error.
-    using ProcessCompletion = std::function<void(Result<QByteArray>)>;
+    // A failed run also gets the last line the tool wrote on its standard error (may be empty).
+    using ProcessCompletion = std::function<void(Result<QByteArray>, const QString& toolErrorLine)>;
     static std::optional<std::filesystem::path> locateCLI();
     ProcessHandle runProcess(const std::filesystem::path& executable, const QStringList& args,
                              ProcessCompletion completion);
@@ -293,6 +305,7 @@ private:
     void importRecording(const std::filesystem::path& video, bool reuseCache, const ProjectEdits& keptEdits);
     void finishAnalysis(const std::filesystem::path& video, const RecordingStamp& stamp, CLIAnalyzePlan plan,
                         const ProjectEdits& keptEdits);
+    // Clears the analysis's stage and progress and the busy flag, on every end of an import.
     void endAnalysisRun();
     bool openProjectReporting(const std::filesystem::path& file, const QString& openedStatus);
     // Opens the project file of this recording when its analysis still fits; false otherwise.
@@ -314,6 +327,10 @@ private:
     void setProjectMissingRecording(const std::optional<std::filesystem::path>& project);
     void detachPlayer();
 
+    // What the current project's exports read (recording, cleaned track, analysis folder); no
+    // export may write over them.
+    std::vector<ExportInput> exportInputs() const;
+
     StudioServices services_;
 
     StudioProject project_;
@@ -328,6 +345,7 @@ private:
     bool isPlaying_ = false;
     double playheadSeconds_ = 24.4;
     std::optional<QString> statusMessage_;
+    QString statusDetail_;
     bool isProcessing_ = false;
     bool showSupportSheet_ = false;
     bool showDetailsSheet_ = false;
@@ -339,6 +357,9 @@ private:
     std::unique_ptr<QTimer> sampleTimer_;
     // Counts attaches, so a callback queued by a replaced player cannot move the playhead.
     std::uint64_t attachCount_ = 0;
+    // Where analyses are kept, and the current project's own folder there (absent for the sample).
+    AnalysisCache analysisCache_;
+    std::optional<std::filesystem::path> analysisFolder_;
 
     double exportProgress_ = 0.0;
     double analysisProgress_ = 0.0;

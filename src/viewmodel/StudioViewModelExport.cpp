@@ -5,6 +5,7 @@
 #include "FileNameText.h"
 #include "FcpxmlWriter.h"
 #include "PunchInFraming.h"
+#include "TemporaryOutputFile.h"
 #include "VideoToolboxExporter.h"
 #include "WriteFileAtomically.h"
 #include "XmemlWriter.h"
@@ -121,6 +122,23 @@ TimelineOptions timelineOptions(const StudioProject& project, const std::vector<
 
 } // namespace
 
+std::vector<ExportInput> StudioViewModel::exportInputs() const
+{
+    std::vector<ExportInput> inputs;
+    if (project().sourceURL) {
+        inputs.push_back({*project().sourceURL, "the source recording"});
+    }
+    if (project().cleanAudioURL) {
+        inputs.push_back({*project().cleanAudioURL, "the cleaned voice track"});
+    }
+    if (analysisFolder_) {
+        inputs.push_back({*analysisFolder_, "the analysis folder"});
+    }
+    // Anything written there could be evicted with the analyses.
+    inputs.push_back({analysisCache_.root(), "the studio's analysis cache"});
+    return inputs;
+}
+
 void StudioViewModel::exportSelectedClipHEVC()
 {
     const std::optional<ViralHookClip> hook = selectedHook();
@@ -129,6 +147,12 @@ void StudioViewModel::exportSelectedClipHEVC()
     if (!destination) {
         return;
     }
+    if (const Status free = checkExportDestination(*destination, exportInputs()); !free) {
+        showStatus(QStringLiteral("Export error: ") + QString::fromStdString(free.error().message));
+        return;
+    }
+    // Files an export that was killed left half written in that folder go first.
+    TemporaryOutputFile::removeStalePartials(std::filesystem::absolute(*destination).parent_path());
     ClipExportJob job;
     job.mode = cropMode();
     job.camera = activeCamera();
@@ -177,6 +201,11 @@ void StudioViewModel::exportXML(bool premiere)
     }
     const StudioProject& episode = project();
     const auto failed = [this](const QString& reason) { showStatus(QStringLiteral("XML write failed: ") + reason); };
+    if (const Status free = checkExportDestination(*destination, exportInputs()); !free) {
+        failed(QString::fromStdString(free.error().message));
+        return;
+    }
+    TemporaryOutputFile::removeStalePartials(std::filesystem::absolute(*destination).parent_path());
     if (!std::isfinite(episode.fps)) {
         failed(QStringLiteral("the project's frame rate (%1) is not a finite number").arg(episode.fps));
         return;

@@ -12,6 +12,7 @@ orvane_add_test(NAME orvane_pipeline_tests
     ${CMAKE_CURRENT_LIST_DIR}/PipelineTestMain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PipelineTestSupport.h
     ${CMAKE_CURRENT_LIST_DIR}/ToolLocatorTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AnalysisCacheTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProcessRunnerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImportPipelineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CopyCommandTest.cpp

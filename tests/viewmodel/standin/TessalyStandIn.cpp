@@ -54,9 +54,10 @@ int analyze(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleepMs)));
     writeAll(2, "progress 0.25 Decoding audio\nprogress 0.75 Ranking highlights\n");
 
+    // Like the tool, the output folder exists from the start of the run, also when it fails.
     const std::filesystem::path outDir = argv[4];
+    std::filesystem::create_directories(outDir);
     if (const char* plan = environment("STANDIN_PLAN")) {
-        std::filesystem::create_directories(outDir);
         std::filesystem::copy_file(plan, outDir / "plan.json");
         std::ifstream in(plan);
         writeAll(1, std::string(std::istreambuf_iterator<char>(in), {}));
