@@ -5,6 +5,7 @@
 #include "MediaInput.h"
 #include "WavWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +26,12 @@ namespace {
 
 constexpr int kCleanRate = 48000;
 constexpr std::size_t kMeterFrameSamples = kCleanRate / 100; // 10 ms
-// Rumble below 80 Hz carries no voice; the denoiser follows the room's noise print and the
-// residual it leaves as they change, taking at most 25 dB off it: a quiet room, not a dead line.
-constexpr const char* kVoiceChain = "highpass=f=80,afftdn=nr=25:nf=-50:tn=1:tr=1";
+// The voice is brought to a working level first so the denoiser acts alike on quiet and hot
+// sources; its noise floor setting sits a little over the room's own level, which with noise
+// tracking takes 15 to 25 dB off the room between words and never all of it.
+constexpr double kWorkingLufs = -23.0;
+constexpr double kDenoiseOverFloorDb = 10.0;
+constexpr double kMaxNoiseReductionDb = 25.0;
 // Podcast loudness: -16 LUFS integrated, true peak at most -1 dBTP.
 constexpr double kTargetLufs = -16.0;
 constexpr double kMaxTruePeakDb = -1.0;
@@ -36,7 +40,7 @@ constexpr double kToleranceLu = 0.3;
 constexpr double kInterSampleMarginDb = 0.7;
 // At or below this a recording holds no voice worth raising: gain would only raise noise.
 constexpr double kSilentLufs = -70.0;
-constexpr int kMaxWritePasses = 3;
+constexpr int kMaxWritePasses = 4;
 
 StudioError cleanupError(const std::string& message) { return {kErrorDomain, kExitAnalysis, message}; }
 
@@ -68,7 +72,9 @@ private:
 // where peaks would pass the ceiling, a limiter.
 struct PassSettings {
     bool write = false;
-    double gainDb = 0.0;
+    double inputGainDb = 0.0;      // to the working level, before cleanup
+    double noiseFloorDb = -50.0;   // the denoiser's noise floor setting, dBFS
+    double gainDb = 0.0;           // after cleanup, to the target
     std::optional<double> limitDb; // sample-peak ceiling of the limiter, dBFS
 };
 
@@ -116,8 +122,12 @@ std::string graphDescription(std::size_t inputs, const PassSettings& pass)
         text += "amix=inputs=" + std::to_string(inputs) + ":normalize=0:duration=longest";
     }
     const std::string meter = "ebur128=peak=true:metadata=1";
-    if (!pass.write) return text + ",asplit=2[pre][post];[post]" + kVoiceChain + "," + meter + "[meter];[pre]" + meter + "[raw]";
-    text += "," + std::string(kVoiceChain) + ",volume=" + decibels(pass.gainDb);
+    if (!pass.write) return text + "," + meter + "[raw]";
+    // Rumble below 80 Hz carries no voice; the denoiser follows the room's noise as it changes.
+    char denoise[120];
+    std::snprintf(denoise, sizeof denoise, ",highpass=f=80,afftdn=nr=%.0f:nf=%.1f:tn=1", kMaxNoiseReductionDb,
+                  std::clamp(pass.noiseFloorDb, -80.0, -20.0));
+    text += ",volume=" + decibels(pass.inputGainDb) + denoise + ",volume=" + decibels(pass.gainDb);
     if (pass.limitDb) {
         char limiter[160];
         std::snprintf(limiter, sizeof limiter, ",alimiter=limit=%.5f:attack=5:release=50:level=0:latency=1",
@@ -171,7 +181,7 @@ Result<CleanupGraph> buildGraph(MediaInput& input, const PassSettings& pass)
     AVFilterInOut* lastSink = nullptr;
     const std::vector<std::pair<const char*, AVFilterContext**>> sinks = pass.write
         ? std::vector<std::pair<const char*, AVFilterContext**>>{{"clean", &result.cleanSink}, {"meter", &result.meterSink}}
-        : std::vector<std::pair<const char*, AVFilterContext**>>{{"meter", &result.meterSink}, {"raw", &result.rawSink}};
+        : std::vector<std::pair<const char*, AVFilterContext**>>{{"raw", &result.rawSink}};
     for (const auto& [name, slot] : sinks) {
         AVFilterContext* sink = nullptr;
         const int status = avfilter_graph_create_filter(&sink, avfilter_get_by_name("abuffersink"), name, nullptr,
@@ -304,23 +314,25 @@ Result<std::unique_ptr<Cleaner>> runPass(const std::string& videoPath, const std
 
 Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string& wavPath, Progress& progress)
 {
-    // First pass: how loud the cleaned voice is and how high its peaks reach.
+    // First pass: how loud the source is and where its room noise lies.
     auto measured = runPass(videoPath, wavPath, PassSettings{}, progress);
     if (!measured) return measured.error();
     const Loudness source = (*measured)->rawLoudness();
-    const Loudness voice = (*measured)->cleanLoudness();
     const LevelSummary before = summarizeLevels((*measured)->rawLevels().levels());
 
     CleanupResult result;
     result.sourceLufs = source.integratedLufs;
-    const bool raise = source.integratedLufs > kSilentLufs && voice.integratedLufs > kSilentLufs;
-    PassSettings pass{true, raise ? kTargetLufs - voice.integratedLufs : 0.0, std::nullopt};
+    const bool raise = source.integratedLufs > kSilentLufs;
+    PassSettings pass;
+    pass.write = true;
+    pass.inputGainDb = raise ? kWorkingLufs - source.integratedLufs : 0.0;
+    pass.noiseFloorDb = before.noiseFloorDb + pass.inputGainDb + kDenoiseOverFloorDb;
+    pass.gainDb = raise ? kTargetLufs - kWorkingLufs : 0.0;
+    if (raise) pass.limitDb = kMaxTruePeakDb - kInterSampleMarginDb;
+    // Then write, measuring what was written: the denoiser and the limiter cost a little
+    // loudness, which a further pass gives back.
     std::unique_ptr<Cleaner> written;
-    // Then write with the gain that reaches the target, limiting only where the peaks would pass
-    // the ceiling; the limiter costs a little loudness, which a further pass gives back.
     for (int attempt = 0; attempt < kMaxWritePasses; ++attempt) {
-        if (raise && voice.truePeakDb + pass.gainDb > kMaxTruePeakDb - kInterSampleMarginDb && !pass.limitDb)
-            pass.limitDb = kMaxTruePeakDb - kInterSampleMarginDb;
         auto run = runPass(videoPath, wavPath, pass, progress);
         if (!run) return run.error();
         written = std::move(run.value());
@@ -330,7 +342,7 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
         const bool peaksBelow = out.truePeakDb <= kMaxTruePeakDb;
         if (onTarget && peaksBelow) break;
         if (!onTarget) pass.gainDb += kTargetLufs - out.integratedLufs;
-        if (!peaksBelow) pass.limitDb = std::min(pass.limitDb.value_or(kMaxTruePeakDb), kMaxTruePeakDb) - (out.truePeakDb - kMaxTruePeakDb) - 0.3;
+        if (!peaksBelow) *pass.limitDb -= out.truePeakDb - kMaxTruePeakDb + 0.3;
     }
 
     const LevelSummary after = summarizeLevels(written->cleanLevels().levels());
@@ -339,7 +351,7 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
     result.noiseFloorAfterDb = after.noiseFloorDb;
     result.loudnessLufs = written->cleanLoudness().integratedLufs;
     result.truePeakDb = written->cleanLoudness().truePeakDb;
-    result.gainDb = pass.gainDb;
+    result.gainDb = raise ? pass.inputGainDb + pass.gainDb : 0.0;
     return result;
 }
 

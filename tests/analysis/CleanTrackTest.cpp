@@ -108,7 +108,7 @@ TEST(CleanTrack, OddRecordingsGiveAValidPlanAndSayWhatWasFound)
     ASSERT_TRUE(episode.failure.empty()) << episode.failure;
     const std::string dir = scratchDir("odd-recordings");
     const std::string noise = dir + "/noise.mp4";
-    ASSERT_EQ(shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i anoisesrc=d=20:c=pink:a=0.05 -c:a aac " + quoted(noise)), 0);
+    ASSERT_EQ(shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i anoisesrc=d=20:c=pink:a=0.05:seed=1 -c:a aac " + quoted(noise)), 0);
     const std::string oneVoice = dir + "/one-voice.wav";
     ASSERT_EQ(shell("espeak-ng -v en-us+m2 -s 160 -w " + quoted(oneVoice) +
                     " 'We started the show with two microphones. One of them died halfway through the first season, "
@@ -140,12 +140,16 @@ TEST(CleanTrack, OddRecordingsGiveAValidPlanAndSayWhatWasFound)
         ASSERT_EQ(run.exitCode, 0) << run.standardError;
         for (const char* text : c.says) EXPECT_NE(run.standardError.find(text), std::string::npos) << run.standardError;
         const auto plan = nlohmann::json::parse(readFile(out + "/plan.json"));
-        if (c.speakers >= 0) EXPECT_EQ(plan["diarization"]["speaker_count"], c.speakers);
+        if (c.speakers >= 0) {
+            EXPECT_EQ(plan["diarization"]["speaker_count"], c.speakers);
+        }
         if (c.speakers == 0) {
             EXPECT_TRUE(plan["clips"].empty());
             EXPECT_EQ(plan["diarization"]["segments"].size(), 1u);
         }
-        if (c.speakers < 0) EXPECT_LT(measureLoudness(out + "/clean.wav").integratedLufs, -65.0) << "left as it is";
+        if (c.speakers < 0) {
+            EXPECT_LT(measureLoudness(out + "/clean.wav").integratedLufs, -65.0) << "left as it is";
+        }
     }
     fs::remove_all(dir);
 }
