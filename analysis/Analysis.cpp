@@ -60,6 +60,18 @@ void fillExcerpts(std::vector<Segment>& segments, const std::vector<Word>& words
     }
 }
 
+// Recordings that are not the usual conversation get a plain word on what was found.
+void describeFindings(const Diarization& diarization, std::vector<std::string>& notices)
+{
+    if (diarization.voiceless > 0 && diarization.tracks > 1)
+        notices.push_back("found: " + std::to_string(diarization.voiceless) + " of " + std::to_string(diarization.tracks) +
+                          " microphone tracks carry no voice (silent or a steady hum); they are left out");
+    if (diarization.speakerCount == 0)
+        notices.emplace_back("found: no speech; one wide shot and no highlights");
+    else if (diarization.speakerCount == 1)
+        notices.emplace_back("found: one speaker");
+}
+
 } // namespace
 
 Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& progress)
@@ -94,6 +106,12 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     if (!cleanup) return cleanup.error();
     plan.cleanup = cleanup.value();
     plan.cleanup.cleanWavPath = options.cleanWavPlannedPath;
+    if (plan.cleanup.gainDb == 0.0 && plan.cleanup.sourceLufs <= -70.0) {
+        char text[200];
+        std::snprintf(text, sizeof text, "warning: the sound is at %.1f LUFS, too quiet to hold a voice: the clean track is left at that level rather than raised into noise",
+                      plan.cleanup.sourceLufs);
+        outcome.notices.emplace_back(text);
+    }
     clock.stop("cleanup");
 
     progress.beginStage("diarize", 0.2, 0.3);
@@ -101,6 +119,7 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     const auto pitch = trackPitch(audio.mix, speech);
     plan.diarization = diarize(audio, speech, pitch, progress);
     clock.stop("diarize");
+    describeFindings(plan.diarization, outcome.notices);
 
     progress.beginStage("transcribe", 0.3, 0.93);
     clock.start();

@@ -36,8 +36,12 @@ struct DecodedAudio {
 
 struct CleanupResult {
     std::string cleanWavPath; // absolute
-    double snrGainDb = 0.0;
-    double noiseFloorAfterDb = 0.0;
+    double snrGainDb = 0.0;         // measured on the written track against the source
+    double noiseFloorAfterDb = 0.0; // of the written track
+    double sourceLufs = -70.0;      // integrated loudness of the source mix
+    double loudnessLufs = -70.0;    // of the written track
+    double truePeakDb = -100.0;     // of the written track
+    double gainDb = 0.0;            // applied to reach the podcast loudness; 0 when the source is silent
 };
 
 // The tool speaks in the studio's own records.
@@ -51,6 +55,8 @@ struct Diarization {
     std::vector<Segment> segments;
     double medianChunkMs = 0.0;
     bool perMicrophone = false; // loudest microphone track rather than voice clustering
+    std::size_t tracks = 0;     // microphone tracks in the recording
+    std::size_t voiceless = 0;  // of them silent or hum only, left out
 };
 
 struct Transcript {

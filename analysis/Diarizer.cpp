@@ -63,6 +63,8 @@ Diarization diarize(const DecodedAudio& audio, const std::vector<bool>& speech, 
     Diarization result = buildShots(labels, audio.media.durationSeconds);
     result.medianChunkMs = median(chunkMs);
     result.perMicrophone = perMicrophone;
+    result.tracks = audio.trackLevelsDb.size();
+    result.voiceless = audio.trackLevelsDb.size() - tracks.size();
     return result;
 }
 

@@ -10,6 +10,7 @@ namespace orvane::tessaly {
 namespace {
 
 constexpr double kSilentTrackDb = -70.0;   // a track whose speech level stays below this is unused
+constexpr double kMinVoiceRangeDb = 10.0;  // a voice rises this far over its room; a hum stays flat
 constexpr double kCopySpreadDb = 2.0;      // tracks closer than this are one mix
 constexpr double kActiveMarginDb = 10.0;   // above the track's own room level
 constexpr double kSwitchMarginDb = 3.0;    // hysteresis before the speaker changes
@@ -39,8 +40,12 @@ std::pair<std::vector<float>, double> relativeLevels(const std::vector<float>& l
 std::vector<std::size_t> usableTracks(const std::vector<std::vector<float>>& trackLevelsDb)
 {
     std::vector<std::size_t> tracks;
-    for (std::size_t t = 0; t < trackLevelsDb.size(); ++t)
-        if (summarizeLevels(trackLevelsDb[t]).speechDb > kSilentTrackDb) tracks.push_back(t);
+    for (std::size_t t = 0; t < trackLevelsDb.size(); ++t) {
+        // The loudest moments, so a guest who says little still counts.
+        const double peak = percentile(trackLevelsDb[t], 0.99);
+        const LevelSummary summary = summarizeLevels(trackLevelsDb[t]);
+        if (summary.speechDb > kSilentTrackDb && peak - summary.noiseFloorDb >= kMinVoiceRangeDb) tracks.push_back(t);
+    }
     return tracks;
 }
 

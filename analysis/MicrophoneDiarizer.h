@@ -7,7 +7,8 @@
 
 namespace orvane::tessaly {
 
-// Tracks that carry a voice at all; a silent spare channel takes no part.
+// Tracks that carry a voice at all; a silent spare channel or a dead microphone that only hums
+// takes no part.
 std::vector<std::size_t> usableTracks(const std::vector<std::vector<float>>& trackLevelsDb);
 
 // True when the tracks are really one mix (a stereo copy, say) rather than one per microphone:

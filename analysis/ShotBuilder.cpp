@@ -8,9 +8,10 @@ namespace orvane::tessaly {
 
 namespace {
 
-constexpr double kBackchannelSeconds = 1.0; // a voice heard for less than this is not a turn
+// A voice heard for less than this is a "yeah" or a laugh, not a turn; a one-second answer is.
+constexpr double kBackchannelSeconds = 0.8;
 constexpr double kCrosstalkSeconds = 1.0;   // talking together for this long cuts to wide
-constexpr double kMinShotSeconds = 1.5;
+constexpr double kMinShotSeconds = 1.0;
 constexpr double kLeadSeconds = 0.1;        // cut a touch before the new speaker's first sound
 constexpr int kMaxCameras = 4;
 

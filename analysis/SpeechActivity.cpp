@@ -11,11 +11,15 @@ constexpr double kMinMarginDb = 8.0;
 constexpr double kMarginShare = 0.3;      // of the distance between room and speech level
 constexpr std::size_t kBridgeFrames = 15; // gaps up to 150 ms stay inside a run
 constexpr std::size_t kMinRunFrames = 8;  // clicks shorter than 80 ms are not speech
+// A recording whose loud moments hardly rise over its quiet ones (steady noise, a hum) holds no
+// speech; its small wobbles are not words.
+constexpr double kMinRangeDb = 6.0;
 }
 
 std::vector<bool> detectSpeech(const std::vector<float>& levelsDb)
 {
     const LevelSummary summary = summarizeLevels(levelsDb);
+    if (summary.snrDb() < kMinRangeDb) return std::vector<bool>(levelsDb.size(), false);
     const double margin = std::max(kMinMarginDb, kMarginShare * summary.snrDb());
     const double threshold = summary.noiseFloorDb + margin;
     std::vector<bool> speech(levelsDb.size());

@@ -5,7 +5,14 @@
 #include "MediaInput.h"
 #include "WavWriter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -19,9 +26,21 @@ namespace {
 
 constexpr int kCleanRate = 48000;
 constexpr std::size_t kMeterFrameSamples = kCleanRate / 100; // 10 ms
-// Rumble below 80 Hz carries no voice; the denoiser follows the room's noise print and the
-// residual it leaves as they change.
-constexpr const char* kVoiceChain = "highpass=f=80,afftdn=nr=30:nf=-45:tn=1:tr=1";
+// The voice is brought to a working level first so the denoiser acts alike on quiet and hot
+// sources; its noise floor setting sits a little over the room's own level, which with noise
+// tracking takes 15 to 25 dB off the room between words and never all of it.
+constexpr double kWorkingLufs = -23.0;
+constexpr double kDenoiseOverFloorDb = 10.0;
+constexpr double kMaxNoiseReductionDb = 25.0;
+// Podcast loudness: -16 LUFS integrated, true peak at most -1 dBTP.
+constexpr double kTargetLufs = -16.0;
+constexpr double kMaxTruePeakDb = -1.0;
+constexpr double kToleranceLu = 0.3;
+// The limiter watches sample peaks; peaks between samples reach a little higher.
+constexpr double kInterSampleMarginDb = 0.7;
+// At or below this a recording holds no voice worth raising: gain would only raise noise.
+constexpr double kSilentLufs = -70.0;
+constexpr int kMaxWritePasses = 4;
 
 StudioError cleanupError(const std::string& message) { return {kErrorDomain, kExitAnalysis, message}; }
 
@@ -49,14 +68,48 @@ private:
     std::size_t filled_ = 0;
 };
 
+// What one pass through the filters does: measure only, or write the track with a gain and,
+// where peaks would pass the ceiling, a limiter.
+struct PassSettings {
+    bool write = false;
+    double inputGainDb = 0.0;      // to the working level, before cleanup
+    double noiseFloorDb = -50.0;   // the denoiser's noise floor setting, dBFS
+    double gainDb = 0.0;           // after cleanup, to the target
+    std::optional<double> limitDb; // sample-peak ceiling of the limiter, dBFS
+};
+
+// Integrated loudness and true peak as FFmpeg's EBU R128 meter reports them on its frames.
+struct Loudness {
+    double integratedLufs = kSilentLufs;
+    double truePeakDb = -std::numeric_limits<double>::infinity();
+
+    void read(const AVFrame& frame)
+    {
+        if (const AVDictionaryEntry* entry = av_dict_get(frame.metadata, "lavfi.r128.I", nullptr, 0))
+            integratedLufs = std::atof(entry->value);
+        if (const AVDictionaryEntry* entry = av_dict_get(frame.metadata, "lavfi.r128.true_peak", nullptr, 0)) {
+            const double linear = std::atof(entry->value);
+            if (linear > 0) truePeakDb = std::max(truePeakDb, 20.0 * std::log10(linear));
+        }
+    }
+};
+
 struct CleanupGraph {
     FilterGraphPtr graph;
     std::vector<AVFilterContext*> sources; // one per audio stream
-    AVFilterContext* cleanSink = nullptr;
-    AVFilterContext* rawSink = nullptr;
+    AVFilterContext* cleanSink = nullptr;  // the written track, 16-bit
+    AVFilterContext* meterSink = nullptr;  // the cleaned voice through the loudness meter
+    AVFilterContext* rawSink = nullptr;    // the mix before cleanup through the loudness meter
 };
 
-std::string graphDescription(std::size_t inputs)
+std::string decibels(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3fdB", value);
+    return text;
+}
+
+std::string graphDescription(std::size_t inputs, const PassSettings& pass)
 {
     std::string text;
     const std::string toMono = "aformat=sample_fmts=fltp:sample_rates=48000:channel_layouts=mono";
@@ -68,13 +121,25 @@ std::string graphDescription(std::size_t inputs)
         for (std::size_t i = 0; i < inputs; ++i) text += "[m" + std::to_string(i) + "]";
         text += "amix=inputs=" + std::to_string(inputs) + ":normalize=0:duration=longest";
     }
-    text += ",asplit=2[pre][post];";
-    text += "[post]" + std::string(kVoiceChain) + ",aformat=sample_fmts=s16:sample_rates=48000:channel_layouts=mono[clean];";
-    text += "[pre]aformat=sample_fmts=flt[raw]";
-    return text;
+    const std::string meter = "ebur128=peak=true:metadata=1";
+    if (!pass.write) return text + "," + meter + "[raw]";
+    // Rumble below 80 Hz carries no voice; the denoiser follows the room's noise as it changes.
+    char denoise[120];
+    std::snprintf(denoise, sizeof denoise, ",highpass=f=80,afftdn=nr=%.0f:nf=%.1f:tn=1", kMaxNoiseReductionDb,
+                  std::clamp(pass.noiseFloorDb, -80.0, -20.0));
+    text += ",volume=" + decibels(pass.inputGainDb) + denoise + ",volume=" + decibels(pass.gainDb);
+    if (pass.limitDb) {
+        char limiter[160];
+        std::snprintf(limiter, sizeof limiter, ",alimiter=limit=%.5f:attack=5:release=50:level=0:latency=1",
+                      std::pow(10.0, *pass.limitDb / 20.0));
+        text += limiter;
+    }
+    // Dither keeps the quietest passages from rounding to runs of exact zeros.
+    return text + ",aresample=48000:osf=s16:dither_method=triangular,aformat=sample_fmts=s16:channel_layouts=mono,"
+                  "asplit=2[clean][m];[m]" + meter + "[meter]";
 }
 
-Result<CleanupGraph> buildGraph(MediaInput& input)
+Result<CleanupGraph> buildGraph(MediaInput& input, const PassSettings& pass)
 {
     CleanupGraph result;
     result.graph.reset(avfilter_graph_alloc());
@@ -114,12 +179,15 @@ Result<CleanupGraph> buildGraph(MediaInput& input)
 
     FilterInOutPtr sinksList;
     AVFilterInOut* lastSink = nullptr;
-    for (const char* name : {"clean", "raw"}) {
+    const std::vector<std::pair<const char*, AVFilterContext**>> sinks = pass.write
+        ? std::vector<std::pair<const char*, AVFilterContext**>>{{"clean", &result.cleanSink}, {"meter", &result.meterSink}}
+        : std::vector<std::pair<const char*, AVFilterContext**>>{{"raw", &result.rawSink}};
+    for (const auto& [name, slot] : sinks) {
         AVFilterContext* sink = nullptr;
         const int status = avfilter_graph_create_filter(&sink, avfilter_get_by_name("abuffersink"), name, nullptr,
                                                         nullptr, result.graph.get());
         if (status < 0) return cleanupError("cannot build the cleanup filters: " + ffmpegErrorText(status));
-        (std::string(name) == "clean" ? result.cleanSink : result.rawSink) = sink;
+        *slot = sink;
         AVFilterInOut* entry = avfilter_inout_alloc();
         if (!entry) return cleanupError("out of memory building the cleanup filters");
         entry->name = av_strdup(name);
@@ -131,7 +199,7 @@ Result<CleanupGraph> buildGraph(MediaInput& input)
     // Parsing consumes the lists and hands back what it left unlinked, which is ours to free.
     AVFilterInOut* openInputs = sinksList.release();
     AVFilterInOut* openOutputs = sourcesList.release();
-    int status = avfilter_graph_parse_ptr(result.graph.get(), graphDescription(input.audio.size()).c_str(),
+    int status = avfilter_graph_parse_ptr(result.graph.get(), graphDescription(input.audio.size(), pass).c_str(),
                                          &openInputs, &openOutputs, nullptr);
     const FilterInOutPtr leftInputs(openInputs);
     const FilterInOutPtr leftOutputs(openOutputs);
@@ -140,48 +208,66 @@ Result<CleanupGraph> buildGraph(MediaInput& input)
     return result;
 }
 
+// One pass over the recording: decodes every audio stream into the filters and collects what
+// comes out (the written track and its levels, the loudness before and after).
 class Cleaner {
 public:
-    Cleaner(MediaInput input, CleanupGraph graph, WavWriter writer, Progress& progress)
+    Cleaner(MediaInput input, CleanupGraph graph, std::optional<WavWriter> writer, Progress& progress)
         : input_(std::move(input)), graph_(std::move(graph)), writer_(std::move(writer)), progress_(progress) {}
 
     Status run();
     const LevelMeter& rawLevels() const { return rawMeter_; }
     const LevelMeter& cleanLevels() const { return cleanMeter_; }
+    const Loudness& rawLoudness() const { return rawLoudness_; }
+    const Loudness& cleanLoudness() const { return cleanLoudness_; }
 
 private:
     Status drainSinks();
+    Status drain(AVFilterContext* sink, const std::function<Status(const AVFrame&)>& take);
     Status feed(std::size_t streamIndex, AVFrame* frame);
 
     MediaInput input_;
     CleanupGraph graph_;
-    WavWriter writer_;
+    std::optional<WavWriter> writer_;
     Progress& progress_;
     FramePtr filtered_{av_frame_alloc()};
     LevelMeter rawMeter_;
     LevelMeter cleanMeter_;
+    Loudness rawLoudness_;
+    Loudness cleanLoudness_;
 };
+
+Status Cleaner::drain(AVFilterContext* sink, const std::function<Status(const AVFrame&)>& take)
+{
+    if (!sink) return Done{};
+    while (true) {
+        const int status = av_buffersink_get_frame(sink, filtered_.get());
+        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) return Done{};
+        if (status < 0) return cleanupError("voice cleanup failed: " + ffmpegErrorText(status));
+        const Status taken = take(*filtered_);
+        av_frame_unref(filtered_.get());
+        if (!taken) return taken;
+    }
+}
 
 Status Cleaner::drainSinks()
 {
-    while (true) {
-        const int status = av_buffersink_get_frame(graph_.cleanSink, filtered_.get());
-        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) break;
-        if (status < 0) return cleanupError("voice cleanup failed: " + ffmpegErrorText(status));
-        const auto* samples = reinterpret_cast<const std::int16_t*>(filtered_->data[0]);
-        cleanMeter_.add(samples, filtered_->nb_samples, 1.0 / 32768.0);
-        const Status written = writer_.write(samples, static_cast<std::size_t>(filtered_->nb_samples));
-        av_frame_unref(filtered_.get());
-        if (!written) return written;
-    }
-    while (true) {
-        const int status = av_buffersink_get_frame(graph_.rawSink, filtered_.get());
-        if (status == AVERROR(EAGAIN) || status == AVERROR_EOF) break;
-        if (status < 0) return cleanupError("voice cleanup failed: " + ffmpegErrorText(status));
-        rawMeter_.add(reinterpret_cast<const float*>(filtered_->data[0]), filtered_->nb_samples, 1.0);
-        av_frame_unref(filtered_.get());
-    }
-    return Done{};
+    const Status written = drain(graph_.cleanSink, [&](const AVFrame& frame) {
+        const auto* samples = reinterpret_cast<const std::int16_t*>(frame.data[0]);
+        cleanMeter_.add(samples, frame.nb_samples, 1.0 / 32768.0);
+        return writer_->write(samples, static_cast<std::size_t>(frame.nb_samples));
+    });
+    if (!written) return written;
+    const Status metered = drain(graph_.meterSink, [&](const AVFrame& frame) {
+        cleanLoudness_.read(frame);
+        return Status{Done{}};
+    });
+    if (!metered) return metered;
+    return drain(graph_.rawSink, [&](const AVFrame& frame) {
+        rawLoudness_.read(frame);
+        rawMeter_.add(reinterpret_cast<const double*>(frame.data[0]), frame.nb_samples, 1.0);
+        return Status{Done{}};
+    });
 }
 
 Status Cleaner::feed(std::size_t streamIndex, AVFrame* frame)
@@ -203,29 +289,69 @@ Status Cleaner::run()
         return feed(index, nullptr); // end of this stream
     });
     if (!read) return read;
-    return writer_.finish();
+    return writer_ ? writer_->finish() : Status{Done{}};
+}
+
+Result<std::unique_ptr<Cleaner>> runPass(const std::string& videoPath, const std::string& wavPath, const PassSettings& pass,
+                                         Progress& progress)
+{
+    auto input = openMediaInput(videoPath);
+    if (!input) return input.error();
+    auto graph = buildGraph(input.value(), pass);
+    if (!graph) return graph.error();
+    std::optional<WavWriter> writer;
+    if (pass.write) {
+        auto created = WavWriter::create(wavPath, kCleanRate);
+        if (!created) return created.error();
+        writer.emplace(std::move(created.value()));
+    }
+    auto cleaner = std::make_unique<Cleaner>(std::move(input.value()), std::move(graph.value()), std::move(writer), progress);
+    if (const Status done = cleaner->run(); !done) return done.error();
+    return cleaner;
 }
 
 } // namespace
 
 Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string& wavPath, Progress& progress)
 {
-    auto input = openMediaInput(videoPath);
-    if (!input) return input.error();
-    auto graph = buildGraph(input.value());
-    if (!graph) return graph.error();
-    auto writer = WavWriter::create(wavPath, kCleanRate);
-    if (!writer) return writer.error();
+    // First pass: how loud the source is and where its room noise lies.
+    auto measured = runPass(videoPath, wavPath, PassSettings{}, progress);
+    if (!measured) return measured.error();
+    const Loudness source = (*measured)->rawLoudness();
+    const LevelSummary before = summarizeLevels((*measured)->rawLevels().levels());
 
-    Cleaner cleaner(std::move(input.value()), std::move(graph.value()), std::move(writer.value()), progress);
-    if (const Status done = cleaner.run(); !done) return done.error();
-
-    const LevelSummary before = summarizeLevels(cleaner.rawLevels().levels());
-    const LevelSummary after = summarizeLevels(cleaner.cleanLevels().levels());
     CleanupResult result;
+    result.sourceLufs = source.integratedLufs;
+    const bool raise = source.integratedLufs > kSilentLufs;
+    PassSettings pass;
+    pass.write = true;
+    pass.inputGainDb = raise ? kWorkingLufs - source.integratedLufs : 0.0;
+    pass.noiseFloorDb = before.noiseFloorDb + pass.inputGainDb + kDenoiseOverFloorDb;
+    pass.gainDb = raise ? kTargetLufs - kWorkingLufs : 0.0;
+    if (raise) pass.limitDb = kMaxTruePeakDb - kInterSampleMarginDb;
+    // Then write, measuring what was written: the denoiser and the limiter cost a little
+    // loudness, which a further pass gives back.
+    std::unique_ptr<Cleaner> written;
+    for (int attempt = 0; attempt < kMaxWritePasses; ++attempt) {
+        auto run = runPass(videoPath, wavPath, pass, progress);
+        if (!run) return run.error();
+        written = std::move(run.value());
+        const Loudness out = written->cleanLoudness();
+        if (!raise) break;
+        const bool onTarget = std::abs(out.integratedLufs - kTargetLufs) <= kToleranceLu;
+        const bool peaksBelow = out.truePeakDb <= kMaxTruePeakDb;
+        if (onTarget && peaksBelow) break;
+        if (!onTarget) pass.gainDb += kTargetLufs - out.integratedLufs;
+        if (!peaksBelow) *pass.limitDb -= out.truePeakDb - kMaxTruePeakDb + 0.3;
+    }
+
+    const LevelSummary after = summarizeLevels(written->cleanLevels().levels());
     result.cleanWavPath = wavPath;
     result.snrGainDb = after.snrDb() - before.snrDb();
     result.noiseFloorAfterDb = after.noiseFloorDb;
+    result.loudnessLufs = written->cleanLoudness().integratedLufs;
+    result.truePeakDb = written->cleanLoudness().truePeakDb;
+    result.gainDb = raise ? pass.inputGainDb + pass.gainDb : 0.0;
     return result;
 }
 

@@ -16,8 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kEpisode = "two-voices-60s";
+constexpr const char* kEpisode = "tune-noisy"; // two voices, short answers, "yeah"s, 10 dB of room noise
 constexpr double kTurnToleranceSeconds = 0.5;
+// Synthetic voices are far from what the recogniser learned; a transcriber gone wrong (wrong
+// model, words shifted or made up) lands near or above 100 %.
+constexpr double kMaxWordErrorRate = 0.75;
 
 void expectProgressLines(const std::string& standardError)
 {
@@ -63,11 +66,11 @@ class EpisodeAnalysis : public testing::TestWithParam<const char*> {};
 // as a steady climb to "done".
 TEST_P(EpisodeAnalysis, FollowsTheTrueTurnsAndWritesAPlanTheStudioReads)
 {
-    const Episode episode = syntheticEpisode(kEpisode, 60, 2);
+    const Episode episode = tuningEpisode(kEpisode);
     if (!episode.skipReason.empty()) GTEST_SKIP() << episode.skipReason;
     ASSERT_TRUE(episode.failure.empty()) << episode.failure;
 
-    const std::string video = episode.dir + "/" + kEpisode + "-" + GetParam() + ".mp4";
+    const std::string video = episode.video(GetParam());
     const std::string out = scratchDir(std::string("episode-") + GetParam());
     const auto run = runTool({"analyze", video, "--out", out, "--top", "6", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
@@ -79,6 +82,7 @@ TEST_P(EpisodeAnalysis, FollowsTheTrueTurnsAndWritesAPlanTheStudioReads)
     ASSERT_TRUE(plan.ok()) << plan.error().message;
 
     EXPECT_NEAR(plan->media.durationSeconds, 60.0, 0.1);
+    EXPECT_EQ(run.standardError.find("warning"), std::string::npos) << run.standardError;
     EXPECT_EQ(plan->media.width, 640);
     EXPECT_EQ(plan->media.height, 360);
     EXPECT_DOUBLE_EQ(plan->media.fps, 30.0);
@@ -99,7 +103,7 @@ TEST_P(EpisodeAnalysis, FollowsTheTrueTurnsAndWritesAPlanTheStudioReads)
     EXPECT_EQ(segments.front().cameraLabel, "CAM 1 \u00B7 Speaker A");
 
     // Every change of speaker lands within the tolerance of a true change, one for one.
-    const auto turns = trueTurns(episode.dir + "/" + kEpisode + ".truth.json");
+    const auto turns = trueTurns(episode.truth());
     std::vector<double> trueChanges;
     for (std::size_t i = 1; i < turns.size(); ++i)
         if (turns[i].speaker != turns[i - 1].speaker) trueChanges.push_back(turns[i].start);
@@ -130,8 +134,11 @@ TEST_P(EpisodeAnalysis, FollowsTheTrueTurnsAndWritesAPlanTheStudioReads)
     }
     ASSERT_TRUE(plan->transcript.has_value() && plan->transcript->words.has_value());
     const auto& words = *plan->transcript->words;
-    EXPECT_GT(words.size(), 60u);
     for (std::size_t i = 1; i < words.size(); ++i) EXPECT_LE(words[i - 1].start, words[i].start);
+    std::vector<std::string> heard;
+    for (const auto& word : words)
+        if (auto plain = plainWord(word.text); !plain.empty()) heard.push_back(std::move(plain));
+    EXPECT_LT(wordErrorRate(trueWords(episode.truth()), heard), kMaxWordErrorRate);
 
     // The studio shows the episode's own clips, shots and words, not the built-in sample's.
     const auto project = mapPlanToProject(plan.value(), video, LocalBenchmarkMetrics{});

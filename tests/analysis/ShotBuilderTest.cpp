@@ -59,7 +59,8 @@ TEST(ShotBuilder, BackchannelsStayOnTheSpeakerAndLongCrosstalkGoesWide)
         {"a 0.5 s yeah inside a turn", {{0, 4.0}, {1, 0.5}, {0, 4.0}, {1, 5.0}}, {1, 2}},
         {"a brief overlap", {{0, 4.0}, {kCrosstalk, 0.4}, {1, 5.0}}, {1, 2}},
         {"two seconds of both talking", {{0, 4.0}, {kCrosstalk, 2.0}, {1, 5.0}}, {1, 3, 2}},
-        {"a shot shorter than the minimum", {{0, 4.0}, {kNoSpeech, 0.2}, {1, 1.2}, {kNoSpeech, 0.2}, {2, 5.0}}, {1, 2}},
+        {"a shot shorter than the minimum", {{0, 4.0}, {kNoSpeech, 0.1}, {1, 0.85}, {kNoSpeech, 0.1}, {2, 5.0}}, {1, 2}},
+        {"a one-second answer", {{0, 4.0}, {kNoSpeech, 0.3}, {1, 1.1}, {kNoSpeech, 0.3}, {0, 5.0}}, {1, 2, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,9 @@
 #include "ToolRun.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,19 +89,44 @@ std::string readFile(const std::string& path)
     return bytes.str();
 }
 
-Episode syntheticEpisode(const std::string& name, int seconds, int speakers)
+namespace {
+
+std::string commandOutput(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        ::pclose(pipe);
+    }
+    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+    return output;
+}
+
+} // namespace
+
+Episode tuningEpisode(const std::string& name)
 {
     for (const char* tool : {"espeak-ng", "sox", "ffmpeg", "python3"})
-        if (!commandAvailable(tool)) return {{}, std::string(tool) + " is not installed (scripts/install-deps installs it)", {}};
-    const fs::path dir = fs::path(ORVANE_BINARY_DIR) / "analysis-test-episodes";
+        if (!commandAvailable(tool)) return {name, {}, std::string(tool) + " is not installed (scripts/install-deps installs it)", {}};
+    const std::string generator = ORVANE_SOURCE_DIR "/analysis/make-test-episode";
+    const auto matrix = nlohmann::json::parse(readFile(ORVANE_SOURCE_DIR "/analysis/test-episodes.json"));
+    const auto& episodes = matrix.at("episodes");
+    const auto entry = std::find_if(episodes.begin(), episodes.end(), [&](const auto& e) { return e.at("name") == name; });
+    if (entry == episodes.end()) return {name, {}, {}, "no episode " + name + " in test-episodes.json"};
+    if (entry->at("half") != "tuning") return {name, {}, {}, name + " is held out: only the benchmark runs it"};
+    const std::string version = commandOutput(quoted(generator) + " --version");
+    if (version.empty()) return {name, {}, {}, "make-test-episode --version failed"};
+
+    const fs::path root = fs::path(ORVANE_BINARY_DIR) / "analysis-test-episodes";
+    const fs::path dir = root / ("v" + version) / (name + "-s" + std::to_string(entry->at("seed").get<int>()));
     fs::create_directories(dir);
-    FileLock lock((dir / ".lock").string());
-    if (fs::exists(dir / (name + ".truth.json"))) return {dir.string(), {}, {}};
-    const std::string command = quoted(ORVANE_SOURCE_DIR "/analysis/make-test-episode") + " --out " + quoted(dir.string()) +
-        " --name " + quoted(name) + " --seconds " + std::to_string(seconds) + " --speakers " + std::to_string(speakers) +
-        " --seed 7 >/dev/null";
-    if (shell(command) != 0) return {{}, {}, "make-test-episode failed: " + command};
-    return {dir.string(), {}, {}};
+    FileLock lock((root / ".lock").string());
+    Episode episode{name, dir.string(), {}, {}};
+    if (fs::exists(episode.truth())) return episode;
+    const std::string command = quoted(generator) + " --out " + quoted(dir.string()) + " --episode " + quoted(name) + " >/dev/null";
+    if (shell(command) != 0) episode.failure = "make-test-episode failed: " + command;
+    return episode;
 }
 
 } // namespace orvane::tessaly::test

@@ -39,16 +39,23 @@ std::string quoted(const std::string& text);
 bool commandAvailable(const std::string& name);
 std::string readFile(const std::string& path);
 
-// A synthetic episode: the folder holding NAME-mics.mp4, NAME-mixed.mp4 and NAME.truth.json, or
-// why there is none (a missing tool is a reason to skip, a failing script a fault).
+// A synthetic episode of analysis/test-episodes.json: the folder holding NAME-mics.mp4,
+// NAME-mixed.mp4 and NAME.truth.json, or why there is none (a missing tool is a reason to skip,
+// a failing script a fault).
 struct Episode {
+    std::string name;
     std::string dir;
     std::string skipReason;
     std::string failure;
+
+    std::string video(const std::string& layout) const { return dir + "/" + name + "-" + layout + ".mp4"; }
+    std::string truth() const { return dir + "/" + name + ".truth.json"; }
 };
 
-// Builds the episode with analysis/make-test-episode once; later calls, also from other test
-// processes, reuse it.
-Episode syntheticEpisode(const std::string& name, int seconds, int speakers);
+// Builds a tuning episode with analysis/make-test-episode once; later calls, also from other test
+// processes, reuse it. The cache is keyed by the generator's version and the episode's seed, so a
+// changed generator or episode builds anew. Held-out episodes are refused: only the benchmark
+// runs those.
+Episode tuningEpisode(const std::string& name);
 
 } // namespace orvane::tessaly::test

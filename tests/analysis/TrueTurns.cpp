@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <sstream>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -18,6 +20,47 @@ std::vector<TrueTurn> trueTurns(const std::string& truthPath)
     std::vector<TrueTurn> turns;
     for (const auto& turn : truth.at("turns")) turns.push_back({turn.at("speaker"), turn.at("start"), turn.at("end")});
     return turns;
+}
+
+std::vector<std::pair<double, double>> trueCrosstalk(const std::string& truthPath)
+{
+    const auto truth = nlohmann::json::parse(readFile(truthPath));
+    std::vector<std::pair<double, double>> passages;
+    for (const auto& passage : truth.at("crosstalk")) passages.emplace_back(passage.at("start"), passage.at("end"));
+    return passages;
+}
+
+std::string plainWord(const std::string& text)
+{
+    std::string word;
+    for (const char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '\'') word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word;
+}
+
+std::vector<std::string> trueWords(const std::string& truthPath)
+{
+    std::vector<std::string> words;
+    for (const auto& turn : nlohmann::json::parse(readFile(truthPath)).at("turns")) {
+        std::istringstream text(turn.at("text").get<std::string>());
+        for (std::string token; text >> token;)
+            if (auto word = plainWord(token); !word.empty()) words.push_back(std::move(word));
+    }
+    return words;
+}
+
+double wordErrorRate(const std::vector<std::string>& reference, const std::vector<std::string>& hypothesis)
+{
+    std::vector<std::size_t> previous(hypothesis.size() + 1);
+    for (std::size_t j = 0; j <= hypothesis.size(); ++j) previous[j] = j;
+    for (std::size_t i = 1; i <= reference.size(); ++i) {
+        std::vector<std::size_t> current(hypothesis.size() + 1);
+        current[0] = i;
+        for (std::size_t j = 1; j <= hypothesis.size(); ++j)
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (reference[i - 1] != hypothesis[j - 1])});
+        previous = std::move(current);
+    }
+    return static_cast<double>(previous.back()) / static_cast<double>(std::max<std::size_t>(1, reference.size()));
 }
 
 void expectOneCameraPerSpeaker(const std::vector<TrueTurn>& turns, const std::vector<CameraSwitchSegment>& shots)

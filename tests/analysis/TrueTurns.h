@@ -3,6 +3,7 @@
 #include "CameraSwitchSegment.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane::tessaly::test {
@@ -15,6 +16,19 @@ struct TrueTurn {
 };
 
 std::vector<TrueTurn> trueTurns(const std::string& truthPath);
+
+// Passages where two people talk at once, as [start, end) in seconds.
+std::vector<std::pair<double, double>> trueCrosstalk(const std::string& truthPath);
+
+// The script's words in order, lower case, without punctuation.
+std::vector<std::string> trueWords(const std::string& truthPath);
+
+// Word error rate of `hypothesis` against `reference`: substitutions, insertions and deletions
+// over the reference's length.
+double wordErrorRate(const std::vector<std::string>& reference, const std::vector<std::string>& hypothesis);
+
+// Lower case, letters, digits and apostrophes only; empty for a token of none of them.
+std::string plainWord(const std::string& text);
 
 // Each true speaker is shown by one camera in the middle of every one of their turns, and no two
 // speakers share a camera.

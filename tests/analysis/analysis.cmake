@@ -8,9 +8,10 @@ if(TARGET tessaly)
       ${CMAKE_CURRENT_LIST_DIR}/ShotBuilderTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ToolCommandLineTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/EpisodeAnalysisTest.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/MixedVoicesTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/DiarizationTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/MediaFactsTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/HighlightsTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/CleanTrackTest.cpp
     LIBS tessaly_core orvane_model)
   add_dependencies(orvane_analysis_tests tessaly)
 endif()

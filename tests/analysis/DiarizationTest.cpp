@@ -1,0 +1,93 @@
+#include "AudioDecoder.h"
+#include "Diarizer.h"
+#include "Levels.h"
+#include "Pitch.h"
+#include "SpeechActivity.h"
+#include "ToolRun.h"
+#include "TrueTurns.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace orvane::tessaly::test {
+namespace {
+
+constexpr double kChangeToleranceSeconds = 0.5;
+
+Diarization diarizeFile(const std::string& video)
+{
+    Progress silent(nullptr);
+    auto decoded = decodeAudio(video, silent);
+    EXPECT_TRUE(decoded.ok()) << (decoded.ok() ? "" : decoded.error().message);
+    if (!decoded.ok()) return {};
+    const auto& audio = decoded.value();
+    const auto speech = detectSpeech(frameLevelsDb(audio.mix.data(), audio.mix.size(), kFrameSamples));
+    return diarize(audio, speech, trackPitch(audio.mix, speech), silent);
+}
+
+struct Case {
+    const char* episode;
+    const char* layout;
+};
+
+std::string caseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name = std::string(info.param.episode) + "_" + info.param.layout;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+class TuningEpisodes : public testing::TestWithParam<Case> {};
+
+// Straight on the library (no recognition), so each episode takes seconds: the right number of
+// speakers, each on one camera of their own, and every change of speaker cut within half a
+// second of where it happens.
+TEST_P(TuningEpisodes, SpeakersCountedFollowedAndCutOnTime)
+{
+    const Episode episode = tuningEpisode(GetParam().episode);
+    if (!episode.skipReason.empty()) GTEST_SKIP() << episode.skipReason;
+    ASSERT_TRUE(episode.failure.empty()) << episode.failure;
+    const std::string layout = GetParam().layout;
+    const Diarization diarization = diarizeFile(episode.video(layout));
+    const auto turns = trueTurns(episode.truth());
+    int speakers = 0;
+    for (const auto& turn : turns) speakers = std::max(speakers, turn.speaker + 1);
+
+    EXPECT_EQ(diarization.perMicrophone, layout == "mics");
+    EXPECT_EQ(diarization.speakerCount, speakers);
+    expectOneCameraPerSpeaker(turns, diarization.segments);
+
+    const auto& segments = diarization.segments;
+    for (std::size_t i = 1; i < turns.size(); ++i) {
+        if (turns[i].speaker == turns[i - 1].speaker) continue;
+        double nearest = 1e9;
+        for (std::size_t s = 1; s < segments.size(); ++s)
+            if (segments[s].camera != segments[s - 1].camera) nearest = std::min(nearest, std::abs(segments[s].start - turns[i].start));
+        EXPECT_LE(nearest, kChangeToleranceSeconds) << "change to speaker " << turns[i].speaker << " at " << turns[i].start;
+    }
+
+    // With a microphone each, two people talking at once on real bleed go to the wide shot.
+    if (layout == "mics") {
+        const std::int64_t wide = std::min(speakers + 1, 4);
+        for (const auto& [start, end] : trueCrosstalk(episode.truth())) {
+            const bool wideShown = std::any_of(segments.begin(), segments.end(), [&](const auto& s) {
+                return s.camera == wide && s.start < end && s.end > start;
+            });
+            EXPECT_TRUE(wideShown) << "crosstalk at " << start;
+        }
+    }
+}
+
+// Two female voices close in pitch (one with crosstalk), two male voices through MP3 at
+// 64 kbit/s, three voices in a reverberant room.
+INSTANTIATE_TEST_SUITE_P(Layouts, TuningEpisodes,
+                         testing::Values(Case{"tune-ff-close", "mixed"}, Case{"tune-ff-close", "mics"},
+                                         Case{"tune-mm-mp3", "mixed"}, Case{"tune-mm-mp3", "mics"},
+                                         Case{"tune-three-reverb", "mixed"}, Case{"tune-three-reverb", "mics"}),
+                         caseName);
+
+} // namespace
+} // namespace orvane::tessaly::test
