@@ -74,6 +74,9 @@ protected:
         ASSERT_TRUE(ffmpeg("-f lavfi -i sine=frequency=1000:sample_rate=48000:duration=3 " +
                            (folder_ / "clean.wav").string()));
         ASSERT_TRUE(ffmpeg("-f lavfi -i sine=frequency=440:duration=2 -c:a aac " + (folder_ / "voice.m4a").string()));
+        ASSERT_TRUE(ffmpeg("-i " + (folder_ / "voice.m4a").string() + " -f lavfi -i color=c=red:s=64x64:d=1 -frames:v 1 "
+                           "-map 0 -map 1 -c:a copy -c:v mjpeg -disposition:v:0 attached_pic " +
+                           (folder_ / "voice-art.m4a").string()));
         // A flash and a beep at 3 s of the recording, whose sound stream starts 1.98 s after its picture
         // (as camera and screen recorders write them); the same file cut from 1 s without re-encoding,
         // which leaves edit lists that skip the media before the cut; its sound as the analysis writes the
@@ -330,10 +333,14 @@ TEST_F(VerticalExportTest, RangeIsAtLeastOneSecondFromTheUnclampedStart)
 
 TEST_F(VerticalExportTest, FailuresReportTheirErrorAndLeaveTheDestinationAlone)
 {
-    const auto noVideo = exportClip("voice.m4a", 0.0, 1.0, 0.5, CropFramingMode::single916, output("none.mp4"));
-    ASSERT_FALSE(noVideo.ok());
-    EXPECT_EQ(noVideo.error(), (StudioError{"Tessaly", 1, "No video track found"}));
-    EXPECT_FALSE(std::filesystem::exists(output("none.mp4")));
+    // Sound alone, also with cover art (a still stored as a video stream), has no picture to export.
+    for (const char* soundOnly : {"voice.m4a", "voice-art.m4a"}) {
+        SCOPED_TRACE(soundOnly);
+        const auto noVideo = exportClip(soundOnly, 0.0, 1.0, 0.5, CropFramingMode::single916, output("none.mp4"));
+        ASSERT_FALSE(noVideo.ok());
+        EXPECT_EQ(noVideo.error(), (StudioError{"Tessaly", 1, "No video track found"}));
+        EXPECT_FALSE(std::filesystem::exists(output("none.mp4")));
+    }
 
     // A picture that runs out more than a second before the clip's end fails the export; the earlier
     // file at the destination stays.
