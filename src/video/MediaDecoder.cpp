@@ -156,6 +156,12 @@ double MediaDecoder::frameSeconds(const AVFrame& frame) const
     return static_cast<double>(stamp) * av_q2d(stream_->time_base) - fileStartSeconds_;
 }
 
+double MediaDecoder::announcedSeconds() const
+{
+    const std::int64_t duration = format_->duration;
+    return duration == AV_NOPTS_VALUE || duration <= 0 ? 0.0 : static_cast<double>(duration) / AV_TIME_BASE;
+}
+
 double MediaDecoder::frameDurationSeconds(const AVFrame& frame) const
 {
     if (frame.pkt_duration > 0) {

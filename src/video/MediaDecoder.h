@@ -26,6 +26,8 @@ public:
     // The next decoded frame, or an empty pointer at the end of the stream.
     Result<FramePtr> nextFrame();
     double frameSeconds(const AVFrame& frame) const;
+    // How long the file says it is (from its index or header); 0 when it does not say.
+    double announcedSeconds() const;
     // How long a frame stays on screen, from its own duration or else the stream's average rate.
     double frameDurationSeconds(const AVFrame& frame) const;
 

@@ -5,6 +5,7 @@
 #include "FfmpegError.h"
 #include "FilterPipeline.h"
 
+#include <cstdio>
 #include <future>
 #include <limits>
 #include <mutex>
@@ -19,6 +20,9 @@ namespace {
 // them keep the encoder, the slowest stage, from ever waiting.
 constexpr std::size_t kDecodedFramesInFlight = 1;
 constexpr std::size_t kComposedFramesInFlight = 4;
+// A clip whose picture runs out earlier than this before its end is not what was asked for: the
+// recording is damaged or cut short, or the range runs past its end.
+constexpr double kAllowedShortfallSeconds = 1.0;
 
 struct TimedFrame {
     FramePtr frame;
@@ -69,6 +73,28 @@ bool pushRepeated(FrameQueue& queue, const AVFrame& frame, std::int64_t firstInd
     return true;
 }
 
+std::string secondsText(double seconds)
+{
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
+}
+
+StudioError pictureEndedEarly(const MediaDecoder& video, double decodedEndSeconds, double clipEndSeconds)
+{
+    const std::string name = video.path().filename().string();
+    const double announced = video.announcedSeconds();
+    std::string message;
+    if (announced >= clipEndSeconds - kAllowedShortfallSeconds) {
+        message = "The recording " + name + " is damaged or cut short: its picture ends at " +
+                  secondsText(decodedEndSeconds) + " of the " + secondsText(announced) + " its index announces";
+    } else {
+        message = "The clip ends at " + secondsText(clipEndSeconds) + ", past the end of the recording " + name +
+                  " at " + secondsText(decodedEndSeconds);
+    }
+    return StudioError{std::string(kFfmpegErrorDomain), AVERROR_EOF, message + "; nothing was exported"};
+}
+
 Status decodeStage(const VerticalClipJob& job, MediaDecoder& video, FrameQueue& out)
 {
     if (auto sought = video.seekTo(job.startSeconds); !sought) {
@@ -101,6 +127,12 @@ Status decodeStage(const VerticalClipJob& job, MediaDecoder& video, FrameQueue& 
         if (!pushRepeated(out, *held, first, sampler.takeFramesBefore(heldEndSeconds))) {
             return Done{};
         }
+    }
+    const double missingSeconds =
+        static_cast<double>(sampler.frameCount() - sampler.nextIndex()) / job.framesPerSecond;
+    if (!held || missingSeconds > kAllowedShortfallSeconds) {
+        const double clipEnd = job.startSeconds + static_cast<double>(sampler.frameCount()) / job.framesPerSecond;
+        return pictureEndedEarly(video, held ? heldEndSeconds : job.startSeconds, clipEnd);
     }
     out.finish();
     return Done{};

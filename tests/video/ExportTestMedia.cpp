@@ -75,6 +75,21 @@ nlohmann::json probe(const std::filesystem::path& file, bool countFrames)
     return nlohmann::json::parse(output, nullptr, false);
 }
 
+std::int64_t videoPacketOffset(const std::filesystem::path& file, double seconds)
+{
+    const nlohmann::json packets = nlohmann::json::parse(
+        commandOutput("ffprobe -v error -select_streams v:0 -show_entries packet=pts_time,pos -of json " + quoted(file)),
+        nullptr, false);
+    if (packets.contains("packets")) {
+        for (const auto& packet : packets["packets"]) {
+            if (std::stod(packet.value("pts_time", "0")) >= seconds) {
+                return std::stoll(packet.value("pos", "-1"));
+            }
+        }
+    }
+    return -1;
+}
+
 nlohmann::json streamOf(const nlohmann::json& probed, const std::string& kind)
 {
     if (probed.contains("streams")) {

@@ -26,6 +26,8 @@ bool ffmpeg(const std::string& arguments);
 
 // ffprobe's streams and format as JSON; with `countFrames` each stream carries nb_read_frames.
 nlohmann::json probe(const std::filesystem::path& file, bool countFrames = true);
+// Where in the file the first video packet at or after `seconds` begins, in bytes; -1 when none does.
+std::int64_t videoPacketOffset(const std::filesystem::path& file, double seconds);
 // The stream of a kind ("video", "audio") from probe(), or null.
 nlohmann::json streamOf(const nlohmann::json& probed, const std::string& kind);
 

@@ -47,7 +47,7 @@ double frameRate(const nlohmann::json& video)
 // Sources, made once: a 1920 x 1080 clip with four coloured stripes (red, green, blue, yellow from the
 // left) and a 440 Hz tone; a picture in four coloured quarters and a phone clip of it to be turned upright; a
 // variable-frame-rate clip that turns from red to blue at exactly 1 s; a 1000 Hz voice track; a file
-// with sound only.
+// with sound only; files for sound sync, surround sound and a cut-off recording (see below).
 class VerticalExportTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -74,6 +74,9 @@ protected:
         ASSERT_TRUE(ffmpeg("-f lavfi -i sine=frequency=1000:sample_rate=48000:duration=3 " +
                            (folder_ / "clean.wav").string()));
         ASSERT_TRUE(ffmpeg("-f lavfi -i sine=frequency=440:duration=2 -c:a aac " + (folder_ / "voice.m4a").string()));
+        ASSERT_TRUE(ffmpeg("-i " + (folder_ / "voice.m4a").string() + " -f lavfi -i color=c=red:s=64x64:d=1 -frames:v 1 "
+                           "-map 0 -map 1 -c:a copy -c:v mjpeg -disposition:v:0 attached_pic " +
+                           (folder_ / "voice-art.m4a").string()));
         // A flash and a beep at 3 s of the recording, whose sound stream starts 1.98 s after its picture
         // (as camera and screen recorders write them); the same file cut from 1 s without re-encoding,
         // which leaves edit lists that skip the media before the cut; its sound as the analysis writes the
@@ -85,6 +88,15 @@ protected:
                            (folder_ / "late-sound-cut.mp4").string()));
         ASSERT_TRUE(ffmpeg("-i " + (folder_ / "late-sound.mp4").string() + " -map 0:a " +
                            (folder_ / "late-clean.wav").string()));
+        // Twelve seconds whose index survives but whose media data is cut off after 3 s, as a copy or
+        // an upload that stopped half-way leaves it.
+        const auto whole = folder_ / "whole.mp4";
+        ASSERT_TRUE(ffmpeg("-f lavfi -i testsrc2=s=320x180:r=30:d=12 -c:v libx264 -preset ultrafast -g 15 "
+                           "-pix_fmt yuv420p -movflags +faststart " + whole.string()));
+        const std::int64_t cut = videoPacketOffset(whole, 3.0);
+        ASSERT_GT(cut, 0);
+        std::filesystem::copy_file(whole, folder_ / "cut-short.mp4");
+        std::filesystem::resize_file(folder_ / "cut-short.mp4", static_cast<std::uintmax_t>(cut));
         // Five-point-one sound with the same tone at half of full scale on every channel.
         ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=gray:s=320x180:r=30:d=2 "
                            "-f lavfi -i \"aevalsrc=0.5*sin(2*PI*1000*t):s=48000:d=2:c=5.1\" "
@@ -321,10 +333,36 @@ TEST_F(VerticalExportTest, RangeIsAtLeastOneSecondFromTheUnclampedStart)
 
 TEST_F(VerticalExportTest, FailuresReportTheirErrorAndLeaveTheDestinationAlone)
 {
-    const auto noVideo = exportClip("voice.m4a", 0.0, 1.0, 0.5, CropFramingMode::single916, output("none.mp4"));
-    ASSERT_FALSE(noVideo.ok());
-    EXPECT_EQ(noVideo.error(), (StudioError{"Tessaly", 1, "No video track found"}));
-    EXPECT_FALSE(std::filesystem::exists(output("none.mp4")));
+    // Sound alone, also with cover art (a still stored as a video stream), has no picture to export.
+    for (const char* soundOnly : {"voice.m4a", "voice-art.m4a"}) {
+        SCOPED_TRACE(soundOnly);
+        const auto noVideo = exportClip(soundOnly, 0.0, 1.0, 0.5, CropFramingMode::single916, output("none.mp4"));
+        ASSERT_FALSE(noVideo.ok());
+        EXPECT_EQ(noVideo.error(), (StudioError{"Tessaly", 1, "No video track found"}));
+        EXPECT_FALSE(std::filesystem::exists(output("none.mp4")));
+    }
+
+    // A picture that runs out more than a second before the clip's end fails the export; the earlier
+    // file at the destination stays.
+    struct ShortCase {
+        const char* source;
+        double start;
+        double end;
+        const char* says;
+    };
+    const ShortCase shortCases[] = {
+        {"cut-short.mp4", 2.0, 6.0, "cut-short.mp4 is damaged or cut short: its picture ends at 3.0 s of the 12.0 s"},
+        {"stripes.mp4", 2.5, 5.0, "The clip ends at 5.0 s, past the end of the recording stripes.mp4 at 3.0 s"},
+    };
+    for (const ShortCase& c : shortCases) {
+        SCOPED_TRACE(c.source);
+        const auto earlier = output("earlier.mp4");
+        std::ofstream(earlier) << "an earlier export";
+        const auto ended = exportClip(c.source, c.start, c.end, 0.5, CropFramingMode::wide, earlier);
+        ASSERT_FALSE(ended.ok());
+        EXPECT_NE(ended.error().message.find(c.says), std::string::npos) << ended.error().message;
+        EXPECT_EQ(readFile(earlier), "an earlier export");
+    }
 
     // A folder that cannot exist: its parent is a file.
     const auto blocked = exportClip("stripes.mp4", 0.0, 1.0, 0.5, CropFramingMode::single916,
