@@ -10,12 +10,6 @@
 namespace orvane {
 namespace {
 
-void appendTwoDigits(std::string& out, std::int64_t value)
-{
-    out += static_cast<char>('0' + value / 10);
-    out += static_cast<char>('0' + value % 10);
-}
-
 // [hh:mm:ss] of the whole seconds before `seconds`.
 void appendTurnTime(std::string& out, double seconds)
 {
