@@ -31,6 +31,10 @@ struct AutomationRequest {
     std::optional<std::filesystem::path> verticalClip;
     std::optional<std::filesystem::path> fcpxml;
     std::optional<std::filesystem::path> xmeml;
+    bool punchIn = false;
+    std::optional<std::filesystem::path> srt;
+    std::optional<std::filesystem::path> vtt;
+    std::optional<std::filesystem::path> transcript;
 };
 
 void printLine(std::FILE* stream, const QString& text)
@@ -67,6 +71,10 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
     request.verticalClip = path("--export-vertical");
     request.fcpxml = path("--export-fcpxml");
     request.xmeml = path("--export-xmeml");
+    request.punchIn = commandLine.has(QStringLiteral("--punch-in"));
+    request.srt = path("--export-srt");
+    request.vtt = path("--export-vtt");
+    request.transcript = path("--export-transcript");
     return request;
 }
 
@@ -156,7 +164,10 @@ public:
         const bool ok = importVideo() && selectHook() && frame() &&
                         exportTo(request_.verticalClip, [this] { model_.exportSelectedClipHEVC(); }) &&
                         exportTo(request_.fcpxml, [this] { model_.exportXML(false); }) &&
-                        exportTo(request_.xmeml, [this] { model_.exportXML(true); });
+                        exportTo(request_.xmeml, [this] { model_.exportXML(true); }) &&
+                        exportTo(request_.srt, [this] { model_.exportCaptions(CaptionFileType::subRip); }) &&
+                        exportTo(request_.vtt, [this] { model_.exportCaptions(CaptionFileType::webVtt); }) &&
+                        exportTo(request_.transcript, [this] { model_.exportTranscript(); });
         return ok ? 0 : kExitFailedStep;
     }
 
@@ -200,6 +211,7 @@ private:
     bool frame()
     {
         model_.setCropMode(request_.mode);
+        model_.setPunchInCuts(request_.punchIn);
         return true;
     }
 

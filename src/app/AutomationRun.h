@@ -7,6 +7,7 @@ namespace orvane {
 // Command-line automation, for processing a season of episodes and for tests:
 //   orvane --import VIDEO [--hook RANK] [--mode single|split|wide]
 //          [--export-vertical OUT.mp4] [--export-fcpxml OUT.fcpxml] [--export-xmeml OUT.xml]
+//          [--punch-in] [--export-srt OUT.srt] [--export-vtt OUT.vtt] [--export-transcript OUT.txt]
 // Runs without a window through the same view-model operations a user triggers, the file dialogs
 // answered with the given paths; without --import it works on the built-in sample episode.
 

@@ -48,6 +48,12 @@ constexpr FlagSpec kFlags[] = {
     {"--export-vertical", "OUT.mp4", kAutomation, true, "write the selected highlight as a 1080x1920 HEVC clip"},
     {"--export-fcpxml", "OUT.fcpxml", kAutomation, true, "write the episode as an FCPXML 1.11 timeline (Final Cut Pro)"},
     {"--export-xmeml", "OUT.xml", kAutomation, true, "write the episode as an XMEML 5 timeline (Premiere Pro, Resolve)"},
+    {"--punch-in", nullptr, kAutomation, false,
+     "timelines: zoom each speaker camera's cuts onto its speaker (wide cuts stay full frame)"},
+    {"--export-srt", "OUT.srt", kAutomation, true, "write the episode's captions as SubRip (SRT)"},
+    {"--export-vtt", "OUT.vtt", kAutomation, true, "write the episode's captions as WebVTT, speakers as voices"},
+    {"--export-transcript", "OUT.txt", kAutomation, true,
+     "write the transcript, one paragraph per speaker turn (JSON when OUT ends in .json)"},
 };
 
 // File names given without a flag that a launch accepts.

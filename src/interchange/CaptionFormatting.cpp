@@ -19,12 +19,6 @@ std::int64_t roundedMs(double seconds)
     return static_cast<std::int64_t>(ms);
 }
 
-void appendTwoDigits(std::string& out, std::int64_t value)
-{
-    out += static_cast<char>('0' + value / 10);
-    out += static_cast<char>('0' + value % 10);
-}
-
 std::string_view trimmed(std::string_view line)
 {
     while (!line.empty() && line.front() == ' ') line.remove_prefix(1);

@@ -9,9 +9,17 @@
 namespace orvane {
 namespace {
 
+// Plain printable ASCII without spaces at either end: what nearly every word is.
+bool isPlainWord(std::string_view text)
+{
+    return !text.empty() && text.front() != ' ' && text.back() != ' ' &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 // The word's lines joined by spaces: one printable line, or empty.
 std::string oneLine(std::string_view text)
 {
+    if (isPlainWord(text)) return std::string(text);
     std::string joined;
     for (const std::string& line : captionTextLines(text)) {
         if (!joined.empty()) joined += ' ';

@@ -8,17 +8,13 @@
 namespace orvane {
 namespace {
 
-void appendSubRipLine(std::string& out, std::string_view line)
+void appendSubRipLine(std::string& out, std::string line)
 {
-    std::size_t at = 0;
-    while (at < line.size()) {
-        if (line.compare(at, 3, "-->") == 0) {
-            out += "->";
-            at += 3;
-            continue;
-        }
-        out += line[at++];
+    // Repeated, since "--->" gives "-->" again after one pass.
+    for (std::size_t at = line.find("-->"); at != std::string::npos; at = line.find("-->")) {
+        line.replace(at, 3, "->");
     }
+    out += line;
     out += '\n';
 }
 

@@ -1,20 +1,14 @@
 #include "TranscriptWriter.h"
 
 #include "DocumentText.h"
-
-#include <nlohmann/json.hpp>
+#include "DoubleText.h"
+#include "XmlEscape.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace orvane {
 namespace {
-
-void appendTwoDigits(std::string& out, std::int64_t value)
-{
-    out += static_cast<char>('0' + value / 10);
-    out += static_cast<char>('0' + value % 10);
-}
 
 // [hh:mm:ss] of the whole seconds before `seconds`.
 void appendTurnTime(std::string& out, double seconds)
@@ -28,6 +22,34 @@ void appendTurnTime(std::string& out, double seconds)
     out += ':';
     appendTwoDigits(out, whole % 60);
     out += ']';
+}
+
+// A JSON string: quotes, backslashes and control characters escaped, bytes that are not UTF-8
+// dropped (a title from a file name may hold them).
+void appendJsonString(std::string& out, std::string_view text)
+{
+    out += '"';
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            ++at;
+        } else if (c < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+            ++at;
+        } else if (const std::size_t length = xmlCharacterLength(text, at); length > 0) {
+            out.append(text, at, length);
+            at += length;
+        } else {
+            ++at;
+        }
+    }
+    out += '"';
 }
 
 std::string turnText(const SpeakerTurn& turn)
@@ -72,23 +94,40 @@ std::string buildTranscriptText(std::span<const SpokenWord> words)
 
 std::string buildTranscriptJson(std::string_view title, std::span<const SpokenWord> words)
 {
-    nlohmann::ordered_json turns = nlohmann::ordered_json::array();
-    for (const SpeakerTurn& turn : speakerTurns(words)) {
-        nlohmann::ordered_json turnWords = nlohmann::ordered_json::array();
+    // Written directly rather than through a JSON tree: a two-hour episode has 20 000 words.
+    std::string out;
+    out.reserve(256 + words.size() * 96);
+    out += "{\n  \"title\": ";
+    appendJsonString(out, title);
+    out += ",\n  \"turns\": [";
+    const std::vector<SpeakerTurn> turns = speakerTurns(words);
+    for (std::size_t t = 0; t < turns.size(); ++t) {
+        const SpeakerTurn& turn = turns[t];
         double end = turn.words.front().end;
-        for (const SpokenWord& word : turn.words) {
-            turnWords.push_back({{"text", word.text}, {"start", word.start}, {"end", word.end}});
-            end = std::max(end, word.end);
+        for (const SpokenWord& word : turn.words) end = std::max(end, word.end);
+        out += t == 0 ? "\n    {\n      \"speaker\": " : ",\n    {\n      \"speaker\": ";
+        appendJsonString(out, turn.speaker);
+        out += ",\n      \"start\": ";
+        out += doubleText(turn.words.front().start);
+        out += ",\n      \"end\": ";
+        out += doubleText(end);
+        out += ",\n      \"text\": ";
+        appendJsonString(out, turnText(turn));
+        out += ",\n      \"words\": [";
+        for (std::size_t w = 0; w < turn.words.size(); ++w) {
+            const SpokenWord& word = turn.words[w];
+            out += w == 0 ? "\n        {\n          \"text\": " : ",\n        {\n          \"text\": ";
+            appendJsonString(out, word.text);
+            out += ",\n          \"start\": ";
+            out += doubleText(word.start);
+            out += ",\n          \"end\": ";
+            out += doubleText(word.end);
+            out += "\n        }";
         }
-        turns.push_back({{"speaker", turn.speaker},
-                         {"start", turn.words.front().start},
-                         {"end", end},
-                         {"text", turnText(turn)},
-                         {"words", std::move(turnWords)}});
+        out += turn.words.empty() ? "]\n    }" : "\n      ]\n    }";
     }
-    const nlohmann::ordered_json document = {{"title", std::string(title)}, {"turns", std::move(turns)}};
-    // Word texts are clean UTF-8 already; a title from a file name may not be.
-    return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    out += turns.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
 }
 
 } // namespace orvane

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace orvane {
 
@@ -18,6 +20,18 @@ std::optional<std::filesystem::path> chosenPath(const QString& file)
         return std::nullopt;
     }
     return std::filesystem::path(file.toStdString());
+}
+
+// A name typed without an extension takes the first one of the chosen file type, so the type
+// picked in the dialog decides the format ("episode" with WebVTT chosen gives episode.vtt).
+QString withChosenExtension(const QString& file, const QString& selectedFilter)
+{
+    if (file.isEmpty() || !QFileInfo(file).suffix().isEmpty()) {
+        return file;
+    }
+    static const QRegularExpression firstPattern(QStringLiteral(R"(\*\.(\w+))"));
+    const QRegularExpressionMatch match = firstPattern.match(selectedFilter);
+    return match.hasMatch() ? file + QLatin1Char('.') + match.captured(1) : file;
 }
 
 } // namespace
@@ -37,8 +51,10 @@ std::optional<std::filesystem::path> QtStudioDialogs::openProjectFile(const QStr
 std::optional<std::filesystem::path> QtStudioDialogs::saveFile(const QString& suggestedName,
                                                                const QString& filter)
 {
-    return chosenPath(QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
-                                                   suggestedName, filter));
+    QString selectedFilter;
+    const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), suggestedName,
+                                                      filter, &selectedFilter);
+    return chosenPath(withChosenExtension(file, selectedFilter));
 }
 
 } // namespace orvane

@@ -51,6 +51,10 @@ class StudioSettings;
 // derived values (StudioViewModelSelection.cpp), playback (StudioViewModelPlayback.cpp), import
 // and the analysis tool (StudioViewModelImport.cpp and companions), support notes and exports
 // (StudioViewModelExport.cpp; captions and transcripts in StudioViewModelEpisodeText.cpp).
+// Which caption format an export writes: the one its file name's extension names (.vtt gives
+// WebVTT, anything else SubRip), or the one asked for.
+enum class CaptionFileType { fromFileName, subRip, webVtt };
+
 class StudioViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(orvane::StudioProject project READ project WRITE setProject NOTIFY projectChanged)
@@ -200,9 +204,9 @@ public:
     // Exports.
     void exportSelectedClipHEVC();
     void exportXML(bool premiere);
-    // The episode's words as SRT or WebVTT captions (by the chosen file's extension), and as a
-    // transcript in plain text or JSON (likewise). Both read the project's own words.
-    void exportCaptions();
+    // The episode's words as SRT or WebVTT captions, and as a transcript in plain text or JSON
+    // (by the chosen file's extension). Both read the project's own words.
+    void exportCaptions(CaptionFileType type = CaptionFileType::fromFileName);
     void exportTranscript();
 
     // Project files (StudioViewModelProjects.cpp). An analysed episode is kept in a project file

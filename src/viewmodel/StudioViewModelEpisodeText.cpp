@@ -35,7 +35,7 @@ QString skippedNote(const SpokenWords& spoken)
 
 } // namespace
 
-void StudioViewModel::exportCaptions()
+void StudioViewModel::exportCaptions(CaptionFileType type)
 {
     const auto destination =
         services().dialogs->saveFile(QString::fromLatin1(kCaptionName), QString::fromLatin1(kCaptionFilter));
@@ -44,7 +44,9 @@ void StudioViewModel::exportCaptions()
     }
     const SpokenWords spoken = spokenWords(project().words, project().cameraSegments);
     const std::vector<CaptionCue> cues = buildCaptionCues(spoken.words);
-    const std::string document = hasExtension(*destination, "vtt") ? buildWebVtt(cues) : buildSubRip(cues);
+    const bool webVtt = type == CaptionFileType::webVtt ||
+                        (type == CaptionFileType::fromFileName && hasExtension(*destination, "vtt"));
+    const std::string document = webVtt ? buildWebVtt(cues) : buildSubRip(cues);
     if (const Status written = writeFileAtomically(*destination, document); !written) {
         showStatus(QStringLiteral("Caption write failed: ") + QString::fromStdString(written.error().message));
         return;

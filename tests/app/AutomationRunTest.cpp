@@ -152,6 +152,34 @@ TEST(AutomationRunTest, TimelineWriteThatFailsKeepsTheEarlierFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no partial file is left";
 }
 
+// Captions, transcript and a punch-in timeline of the sample in one run; the format is the flag's,
+// whatever the file is called. A caption file that cannot be written fails the run.
+TEST(AutomationRunTest, WritesCaptionsTranscriptAndPunchInTimelines)
+{
+    const auto folder = testmedia::scratchFolder("automation-episode-text");
+    const auto file = [&](const char* name) { return QString::fromStdString((folder / name).string()); };
+    const StudioRun run = runStudio({"--punch-in", "--export-fcpxml", file("punch.fcpxml"), "--export-srt", file("c.srt"),
+                                     "--export-vtt", file("c.txt"), "--export-transcript", file("t.json")});
+    ASSERT_EQ(run.exitCode, 0) << joined(run).toStdString();
+    EXPECT_EQ(run.lines, QStringList({"Saved punch.fcpxml (5 cam cuts, 4 hook markers)", "Saved c.srt (9 captions)",
+                                      "Saved c.txt (9 captions)", "Saved t.json (5 speaker turns, 49 words)"}));
+    const auto read = [&](const char* name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_NE(read("punch.fcpxml").find("<adjust-transform "), std::string::npos);
+    EXPECT_EQ(read("c.srt").rfind("1\n00:00:00,000 --> 00:00:06,400\n", 0), 0u);
+    EXPECT_EQ(read("c.txt").rfind("WEBVTT\n", 0), 0u);
+    EXPECT_NE(read("t.json").find("\"speaker\": \"Speaker D\""), std::string::npos);
+
+    const StudioRun full = runStudio({"--export-srt", file("full.srt")}, "/nonexistent/tessaly", 0);
+    EXPECT_EQ(full.exitCode, 1) << joined(full).toStdString();
+    EXPECT_EQ(full.lines, QStringList({"Caption write failed: Writing " + file("full.srt") + ": File too large"}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "full.srt"));
+
+    EXPECT_EQ(runStudio({"--punch-in"}).exitCode, 2);
+}
+
 // The built-in sample episode, one run per framing: a 3 s HEVC clip of 90 frames.
 class AutomationSampleTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
 

@@ -34,17 +34,17 @@ TEST(CaptionWriters, NoCuesGiveAnEmptySubRipAndAHeaderOnlyWebVtt)
 TEST(CaptionWriters, HostileTextStaysInsideItsCue)
 {
     const std::vector<CaptionCue> cues = {
-        {1.0, 2.0, "a --> b <i>&amp;</i>\x01\tc\r", "Dr <Who> & co\n"},
+        {1.0, 2.0, "a --> b <i>&amp;</i>\x01\tc\r ---->", "Dr <Who> & co\n"},
         {2.0, 3.0, "\n\n  \x02\n", "Speaker B"},  // nothing printable: left out
         {3.0, 4.0, "first\n\nsecond", ""},        // an empty line would end the cue
     };
     EXPECT_EQ(buildSubRip(cues),
-              "1\n00:00:01,000 --> 00:00:02,000\na -> b <i>&amp;</i> c\n\n"
+              "1\n00:00:01,000 --> 00:00:02,000\na -> b <i>&amp;</i> c ->\n\n"
               "2\n00:00:03,000 --> 00:00:04,000\nfirst\nsecond\n\n");
     EXPECT_EQ(buildWebVtt(cues),
               "WEBVTT\n"
               "\n00:00:01.000 --> 00:00:02.000\n"
-              "<v Dr &lt;Who&gt; &amp; co>a --&gt; b &lt;i&gt;&amp;amp;&lt;/i&gt; c</v>\n"
+              "<v Dr &lt;Who&gt; &amp; co>a --&gt; b &lt;i&gt;&amp;amp;&lt;/i&gt; c ----&gt;</v>\n"
               "\n00:00:03.000 --> 00:00:04.000\nfirst\nsecond\n");
 }
 

@@ -1,4 +1,5 @@
 #include "FcpxmlWriter.h"
+#include "PunchInFraming.h"
 #include "StudioProject.h"
 #include "XmemlWriter.h"
 
@@ -257,6 +258,25 @@ const std::vector<DocumentCase>& documentCases()
           "            <file id=\"file-1\"/>\n"},
          {"hasVideo=\"1\""},
          {"clipitem-v-"}},
+        {"PunchInTransformsSitBeforeTheMarkers",
+         [] {
+             Episode e;
+             e.fps = timelineRateForFps(29.97);
+             e.segments = {segment("Cam 1", "S0", 0.0, 50.0), segment("Wide", "S1", 50.0, 100.0)};
+             e.options.framings = {punchInFraming(1), punchInFraming(4)};
+             return e;
+         },
+         {"offset=\"0/30000s\" start=\"0/30000s\" duration=\"1500499/30000s\">\n"
+          "              <adjust-transform position=\"56.8889 0\" scale=\"2 2\"/>\n"
+          "              <chapter-marker start=",
+          "            <asset-clip name=\"Wide (S1)\" ref=\"r2\" offset=\"1500499/30000s\" start=\"1500499/30000s\" duration=\"1499498/30000s\">\n"
+          "            </asset-clip>\n"},
+         {"<file id=\"file-1\"><name>Ep148-4K-MultiCam.mp4</name>",
+          "</file>\n            <filter>\n              <effect>\n                <name>Basic Motion</name>\n"},
+         {},
+         {"<name>Wide (S1)</name>\n            <rate><timebase>30</timebase><ntsc>TRUE</ntsc></rate>\n"
+          "            <start>1499</start><end>2997</end><in>1499</in><out>2997</out>\n"
+          "            <file id=\"file-1\"/>\n            <filter>"}},
         {"DurationBelowHalfAFrameIsOneFrame",
          [] {
              Episode e;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <unistd.h>
 #include <iterator>
@@ -244,20 +245,20 @@ TEST_F(ExportCommandsFileTest, CaptionsAndTranscriptsOfTheSampleMatchTheGoldenFi
     const struct {
         const char* file;
         const char* golden;
-        void (StudioViewModel::*command)();
+        std::function<void(StudioViewModel&)> command;
         const char* status;
     } cases[] = {
-        {"episode.srt", "sample-episode.srt", &StudioViewModel::exportCaptions, "Saved episode.srt (9 captions)"},
-        {"episode.VTT", "sample-episode.vtt", &StudioViewModel::exportCaptions, "Saved episode.VTT (9 captions)"},
-        {"words.txt", "sample-episode-transcript.txt", &StudioViewModel::exportTranscript,
+        {"episode.srt", "sample-episode.srt", [](StudioViewModel& m) { m.exportCaptions(); }, "Saved episode.srt (9 captions)"},
+        {"episode.VTT", "sample-episode.vtt", [](StudioViewModel& m) { m.exportCaptions(); }, "Saved episode.VTT (9 captions)"},
+        {"words.txt", "sample-episode-transcript.txt", [](StudioViewModel& m) { m.exportTranscript(); },
          "Saved words.txt (5 speaker turns, 49 words)"},
-        {"words.json", "sample-episode-transcript.json", &StudioViewModel::exportTranscript,
+        {"words.json", "sample-episode-transcript.json", [](StudioViewModel& m) { m.exportTranscript(); },
          "Saved words.json (5 speaker turns, 49 words)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         studio.dialogs->answer = folder_ / c.file;
-        (studio.model.get()->*c.command)();
+        c.command(*studio.model);
         EXPECT_EQ(studio.status(), QString::fromUtf8(c.status));
         EXPECT_EQ(readFile(folder_ / c.file), readFile(golden / c.golden));
     }
