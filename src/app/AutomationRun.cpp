@@ -22,17 +22,22 @@ namespace {
 constexpr int kExitFailedStep = 1;
 constexpr int kExitUsage = 2;
 
-const QStringList kValueFlags{"--import", "--hook", "--mode", "--export-vertical", "--export-fcpxml",
+const QStringList kValueFlags{"--import", "--open", "--hook", "--mode", "--export-vertical", "--export-fcpxml",
                               "--export-xmeml"};
+const QStringList kSwitchFlags{"--reanalyse"};
 
 constexpr const char* kUsage =
-    "Usage: orvane [--import VIDEO] [--hook RANK] [--mode single|split|wide]\n"
+    "Usage: orvane [--import VIDEO | --open PROJECT.orvane] [--reanalyse] [--hook RANK] [--mode single|split|wide]\n"
     "              [--export-vertical OUT.mp4] [--export-fcpxml OUT.fcpxml] [--export-xmeml OUT.xml]\n"
     "\n"
     "Runs the studio without a window, for scripts that process a season of episodes.\n"
     "The steps run in this order, each as the matching command of the studio would:\n"
-    "  --import VIDEO            import VIDEO and analyse it locally; without it the built-in\n"
-    "                            sample episode is used\n"
+    "  --import VIDEO            import VIDEO and analyse it locally, or reopen its project file\n"
+    "                            (VIDEO.orvane) when that still fits the recording; without\n"
+    "                            --import or --open the built-in sample episode is used\n"
+    "  --open PROJECT.orvane     open a saved project (its analysis and edits)\n"
+    "  --reanalyse               analyse the recording again even when its project file fits;\n"
+    "                            with --open, the edits that still fit are kept\n"
     "  --hook RANK               select the highlight ranked RANK (default: the first)\n"
     "  --mode single|split|wide  framing of the vertical clip: Single 9:16, Split 2-Up or Wide\n"
     "                            (default: single)\n"
@@ -46,6 +51,8 @@ constexpr const char* kUsage =
 
 struct AutomationRequest {
     std::optional<std::filesystem::path> video;
+    std::optional<std::filesystem::path> project;
+    bool reanalyse = false;
     std::optional<qint64> hookRank;
     CropFramingMode mode = CropFramingMode::single916;
     std::optional<std::filesystem::path> verticalClip;
@@ -90,6 +97,10 @@ std::variant<AutomationRequest, QString> parseRequest(const QStringList& args)
             request.help = true;
             continue;
         }
+        if (flag == "--reanalyse") {
+            request.reanalyse = true;
+            continue;
+        }
         if (!kValueFlags.contains(flag)) {
             return QStringLiteral("Unknown argument %1").arg(flag);
         }
@@ -99,6 +110,8 @@ std::variant<AutomationRequest, QString> parseRequest(const QStringList& args)
         const QString value = args[++i];
         if (flag == "--import") {
             request.video = absolutePath(value);
+        } else if (flag == "--open") {
+            request.project = absolutePath(value);
         } else if (flag == "--hook") {
             bool ok = false;
             request.hookRank = value.toLongLong(&ok);
@@ -118,6 +131,12 @@ std::variant<AutomationRequest, QString> parseRequest(const QStringList& args)
         } else {
             request.xmeml = absolutePath(value);
         }
+    }
+    if (request.video && request.project) {
+        return QStringLiteral("--import and --open cannot be used together");
+    }
+    if (request.reanalyse && !request.video && !request.project) {
+        return QStringLiteral("--reanalyse needs --import or --open");
     }
     return request;
 }
@@ -168,7 +187,7 @@ public:
 
     int run()
     {
-        const bool ok = importVideo() && selectHook() && frame() &&
+        const bool ok = openProject() && importVideo() && selectHook() && frame() &&
                         exportTo(request_.verticalClip, [this] { model_.exportSelectedClipHEVC(); }) &&
                         exportTo(request_.fcpxml, [this] { model_.exportXML(false); }) &&
                         exportTo(request_.xmeml, [this] { model_.exportXML(true); });
@@ -176,11 +195,29 @@ public:
     }
 
 private:
+    bool openProject()
+    {
+        if (!request_.project) {
+            return true;
+        }
+        if (!model_.openProject(*request_.project)) {
+            return false;
+        }
+        if (!request_.reanalyse) {
+            return true;
+        }
+        model_.reanalyseEpisode();
+        waitUntilIdle(model_);
+        // A failed analysis keeps the project as it was; exporting it as re-analysed would be wrong.
+        return model_.statusMessage().value_or(QString()).startsWith(QStringLiteral("Analyzed locally"));
+    }
+
     bool importVideo()
     {
         if (!request_.video) {
             return true;
         }
+        model_.setReuseCachedAnalysis(!request_.reanalyse);
         dialogs_->video = request_.video;
         model_.openVideoPanel();
         waitUntilIdle(model_);
@@ -232,7 +269,8 @@ private:
 bool isAutomationRequest(const QStringList& args)
 {
     for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h" || (kValueFlags.contains(args[i]) && args[i] != "--mode")) {
+        if (args[i] == "--help" || args[i] == "-h" || kSwitchFlags.contains(args[i]) ||
+            (kValueFlags.contains(args[i]) && args[i] != "--mode")) {
             return true;
         }
     }

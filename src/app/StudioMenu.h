@@ -7,8 +7,9 @@ namespace orvane {
 
 class StudioViewModel;
 
-// The studio's menu bar: a File menu with import and the three exports, always enabled, each
-// calling one view-model operation. The shortcuts are also registered on shortcutHost, so they
+// The studio's menu bar: a File menu with import, the project commands (Open Project…, Open
+// Recent, Re-analyse Episode) and the three exports, always enabled, each calling one view-model
+// operation. The shortcuts are also registered on shortcutHost, so they
 // work wherever the menu bar is shown.
 QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost);
 
