@@ -26,6 +26,8 @@ constexpr int kExitUsage = 2;
 
 struct AutomationRequest {
     std::optional<std::filesystem::path> video;
+    std::optional<std::filesystem::path> project;
+    bool reanalyse = false;
     std::optional<qint64> hookRank;
     CropFramingMode mode = CropFramingMode::single916;
     std::optional<std::filesystem::path> verticalClip;
@@ -59,6 +61,11 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
         return std::nullopt;
     };
     request.video = path("--import");
+    request.project = path("--open");
+    request.reanalyse = commandLine.has(QStringLiteral("--reanalyse"));
+    if (request.video && request.project) {
+        return QStringLiteral("--import and --open cannot be used together");
+    }
     if (const auto hook = commandLine.value(QStringLiteral("--hook"))) {
         request.hookRank = readDecimalInteger(*hook);
         if (!request.hookRank) {
@@ -161,7 +168,7 @@ public:
 
     int run()
     {
-        const bool ok = importVideo() && selectHook() && frame() &&
+        const bool ok = openProject() && importVideo() && selectHook() && frame() &&
                         exportTo(request_.verticalClip, [this] { model_.exportSelectedClipHEVC(); }) &&
                         exportTo(request_.fcpxml, [this] { model_.exportXML(false); }) &&
                         exportTo(request_.xmeml, [this] { model_.exportXML(true); }) &&
@@ -172,11 +179,29 @@ public:
     }
 
 private:
+    bool openProject()
+    {
+        if (!request_.project) {
+            return true;
+        }
+        if (!model_.openProject(*request_.project)) {
+            return false;
+        }
+        if (!request_.reanalyse) {
+            return true;
+        }
+        model_.reanalyseEpisode();
+        waitUntilIdle(model_);
+        // A failed analysis keeps the project as it was; exporting it as re-analysed would be wrong.
+        return model_.statusMessage().value_or(QString()).startsWith(QStringLiteral("Analyzed locally"));
+    }
+
     bool importVideo()
     {
         if (!request_.video) {
             return true;
         }
+        model_.setReuseCachedAnalysis(!request_.reanalyse);
         dialogs_->video = request_.video;
         model_.openVideoPanel();
         waitUntilIdle(model_);

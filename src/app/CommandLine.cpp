@@ -43,7 +43,11 @@ constexpr FlagSpec kFlags[] = {
      "framing: Single 9:16, Split 2-Up or Wide (default single)"},
     // Automation: the studio's commands without a window, in this order.
     {"--import", "VIDEO", kAutomation, true,
-     "import VIDEO and analyse it locally (default: the built-in sample episode)"},
+     "import VIDEO and analyse it locally, or reopen its project file when that still fits the recording "
+     "(default: the built-in sample episode)"},
+    {"--open", "PROJECT.orvane", kAutomation, true, "open a saved project (its analysis and edits)"},
+    {"--reanalyse", nullptr, kAutomation, false,
+     "analyse the recording again even when its project file fits (edits that still fit are kept)"},
     {"--hook", "RANK", kAutomation, true, "select the highlight ranked RANK (default: the first)"},
     {"--export-vertical", "OUT.mp4", kAutomation, true, "write the selected highlight as a 1080x1920 HEVC clip"},
     {"--export-fcpxml", "OUT.fcpxml", kAutomation, true, "write the episode as an FCPXML 1.11 timeline (Final Cut Pro)"},

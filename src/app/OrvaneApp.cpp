@@ -3,6 +3,7 @@
 #include "RenderModes.h"
 #include "RenderRequest.h"
 #include "StudioFonts.h"
+#include "StudioSettings.h"
 #include "StudioStills.h"
 #include "StudioViewModel.h"
 #include "StudioWindow.h"
@@ -55,9 +56,19 @@ int OrvaneApp::runStudioWindow()
     // Lets the desktop match the window to the installed launcher entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     preloadStudioStills();
-    StudioWindow window(viewModel());
+    // The interactive run remembers: the last project, each project's choices, the window.
+    const auto settings = StudioSettings::forUser();
+    StudioViewModel& model = viewModel();
+    model.setSettings(settings);
+    StudioWindow window(model);
     window.showCentred();
-    return QApplication::exec();
+    if (const QByteArray geometry = settings->windowGeometry(); !geometry.isEmpty())
+        window.restoreGeometry(geometry);
+    model.restoreLastProject();
+    const int status = QApplication::exec();
+    settings->setWindowGeometry(window.saveGeometry());
+    settings->sync();
+    return status;
 }
 
 } // namespace orvane

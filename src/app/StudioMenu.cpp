@@ -5,6 +5,8 @@
 #include "StudioViewModel.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -53,6 +55,30 @@ QSettings studioSettings()
     return QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane Studio"));
 }
 
+// "Open Recent": the last projects, newest first, rebuilt each time it opens, and "Clear Menu".
+void addRecentProjectsMenu(QMenu& file, StudioViewModel& viewModel)
+{
+    QMenu* recent = file.addMenu(QStringLiteral("Open Recent"));
+    recent->setFont(file.font());
+    StudioViewModel* model = &viewModel;
+    auto rebuild = [recent, model] {
+        recent->clear();
+        for (const QString& project : model->recentProjects()) {
+            QAction* entry = recent->addAction(QFileInfo(project).fileName());
+            entry->setToolTip(project);
+            QObject::connect(entry, &QAction::triggered, model,
+                             [model, project] { model->openProject(std::filesystem::path(QFile::encodeName(project).toStdString())); });
+        }
+        if (!recent->isEmpty()) recent->addSeparator();
+        QAction* clear = recent->addAction(QStringLiteral("Clear Menu"));
+        clear->setEnabled(!model->recentProjects().isEmpty());
+        QObject::connect(clear, &QAction::triggered, model, [model] { model->clearRecentProjects(); });
+    };
+    QObject::connect(recent, &QMenu::aboutToShow, recent, rebuild);
+    QObject::connect(model, &StudioViewModel::recentProjectsChanged, recent, rebuild);
+    rebuild();
+}
+
 } // namespace
 
 QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost)
@@ -68,6 +94,10 @@ QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost)
     // Titles end in the ellipsis character; there is no command for a second window.
     QAction* import = addCommand(*file, shortcutHost, QStringLiteral("Import Multi-Cam Video\u2026"),
                                  QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* openProject = addCommand(*file, shortcutHost, QStringLiteral("Open Project\u2026"),
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    addRecentProjectsMenu(*file, viewModel);
+    QAction* reanalyse = addCommand(*file, shortcutHost, QStringLiteral("Re-analyse Episode"), QKeySequence());
     file->addSeparator();
     QAction* exportClip = addCommand(*file, shortcutHost, QStringLiteral("Export 9:16 HEVC Clip\u2026"),
                                      QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -94,6 +124,8 @@ QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost)
     QObject::connect(exportCaptions, &QAction::triggered, model, [model] { model->exportCaptions(); });
     QObject::connect(exportTranscript, &QAction::triggered, model, [model] { model->exportTranscript(); });
     QObject::connect(import, &QAction::triggered, model, [model] { model->openVideoPanel(); });
+    QObject::connect(openProject, &QAction::triggered, model, [model] { model->openProjectPanel(); });
+    QObject::connect(reanalyse, &QAction::triggered, model, [model] { model->reanalyseEpisode(); });
     QObject::connect(exportClip, &QAction::triggered, model, [model] { model->exportSelectedClipHEVC(); });
     QObject::connect(exportFinalCut, &QAction::triggered, model, [model] { model->exportXML(false); });
     QObject::connect(exportPremiere, &QAction::triggered, model, [model] { model->exportXML(true); });

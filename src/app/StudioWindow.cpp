@@ -2,6 +2,7 @@
 
 #include "CenterStageView.h"
 #include "CropPreviewWidget.h"
+#include "EpisodeEditing.h"
 #include "LiveCropPreview.h"
 #include "LivePreviewBox.h"
 #include "PlaybackShortcut.h"
@@ -29,6 +30,7 @@ StudioWindow::StudioWindow(StudioViewModel& viewModel, QWidget* parent)
     workspace_->stage().previewBox().setLivePreviewWidget(createLiveCropPreview(viewModel));
     installStudioSheets(*this, viewModel);
     installPlaybackShortcut(*this, viewModel);
+    installEpisodeEditing(*this, *workspace_, viewModel);
 }
 
 void StudioWindow::showCentred()

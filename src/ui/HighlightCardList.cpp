@@ -118,6 +118,14 @@ int HighlightCardList::cardAt(QPointF point) const
     return -1;
 }
 
+QRectF HighlightCardList::titleRect(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= cards_.size()) return {};
+    const QRectF card = cards_[static_cast<std::size_t>(index)].rect;
+    return QRectF(card.left() + textColumnLeft() - 4, card.top() + kPaddingV - 2, card.width() - textColumnLeft() - kPaddingH + 8,
+                  card.height() - 2 * kPaddingV + 4);
+}
+
 void HighlightCardList::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

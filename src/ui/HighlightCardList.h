@@ -24,6 +24,11 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
+    // The card under a point (list coordinates), or -1; the area of a card's title, for editing it
+    // in place.
+    int cardIndexAt(QPointF point) const { return cardAt(point); }
+    QRectF titleRect(int index) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -19,6 +19,8 @@ public:
 
     explicit HighlightsRailView(StudioViewModel& viewModel, QWidget* parent = nullptr);
 
+    HighlightCardList& cards() { return *cards_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

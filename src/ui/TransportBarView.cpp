@@ -31,9 +31,11 @@ constexpr double kStagePx = 11;
 constexpr double kProgressWidth = 96;
 constexpr double kProgressHeight = 4;
 constexpr double kProgressSpacing = 6;
+constexpr double kStopSide = 18;
 
 const QString kAudioLabel = QStringLiteral("Audio");
 const QString kReadoutSeparator = QStringLiteral("  /  ");
+const QString kLocateLink = QStringLiteral("Locate\u2026");
 
 QStringList audioOptionTitles()
 {
@@ -71,7 +73,8 @@ TransportBarView::TransportBarView(StudioViewModel& viewModel, QWidget* parent)
     for (auto signal : {&StudioViewModel::isPlayingChanged, &StudioViewModel::playheadSecondsChanged,
                         &StudioViewModel::selectedHookRankChanged, &StudioViewModel::projectChanged,
                         &StudioViewModel::statusMessageChanged, &StudioViewModel::isProcessingChanged,
-                        &StudioViewModel::analysisProgressChanged, &StudioViewModel::exportProgressChanged})
+                        &StudioViewModel::analysisProgressChanged, &StudioViewModel::exportProgressChanged,
+                        &StudioViewModel::isAnalysingChanged, &StudioViewModel::projectMissingRecordingChanged})
         connect(&viewModel_, signal, this, [this] { update(); });
     // The status text stays short; a failing tool's own words are one hover away.
     connect(&viewModel_, &StudioViewModel::statusDetailChanged, this, [this] { setToolTip(viewModel_.statusDetail()); });
@@ -126,8 +129,10 @@ void TransportBarView::paintEvent(QPaintEvent*)
 
     // Right to left: the audio group, the progress group while work runs, the flexible space.
     double groupsLeft = audioLeft;
-    if (viewModel_.isProcessing())
-        groupsLeft = paintProgress(painter, groupsLeft - kSpacing);
+    if (viewModel_.isProcessing()) {
+        paintStopButton(painter);
+        groupsLeft = paintProgress(painter, progressRight());
+    }
     paintStatus(painter, readoutRight + kSpacing + kStatusLead, groupsLeft - kSpacing - kMinFlexibleSpace - kSpacing);
 }
 
@@ -156,6 +161,33 @@ double TransportBarView::paintReadout(QPainter& painter)
     return left + textWidth;
 }
 
+double TransportBarView::progressRight() const
+{
+    const double right = audioGroupLeft() - kSpacing;
+    return viewModel_.isAnalysing() ? right - kStopSide - kProgressSpacing : right;
+}
+
+QRectF TransportBarView::stopButtonRect() const
+{
+    if (!viewModel_.isAnalysing()) return {};
+    return {audioGroupLeft() - kSpacing - kStopSide, (height() - kStopSide) / 2.0, kStopSide, kStopSide};
+}
+
+// A round button with a small square, as media players draw "stop".
+void TransportBarView::paintStopButton(QPainter& painter)
+{
+    const QRectF button = stopButtonRect();
+    if (button.isEmpty()) return;
+    painter.save();
+    painter.setPen(QPen(studioColor(StudioTheme::hairlineStrong), 1.0));
+    painter.setBrush(studioColor(stopPressed_ ? StudioTheme::hairline : StudioTheme::panel));
+    painter.drawEllipse(button.adjusted(0.5, 0.5, -0.5, -0.5));
+    const double square = 6;
+    fillRoundedRect(painter, QRectF(button.center().x() - square / 2, button.center().y() - square / 2, square, square), 1.0,
+                    studioColor(StudioTheme::vermilion));
+    painter.restore();
+}
+
 // The stage name and a thin bar, right-aligned at right; returns the group's left edge.
 double TransportBarView::paintProgress(QPainter& painter, double right)
 {
@@ -179,10 +211,20 @@ double TransportBarView::paintProgress(QPainter& painter, double right)
 
 void TransportBarView::paintStatus(QPainter& painter, double left, double right)
 {
+    locateLink_ = QRectF();
     const auto& message = viewModel_.statusMessage();
     if (!message || right <= left)
         return;
     const QFont font = studioFont(*this, StudioFontFace::system, kStatusPx, QFont::Normal);
+    if (viewModel_.projectMissingRecording()) {
+        const QFont linkFont = studioFont(*this, StudioFontFace::system, kStatusPx, QFont::DemiBold);
+        const double linkWidth = QFontMetricsF(linkFont, this).horizontalAdvance(kLocateLink);
+        locateLink_ = QRectF(right - linkWidth, 0, linkWidth + 1, height());
+        painter.setFont(linkFont);
+        painter.setPen(studioColor(StudioTheme::vermilion));
+        painter.drawText(locateLink_, Qt::AlignLeft | Qt::AlignVCenter, kLocateLink);
+        right -= linkWidth + kSpacing / 2;
+    }
     const QString shown = QFontMetricsF(font, this).elidedText(*message, Qt::ElideRight, right - left);
     painter.setFont(font);
     painter.setPen(studioColor(StudioTheme::textSecondary));
@@ -191,6 +233,15 @@ void TransportBarView::paintStatus(QPainter& painter, double left, double right)
 
 void TransportBarView::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && locateLink_.contains(event->position())) {
+        viewModel_.locateMissingRecording();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && stopButtonRect().contains(event->position())) {
+        stopPressed_ = true;
+        update();
+        return;
+    }
     if (event->button() != Qt::LeftButton || !playButtonRect().contains(event->position()))
         return;
     playPressed_ = true;
@@ -199,6 +250,13 @@ void TransportBarView::mousePressEvent(QMouseEvent* event)
 
 void TransportBarView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (stopPressed_) {
+        stopPressed_ = false;
+        update();
+        if (stopButtonRect().contains(event->position()))
+            viewModel_.cancelAnalysis();
+        return;
+    }
     if (!playPressed_)
         return;
     playPressed_ = false;

@@ -21,6 +21,10 @@ public:
     // "current  /  length": the playhead, then the selected clip's duration (the episode's
     // duration when no clip is selected), both as minutes, seconds and frames.
     QString readoutText() const;
+    // The button that stops a running analysis, beside its progress bar; empty while none runs.
+    QRectF stopButtonRect() const;
+    // The "Locate…" link after the status line while a project's recording is missing.
+    QRectF locateLinkRect() const { return locateLink_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,11 +39,15 @@ private:
     void paintPlayButton(QPainter& painter);
     double paintReadout(QPainter& painter);
     double paintProgress(QPainter& painter, double right);
+    double progressRight() const;
+    void paintStopButton(QPainter& painter);
     void paintStatus(QPainter& painter, double left, double right);
 
     StudioViewModel& viewModel_;
     SegmentedBar* audioChoice_ = nullptr;
     bool playPressed_ = false;
+    bool stopPressed_ = false;
+    QRectF locateLink_;
 };
 
 } // namespace orvane

@@ -29,7 +29,7 @@ struct ProjectChoices {
 };
 
 // What the studio remembers between runs, kept with QSettings in an INI file: by default
-// Orvane/Orvane.conf in the XDG config folder. The recent projects (newest first, at most
+// Orvane/Orvane.ini in the XDG config folder. The recent projects (newest first, at most
 // kMaxRecentProjects), the last open project, each project's choices (keyed by the project file's
 // path) and the window geometry, which is shared by all projects.
 class StudioSettings {

@@ -120,7 +120,9 @@ TEST(AutomationRunTest, HelpAndBadCommandLines)
     EXPECT_TRUE(help.lines.join('\n').contains("--export-vertical OUT.mp4")) << joined(help).toStdString();
 
     for (const QStringList& arguments : {QStringList{"--mode", "diagonal", "--export-fcpxml", "x.fcpxml"},
-                                         QStringList{"--import"}, QStringList{"--export-xmeml", "a.xml", "--shout"}}) {
+                                         QStringList{"--import"}, QStringList{"--export-xmeml", "a.xml", "--shout"},
+                                         QStringList{"--reanalyse", "--export-fcpxml", "x.fcpxml"},
+                                         QStringList{"--import", "a.mp4", "--open", "a.orvane"}}) {
         const StudioRun bad = runStudio(arguments);
         EXPECT_EQ(bad.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(bad.errors.contains("Usage: orvane")) << joined(bad).toStdString();
@@ -238,6 +240,24 @@ TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
     EXPECT_TRUE(missing.errors.contains("No highlight ranked 9")) << joined(missing).toStdString();
     EXPECT_FALSE(std::filesystem::exists(never));
 
+    // The first run left a project file beside the recording: --open uses it, and --import reuses
+    // it without the analysis tool (which does not exist here).
+    const auto project = folder / "episode.orvane";
+    ASSERT_TRUE(std::filesystem::exists(project));
+    const auto reopened = folder / "reopened.fcpxml";
+    const StudioRun open = runStudio({"--open", QString::fromStdString(project.string()), "--hook", "2", "--export-fcpxml",
+                                      QString::fromStdString(reopened.string())});
+    ASSERT_EQ(open.exitCode, 0) << joined(open).toStdString();
+    EXPECT_EQ(open.lines.value(0), "Opened episode.orvane");
+    EXPECT_TRUE(std::filesystem::exists(reopened));
+    const StudioRun cached = runStudio({"--import", QString::fromStdString(video.string()), "--export-fcpxml",
+                                        QString::fromStdString(reopened.string())});
+    ASSERT_EQ(cached.exitCode, 0) << joined(cached).toStdString();
+    EXPECT_TRUE(cached.lines.value(0).startsWith("Reopened episode.orvane")) << joined(cached).toStdString();
+    const StudioRun notThere = runStudio({"--open", QString::fromStdString((folder / "none.orvane").string())});
+    EXPECT_EQ(notThere.exitCode, 1) << joined(notThere).toStdString();
+    EXPECT_TRUE(notThere.lines.value(0).startsWith("Could not open none.orvane")) << joined(notThere).toStdString();
+
     // A failing analysis is a failed import: the earlier episode is not exported in its place.
     const auto brokenTool = folder / "broken" / "tessaly";
     std::filesystem::create_directories(brokenTool.parent_path());
@@ -247,7 +267,7 @@ TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
                                  "echo 'progress 0.2 Decoding audio' >&2\n"
                                  "exit 3\n";
     std::filesystem::permissions(brokenTool, std::filesystem::perms::owner_all);
-    const StudioRun failed = runStudio({"--import", QString::fromStdString(video.string()), "--export-fcpxml",
+    const StudioRun failed = runStudio({"--import", QString::fromStdString(video.string()), "--reanalyse", "--export-fcpxml",
                                         QString::fromStdString(never.string())},
                                        brokenTool);
     EXPECT_EQ(failed.exitCode, 1) << joined(failed).toStdString();

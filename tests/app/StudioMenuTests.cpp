@@ -28,11 +28,18 @@ public:
         return std::nullopt;
     }
 
+    std::optional<std::filesystem::path> openProjectFile(const QString&) override
+    {
+        ++openProjectCalls;
+        return std::nullopt;
+    }
+
     int openVideoCalls = 0;
+    int openProjectCalls = 0;
     QStringList saveFilters;
 };
 
-TEST(StudioMenu, FileMenuListsImportAndTheExportsWithTheirShortcuts)
+TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsWithTheirShortcuts)
 {
     QStandardPaths::setTestModeEnabled(true);
     QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane Studio")).clear();
@@ -46,16 +53,23 @@ TEST(StudioMenu, FileMenuListsImportAndTheExportsWithTheirShortcuts)
     EXPECT_EQ(file->title(), QStringLiteral("File"));
 
     const QList<QAction*> entries = file->actions();
-    ASSERT_EQ(entries.size(), 9);
-    const QStringList titles{QStringLiteral("Import Multi-Cam Video\u2026"), QString(),
+    ASSERT_EQ(entries.size(), 12);
+    const QStringList titles{QStringLiteral("Import Multi-Cam Video\u2026"), QStringLiteral("Open Project\u2026"),
+                             QStringLiteral("Open Recent"), QStringLiteral("Re-analyse Episode"), QString(),
                              QStringLiteral("Export 9:16 HEVC Clip\u2026"), QStringLiteral("Export Final Cut Pro XML\u2026"),
                              QStringLiteral("Export Premiere / Resolve XML\u2026"), QString(),
                              QStringLiteral("Export Captions\u2026"), QStringLiteral("Export Transcript\u2026"),
                              QStringLiteral("Punch-in camera cuts")};
-    const QList<QKeySequence> shortcuts{QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(), QKeySequence(Qt::CTRL | Qt::Key_E),
-                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), QKeySequence(),
-                                        QKeySequence(), QKeySequence(), QKeySequence(), QKeySequence()};
-    EXPECT_TRUE(entries.at(1)->isSeparator());
+    const QList<QKeySequence> shortcuts{QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+                                        QKeySequence(), QKeySequence(), QKeySequence(), QKeySequence(Qt::CTRL | Qt::Key_E),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), QKeySequence(), QKeySequence(),
+                                        QKeySequence(), QKeySequence(), QKeySequence()};
+    EXPECT_TRUE(entries.at(4)->isSeparator());
+    EXPECT_TRUE(entries.at(8)->isSeparator());
+    ASSERT_NE(entries.at(2)->menu(), nullptr);
+    // Without remembered projects the recent menu holds only a disabled "Clear Menu".
+    ASSERT_EQ(entries.at(2)->menu()->actions().size(), 1);
+    EXPECT_FALSE(entries.at(2)->menu()->actions().first()->isEnabled());
     for (qsizetype i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries.at(i)->text(), titles.at(i)) << i;
         EXPECT_EQ(entries.at(i)->shortcut(), shortcuts.at(i)) << i;
@@ -68,11 +82,15 @@ TEST(StudioMenu, FileMenuListsImportAndTheExportsWithTheirShortcuts)
     model.setIsProcessing(false);
     entries.at(0)->trigger();
     EXPECT_EQ(dialogs->openVideoCalls, 1);
-    entries.at(2)->trigger();
+    entries.at(1)->trigger();
+    EXPECT_EQ(dialogs->openProjectCalls, 1);
     entries.at(3)->trigger();
-    entries.at(4)->trigger();
+    EXPECT_EQ(model.statusMessage(), QStringLiteral("Nothing to re-analyse: import a recording first"));
+    entries.at(5)->trigger();
     entries.at(6)->trigger();
     entries.at(7)->trigger();
+    entries.at(9)->trigger();
+    entries.at(10)->trigger();
     ASSERT_EQ(dialogs->saveFilters.size(), 5);
     EXPECT_TRUE(dialogs->saveFilters.at(0).contains(QStringLiteral("*.mp4")));
     EXPECT_TRUE(dialogs->saveFilters.at(1).contains(QStringLiteral("*.fcpxml")));
@@ -81,7 +99,7 @@ TEST(StudioMenu, FileMenuListsImportAndTheExportsWithTheirShortcuts)
     EXPECT_EQ(dialogs->saveFilters.at(4), QStringLiteral("Plain Text (*.txt);;JSON Transcript (*.json)"));
 
     // The punch-in switch starts off, sets the view model, and is remembered for the next window.
-    QAction* punchIn = entries.at(8);
+    QAction* punchIn = entries.at(11);
     EXPECT_TRUE(punchIn->isCheckable());
     EXPECT_FALSE(punchIn->isChecked());
     EXPECT_FALSE(model.punchInCuts());

@@ -8,5 +8,6 @@ if(TARGET orvane_ui AND TARGET orvane_media_fake)
       ${CMAKE_CURRENT_LIST_DIR}/VuMeterTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/SheetTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlaybackShortcutTests.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/EpisodeEditingTests.cpp
     LIBS orvane_ui orvane_media_fake Qt6::Test)
 endif()

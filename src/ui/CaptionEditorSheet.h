@@ -1,0 +1,60 @@
+#pragma once
+
+#include "TranscriptWord.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+
+namespace orvane {
+
+class StudioButton;
+class StudioViewModel;
+
+// Correcting the captions of the selected highlight: its words phrase by phrase, one editable line
+// per phrase. Each word keeps its time, so a line must keep its number of words. "Save" applies
+// every changed line as one undo step; "Cancel" drops the changes.
+class CaptionEditorSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CaptionEditorSheet(StudioViewModel& viewModel, QWidget* parent = nullptr);
+
+    const std::vector<QLineEdit*>& phraseLines() const { return lines_; }
+    StudioButton& saveButton() { return *save_; }
+    // Applies the edited lines; false (and the faulty lines marked) when a line's word count changed.
+    bool apply();
+
+private:
+    StudioViewModel& viewModel_;
+    std::vector<std::vector<TranscriptWord>> phrases_;
+    std::vector<QLineEdit*> lines_;
+    QLabel* problem_ = nullptr;
+    StudioButton* save_ = nullptr;
+};
+
+// Presents the caption editor over `window` while the view model's showCaptionEditor is true;
+// closing it clears the flag.
+class CaptionEditorPresenter : public QObject {
+    Q_OBJECT
+
+public:
+    CaptionEditorPresenter(QWidget& window, StudioViewModel& viewModel);
+    CaptionEditorSheet* sheet() const { return sheet_; }
+
+private:
+    void sync();
+
+    QWidget& window_;
+    StudioViewModel& viewModel_;
+    QPointer<CaptionEditorSheet> sheet_;
+};
+
+CaptionEditorPresenter& installCaptionEditorSheet(QWidget& window, StudioViewModel& viewModel);
+
+} // namespace orvane
