@@ -1,11 +1,11 @@
 #include "AutomationRun.h"
 
+#include "LaunchFileOpening.h"
 #include "RenderRequest.h"
 #include "StudioDialogs.h"
 #include "StudioViewModel.h"
+#include "WaitUntilIdle.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 
 #include <cstdio>
@@ -25,6 +25,8 @@ constexpr int kExitUsage = 2;
 
 struct AutomationRequest {
     std::optional<std::filesystem::path> video;
+    // The file named without a flag, checked: a project to open or a recording to import.
+    std::optional<LaunchFile> launchFile;
     std::optional<qint64> hookRank;
     CropFramingMode mode = CropFramingMode::single916;
     std::optional<std::filesystem::path> verticalClip;
@@ -54,6 +56,8 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
         return std::nullopt;
     };
     request.video = path("--import");
+    if (request.video && !commandLine.files().isEmpty())
+        return QStringLiteral("%1 cannot be used with --import").arg(commandLine.files().first());
     if (const auto hook = commandLine.value(QStringLiteral("--hook"))) {
         request.hookRank = readDecimalInteger(*hook);
         if (!request.hookRank) {
@@ -79,22 +83,6 @@ public:
     std::optional<std::filesystem::path> video;
     std::optional<std::filesystem::path> destination;
 };
-
-// Lets queued work start, then runs the event loop until the view model is no longer busy.
-void waitUntilIdle(StudioViewModel& model)
-{
-    QCoreApplication::processEvents();
-    if (!model.isProcessing()) {
-        return;
-    }
-    QEventLoop loop;
-    QObject::connect(&model, &StudioViewModel::isProcessingChanged, &loop, [&] {
-        if (!model.isProcessing()) {
-            loop.quit();
-        }
-    });
-    loop.exec();
-}
 
 bool reportsSaved(const StudioViewModel& model)
 {
@@ -125,6 +113,12 @@ public:
 private:
     bool importVideo()
     {
+        if (request_.launchFile) {
+            if (openLaunchFileAndWait(model_, *request_.launchFile))
+                return true;
+            printLine(stderr, model_.statusMessage().value_or(QString()));
+            return false;
+        }
         if (!request_.video) {
             return true;
         }
@@ -184,7 +178,15 @@ int runAutomation(const CommandLine& commandLine)
         printLine(stderr, commandLineUsage());
         return kExitUsage;
     }
-    const AutomationRequest& request = std::get<AutomationRequest>(parsed);
+    AutomationRequest request = std::get<AutomationRequest>(parsed);
+    if (!commandLine.files().isEmpty()) {
+        auto file = checkLaunchFile(commandLine.files().first());
+        if (!file) {
+            printLine(stderr, QString::fromStdString(file.error().message));
+            return kExitFailedStep;
+        }
+        request.launchFile = std::move(file).value();
+    }
     // FFmpeg's progress chatter would drown the status lines.
     av_log_set_level(AV_LOG_ERROR);
     return AutomationSession(request).run();

@@ -1,5 +1,6 @@
 #include "OrvaneApp.h"
 
+#include "LaunchFileOpening.h"
 #include "RenderModes.h"
 #include "RenderRequest.h"
 #include "StudioFonts.h"
@@ -10,10 +11,13 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
+
 namespace orvane {
 namespace {
 
 constexpr double kApplicationFontPx = 13;
+constexpr int kExitFailedRun = 1;
 
 // Menus, tooltips and dialogs take the studio's system face too.
 void applyApplicationFont()
@@ -44,19 +48,33 @@ StudioViewModel& OrvaneApp::viewModel()
 int OrvaneApp::run(const CommandLine& commandLine)
 {
     applyApplicationFont();
+    std::optional<Result<LaunchFile>> launchFile;
+    if (!commandLine.files().isEmpty())
+        launchFile = checkLaunchFile(commandLine.files().first());
     // A render run draws with a view model of its own; the window's is never made.
-    if (commandLine.run == RunKind::render)
-        return runRenderRequest(renderRequestFrom(commandLine));
-    return runStudioWindow();
+    if (commandLine.run == RunKind::render) {
+        if (launchFile && !*launchFile) {
+            std::fprintf(stderr, "orvane: %s\n", launchFile->error().message.c_str());
+            return kExitFailedRun;
+        }
+        return runRenderRequest(renderRequestFrom(commandLine),
+                                launchFile ? std::optional(launchFile->value()) : std::nullopt);
+    }
+    return runStudioWindow(launchFile);
 }
 
-int OrvaneApp::runStudioWindow()
+int OrvaneApp::runStudioWindow(const std::optional<Result<LaunchFile>>& launchFile)
 {
     // Lets the desktop match the window to the installed launcher entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     preloadStudioStills();
     StudioWindow window(viewModel());
     window.showCentred();
+    // Once the window is up.
+    if (launchFile) {
+        QMetaObject::invokeMethod(
+            &viewModel(), [this, file = *launchFile] { startOpeningLaunchFile(viewModel(), file); }, Qt::QueuedConnection);
+    }
     return QApplication::exec();
 }
 

@@ -107,13 +107,9 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, AutomationSampleTest,
                                            std::pair{"wide", "Wide"}),
                          [](const auto& info) { return std::string(info.param.first); });
 
-// An imported recording, analysed by a stand-in tool that writes a one-clip plan.
-TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
+// A stand-in analysis tool in the folder that answers every import with a two-highlight plan.
+std::filesystem::path writeStandInTool(const std::filesystem::path& folder)
 {
-    const auto folder = testmedia::scratchFolder("automation-import");
-    const auto video = folder / "episode.mp4";
-    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i testsrc2=s=640x360:r=30:d=3 -f lavfi -i sine=frequency=440:duration=3 "
-                                  "-c:v libx264 -preset ultrafast -c:a aac -shortest " + video.string()));
     const auto tool = folder / "tessaly";
     std::ofstream(tool) << "#!/bin/sh\n"
                            "# analyze VIDEO --out DIR --top N --json\n"
@@ -127,6 +123,24 @@ TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
                            "{\"rank\":2,\"title\":\"Second Thought\",\"start\":1.0,\"end\":2.0}]}\n"
                            "PLAN\n";
     std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    return tool;
+}
+
+// A 3 s recording with picture and sound.
+std::filesystem::path writeRecording(const std::filesystem::path& folder)
+{
+    const auto video = folder / "episode.mp4";
+    EXPECT_TRUE(testmedia::ffmpeg("-f lavfi -i testsrc2=s=640x360:r=30:d=3 -f lavfi -i sine=frequency=440:duration=3 "
+                                  "-c:v libx264 -preset ultrafast -c:a aac -shortest " + video.string()));
+    return video;
+}
+
+// An imported recording, analysed by a stand-in tool that writes a one-clip plan.
+TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
+{
+    const auto folder = testmedia::scratchFolder("automation-import");
+    const auto video = writeRecording(folder);
+    const auto tool = writeStandInTool(folder);
 
     const auto clip = folder / "second.mp4";
     const auto timeline = folder / "episode.fcpxml";
@@ -153,16 +167,83 @@ TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
     EXPECT_TRUE(missing.errors.contains("No highlight ranked 9")) << joined(missing).toStdString();
     EXPECT_FALSE(std::filesystem::exists(never));
 
-    // A failing analysis is a failed import: the earlier episode is not exported in its place.
+    // A failing analysis is a failed import: the earlier episode is not exported in its place. The
+    // recording is a copy with no project beside it, which would otherwise be reopened unanalysed.
     const auto brokenTool = folder / "broken" / "tessaly";
     std::filesystem::create_directories(brokenTool.parent_path());
     std::ofstream(brokenTool) << "#!/bin/sh\nexit 3\n";
     std::filesystem::permissions(brokenTool, std::filesystem::perms::owner_all);
-    const StudioRun failed = runStudio({"--import", QString::fromStdString(video.string()), "--export-fcpxml",
+    const auto unanalysed = brokenTool.parent_path() / "episode.mp4";
+    std::filesystem::copy_file(video, unanalysed);
+    const StudioRun failed = runStudio({"--import", QString::fromStdString(unanalysed.string()), "--export-fcpxml",
                                         QString::fromStdString(never.string())},
                                        brokenTool);
     EXPECT_EQ(failed.exitCode, 1) << joined(failed).toStdString();
     EXPECT_FALSE(std::filesystem::exists(never));
+}
+
+// A file named without a flag takes the place of --import in the commands and of the sample in a
+// render; one that cannot be used stops the run before anything is written.
+TEST(AutomationRunTest, TheFileNamedWithoutAFlagIsOpenedOrRefusedWithTheReason)
+{
+    const auto folder = testmedia::scratchFolder("automation-launch-file");
+    const auto video = writeRecording(folder);
+    const auto tool = writeStandInTool(folder);
+    const QString videoArgument = QString::fromStdString(video.string());
+
+    const auto timeline = folder / "episode.fcpxml";
+    const StudioRun run = runStudio({videoArgument, "--export-fcpxml", QString::fromStdString(timeline.string())}, tool);
+    ASSERT_EQ(run.exitCode, 0) << joined(run).toStdString();
+    ASSERT_EQ(run.lines.size(), 3) << joined(run).toStdString();
+    EXPECT_TRUE(run.lines[1].startsWith("Analyzed locally")) << run.lines[1].toStdString();
+    EXPECT_EQ(run.lines[2], "Saved episode.fcpxml (0 cam cuts, 2 hook markers)");
+
+    // The import kept the episode in a project file beside the recording; named alone, it opens.
+    const auto project = folder / "episode.orvane";
+    ASSERT_TRUE(std::filesystem::exists(project)) << joined(run).toStdString();
+    const auto again = folder / "again.fcpxml";
+    const StudioRun reopened =
+        runStudio({QString::fromStdString(project.string()), "--export-fcpxml", QString::fromStdString(again.string())}, tool);
+    ASSERT_EQ(reopened.exitCode, 0) << joined(reopened).toStdString();
+    EXPECT_EQ(reopened.lines.value(0), "Opened episode.orvane") << joined(reopened).toStdString();
+    EXPECT_TRUE(std::filesystem::exists(again));
+
+    const auto still = folder / "episode.png";
+    const StudioRun render = runStudio({"--snapshot", QString::fromStdString(still.string()), videoArgument}, tool);
+    EXPECT_EQ(render.exitCode, 0) << joined(render).toStdString();
+    EXPECT_TRUE(std::filesystem::exists(still));
+
+    const StudioRun twice = runStudio({"--import", videoArgument, videoArgument, "--export-fcpxml", "x.fcpxml"}, tool);
+    EXPECT_EQ(twice.exitCode, 2) << joined(twice).toStdString();
+    EXPECT_TRUE(twice.errors.contains("cannot be used with --import")) << joined(twice).toStdString();
+
+    const auto never = folder / "never.fcpxml";
+    const auto neverStill = folder / "never.png";
+    const struct {
+        std::filesystem::path file;
+        const char* reason;
+    } badFiles[] = {{folder / "missing.orvane", "no such file"}, {folder, "it is a folder, not a file"}};
+    const auto notAProject = folder / "notes.orvane";
+    std::ofstream(notAProject) << "shopping list\n";
+    for (const auto& bad : badFiles) {
+        const QString expected =
+            QStringLiteral("Could not open %1: %2").arg(QString::fromStdString(bad.file.string()), bad.reason);
+        for (const QStringList& flags : {QStringList{"--export-fcpxml", QString::fromStdString(never.string())},
+                                         QStringList{"--snapshot", QString::fromStdString(neverStill.string())}}) {
+            const StudioRun refused = runStudio(QStringList(flags) << QString::fromStdString(bad.file.string()), tool);
+            EXPECT_EQ(refused.exitCode, 1) << flags[0].toStdString() << ": " << joined(refused).toStdString();
+            EXPECT_TRUE(refused.errors.contains(expected)) << joined(refused).toStdString();
+        }
+    }
+    // A file that is there but is not a project: the studio's own reading says why.
+    for (const QStringList& flags : {QStringList{"--export-fcpxml", QString::fromStdString(never.string())},
+                                     QStringList{"--snapshot", QString::fromStdString(neverStill.string())}}) {
+        const StudioRun refused = runStudio(QStringList(flags) << QString::fromStdString(notAProject.string()), tool);
+        EXPECT_EQ(refused.exitCode, 1) << flags[0].toStdString() << ": " << joined(refused).toStdString();
+        EXPECT_TRUE(refused.errors.contains("Could not open notes.orvane: ")) << joined(refused).toStdString();
+    }
+    EXPECT_FALSE(std::filesystem::exists(never));
+    EXPECT_FALSE(std::filesystem::exists(neverStill));
 }
 
 } // namespace
