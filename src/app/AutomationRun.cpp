@@ -1,12 +1,12 @@
 #include "AutomationRun.h"
 
 #include "MediaPlayerFactory.h"
+#include "LaunchFileOpening.h"
 #include "RenderRequest.h"
 #include "StudioDialogs.h"
 #include "StudioViewModel.h"
+#include "WaitUntilIdle.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 
 #include <cstdio>
@@ -28,6 +28,8 @@ struct AutomationRequest {
     std::optional<std::filesystem::path> video;
     std::optional<std::filesystem::path> project;
     bool reanalyse = false;
+    // The file named without a flag, checked: a project to open or a recording to import.
+    std::optional<LaunchFile> launchFile;
     std::optional<qint64> hookRank;
     CropFramingMode mode = CropFramingMode::single916;
     std::optional<std::filesystem::path> verticalClip;
@@ -66,6 +68,9 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
     if (request.video && request.project) {
         return QStringLiteral("--import and --open cannot be used together");
     }
+    if ((request.video || request.project) && !commandLine.files().isEmpty())
+        return QStringLiteral("%1 cannot be used with %2")
+            .arg(commandLine.files().first(), request.video ? QStringLiteral("--import") : QStringLiteral("--open"));
     if (const auto hook = commandLine.value(QStringLiteral("--hook"))) {
         request.hookRank = readDecimalInteger(*hook);
         if (!request.hookRank) {
@@ -127,22 +132,6 @@ public:
     std::optional<std::filesystem::path> destination;
 };
 
-// Lets queued work start, then runs the event loop until the view model is no longer busy.
-void waitUntilIdle(StudioViewModel& model)
-{
-    QCoreApplication::processEvents();
-    if (!model.isProcessing()) {
-        return;
-    }
-    QEventLoop loop;
-    QObject::connect(&model, &StudioViewModel::isProcessingChanged, &loop, [&] {
-        if (!model.isProcessing()) {
-            loop.quit();
-        }
-    });
-    loop.exec();
-}
-
 bool reportsSaved(const StudioViewModel& model)
 {
     return model.statusMessage().value_or(QString()).startsWith(QStringLiteral("Saved "));
@@ -198,6 +187,12 @@ private:
 
     bool importVideo()
     {
+        if (request_.launchFile) {
+            if (openLaunchFileAndWait(model_, *request_.launchFile))
+                return true;
+            printLine(stderr, model_.statusMessage().value_or(QString()));
+            return false;
+        }
         if (!request_.video) {
             return true;
         }
@@ -268,7 +263,15 @@ int runAutomation(const CommandLine& commandLine)
         printLine(stderr, commandLineUsage());
         return kExitUsage;
     }
-    const AutomationRequest& request = std::get<AutomationRequest>(parsed);
+    AutomationRequest request = std::get<AutomationRequest>(parsed);
+    if (!commandLine.files().isEmpty()) {
+        auto file = checkLaunchFile(commandLine.files().first());
+        if (!file) {
+            printLine(stderr, QString::fromStdString(file.error().message));
+            return kExitFailedStep;
+        }
+        request.launchFile = std::move(file).value();
+    }
     // FFmpeg's progress chatter would drown the status lines.
     av_log_set_level(AV_LOG_ERROR);
     return AutomationSession(request).run();

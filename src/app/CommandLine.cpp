@@ -60,8 +60,8 @@ constexpr FlagSpec kFlags[] = {
      "write the transcript, one paragraph per speaker turn (JSON when OUT ends in .json)"},
 };
 
-// File names given without a flag that a launch accepts.
-constexpr qsizetype kFilesAccepted = 0;
+// File names given without a flag that a launch accepts: the project or recording to open.
+constexpr qsizetype kFilesAccepted = 1;
 
 // Qt's own options, which QApplication takes out of the arguments itself. Each may also be
 // written with two dashes, and one that takes a value also as -option=value.
@@ -197,13 +197,15 @@ Result<CommandLine> parseCommandLine(const QStringList& arguments)
 QString commandLineUsage()
 {
     QString usage = QStringLiteral(
-        "Usage: orvane [FLAG [VALUE]]...\n"
+        "Usage: orvane [FLAG [VALUE]]... [FILE]\n"
         "\n"
         "Without arguments the studio window opens. Qt's own options (-platform, -style, ...) are\n"
         "accepted as well. --clip or --snapshot render the workspace of the built-in sample episode into\n"
         "PNG files and quit. --import, --hook and the exports run the studio's commands without a window,\n"
         "in the order listed, for scripts that process a season of episodes; without --import they work\n"
         "on the sample episode, and every status message is printed on its own line.\n"
+        "FILE, a project (.orvane) or a recording, is opened in the window, the render or the commands\n"
+        "instead of the sample episode; a recording is imported (as with --import).\n"
         "\n");
     qsizetype width = 0;
     const auto synopsis = [](const FlagSpec& flag) {

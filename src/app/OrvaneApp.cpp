@@ -1,5 +1,6 @@
 #include "OrvaneApp.h"
 
+#include "LaunchFileOpening.h"
 #include "RenderModes.h"
 #include "RenderRequest.h"
 #include "StudioFonts.h"
@@ -11,10 +12,13 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
+
 namespace orvane {
 namespace {
 
 constexpr double kApplicationFontPx = 13;
+constexpr int kExitFailedRun = 1;
 
 // Menus, tooltips and dialogs take the studio's system face too.
 void applyApplicationFont()
@@ -45,13 +49,22 @@ StudioViewModel& OrvaneApp::viewModel()
 int OrvaneApp::run(const CommandLine& commandLine)
 {
     applyApplicationFont();
+    std::optional<Result<LaunchFile>> launchFile;
+    if (!commandLine.files().isEmpty())
+        launchFile = checkLaunchFile(commandLine.files().first());
     // A render run draws with a view model of its own; the window's is never made.
-    if (commandLine.run == RunKind::render)
-        return runRenderRequest(renderRequestFrom(commandLine));
-    return runStudioWindow();
+    if (commandLine.run == RunKind::render) {
+        if (launchFile && !*launchFile) {
+            std::fprintf(stderr, "orvane: %s\n", launchFile->error().message.c_str());
+            return kExitFailedRun;
+        }
+        return runRenderRequest(renderRequestFrom(commandLine),
+                                launchFile ? std::optional(launchFile->value()) : std::nullopt);
+    }
+    return runStudioWindow(launchFile);
 }
 
-int OrvaneApp::runStudioWindow()
+int OrvaneApp::runStudioWindow(const std::optional<Result<LaunchFile>>& launchFile)
 {
     // Lets the desktop match the window to the installed launcher entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
@@ -64,7 +77,14 @@ int OrvaneApp::runStudioWindow()
     window.showCentred();
     if (const QByteArray geometry = settings->windowGeometry(); !geometry.isEmpty())
         window.restoreGeometry(geometry);
-    model.restoreLastProject();
+    // A file named at launch (the file manager's double click) wins over the last project; it is
+    // opened once the window is up.
+    if (launchFile) {
+        QMetaObject::invokeMethod(
+            &model, [&model, file = *launchFile] { startOpeningLaunchFile(model, file); }, Qt::QueuedConnection);
+    } else {
+        model.restoreLastProject();
+    }
     const int status = QApplication::exec();
     settings->setWindowGeometry(window.saveGeometry());
     settings->sync();

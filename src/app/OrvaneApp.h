@@ -1,8 +1,10 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "LaunchFile.h"
 
 #include <memory>
+#include <optional>
 
 namespace orvane {
 
@@ -18,11 +20,12 @@ public:
     StudioViewModel& viewModel();
 
     // Renders and returns when the command line asks for a render run; otherwise shows the studio
-    // window until the user quits. Returns the process's exit status.
+    // window until the user quits. A file named on the command line is opened in either (a project)
+    // or imported (a recording). Returns the process's exit status.
     int run(const CommandLine& commandLine);
 
 private:
-    int runStudioWindow();
+    int runStudioWindow(const std::optional<Result<LaunchFile>>& launchFile);
 
     std::unique_ptr<StudioViewModel> viewModel_;
 };

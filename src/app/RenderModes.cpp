@@ -1,6 +1,7 @@
 #include "RenderModes.h"
 
 #include "ClipFramePlan.h"
+#include "LaunchFileOpening.h"
 #include "PngFrameWriter.h"
 #include "StudioStills.h"
 #include "StudioViewModel.h"
@@ -78,7 +79,7 @@ int runSnapshot(const RenderRequest& request, StudioWorkspaceView& view)
 
 } // namespace
 
-int runRenderRequest(const RenderRequest& request)
+int runRenderRequest(const RenderRequest& request, const std::optional<LaunchFile>& launchFile)
 {
     // Every frame allocates a few same-sized multi-megabyte buffers (picture, filtered rows, PNG).
     // Served from the heap they are reused; mapped afresh each time, their page faults cost more
@@ -88,6 +89,8 @@ int runRenderRequest(const RenderRequest& request)
     preloadStudioStills();
     StudioViewModel viewModel;
     viewModel.setIsHeadlessSnapshot(true);
+    if (launchFile && !openLaunchFileAndWait(viewModel, *launchFile))
+        return reportFailures({viewModel.statusMessage().value_or(QStringLiteral("could not open the file"))});
     viewModel.setCropMode(request.cropMode);
     if (request.camera)
         if (const auto playhead = cameraPlayhead(viewModel.project(), *request.camera))

@@ -3,6 +3,8 @@
 add_library(orvane_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ClipFramePlan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LaunchFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LaunchFileOpening.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OrvaneApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngFrameWriter.cpp
@@ -11,6 +13,7 @@ add_library(orvane_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ShutdownSignals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StudioMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StudioWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WaitUntilIdle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowEdgeResizer.cpp
 )
 target_include_directories(orvane_shell PUBLIC ${CMAKE_CURRENT_LIST_DIR})

@@ -376,5 +376,69 @@ TEST(AutomationRunTest, ExportsNeverReplaceTheRecording)
     EXPECT_TRUE(testmedia::probe(video).contains("streams"));
 }
 
+// A file named without a flag takes the place of --import in the commands and of the sample in a
+// render; one that cannot be used stops the run before anything is written.
+TEST(AutomationRunTest, TheFileNamedWithoutAFlagIsOpenedOrRefusedWithTheReason)
+{
+    const auto folder = testmedia::scratchFolder("automation-launch-file");
+    const auto video = writeRecording(folder);
+    const auto tool = writePlanTool(folder);
+    const QString videoArgument = QString::fromStdString(video.string());
+
+    const auto timeline = folder / "episode.fcpxml";
+    const StudioRun run = runStudio({videoArgument, "--export-fcpxml", QString::fromStdString(timeline.string())}, tool);
+    ASSERT_EQ(run.exitCode, 0) << joined(run).toStdString();
+    ASSERT_EQ(run.lines.size(), 3) << joined(run).toStdString();
+    EXPECT_TRUE(run.lines[1].startsWith("Analyzed locally")) << run.lines[1].toStdString();
+    EXPECT_EQ(run.lines[2], "Saved episode.fcpxml (0 cam cuts, 2 hook markers)");
+
+    // The import kept the episode in a project file beside the recording; named alone, it opens.
+    const auto project = folder / "episode.orvane";
+    ASSERT_TRUE(std::filesystem::exists(project)) << joined(run).toStdString();
+    const auto again = folder / "again.fcpxml";
+    const StudioRun reopened =
+        runStudio({QString::fromStdString(project.string()), "--export-fcpxml", QString::fromStdString(again.string())}, tool);
+    ASSERT_EQ(reopened.exitCode, 0) << joined(reopened).toStdString();
+    EXPECT_EQ(reopened.lines.value(0), "Opened episode.orvane") << joined(reopened).toStdString();
+    EXPECT_TRUE(std::filesystem::exists(again));
+
+    const auto still = folder / "episode.png";
+    const StudioRun render = runStudio({"--snapshot", QString::fromStdString(still.string()), videoArgument}, tool);
+    EXPECT_EQ(render.exitCode, 0) << joined(render).toStdString();
+    EXPECT_TRUE(std::filesystem::exists(still));
+
+    const StudioRun twice = runStudio({"--import", videoArgument, videoArgument, "--export-fcpxml", "x.fcpxml"}, tool);
+    EXPECT_EQ(twice.exitCode, 2) << joined(twice).toStdString();
+    EXPECT_TRUE(twice.errors.contains("cannot be used with --import")) << joined(twice).toStdString();
+
+    const auto never = folder / "never.fcpxml";
+    const auto neverStill = folder / "never.png";
+    const struct {
+        std::filesystem::path file;
+        const char* reason;
+    } badFiles[] = {{folder / "missing.orvane", "no such file"}, {folder, "it is a folder, not a file"}};
+    const auto notAProject = folder / "notes.orvane";
+    std::ofstream(notAProject) << "shopping list\n";
+    for (const auto& bad : badFiles) {
+        const QString expected =
+            QStringLiteral("Could not open %1: %2").arg(QString::fromStdString(bad.file.string()), bad.reason);
+        for (const QStringList& flags : {QStringList{"--export-fcpxml", QString::fromStdString(never.string())},
+                                         QStringList{"--snapshot", QString::fromStdString(neverStill.string())}}) {
+            const StudioRun refused = runStudio(QStringList(flags) << QString::fromStdString(bad.file.string()), tool);
+            EXPECT_EQ(refused.exitCode, 1) << flags[0].toStdString() << ": " << joined(refused).toStdString();
+            EXPECT_TRUE(refused.errors.contains(expected)) << joined(refused).toStdString();
+        }
+    }
+    // A file that is there but is not a project: the studio's own reading says why.
+    for (const QStringList& flags : {QStringList{"--export-fcpxml", QString::fromStdString(never.string())},
+                                     QStringList{"--snapshot", QString::fromStdString(neverStill.string())}}) {
+        const StudioRun refused = runStudio(QStringList(flags) << QString::fromStdString(notAProject.string()), tool);
+        EXPECT_EQ(refused.exitCode, 1) << flags[0].toStdString() << ": " << joined(refused).toStdString();
+        EXPECT_TRUE(refused.errors.contains("Could not open notes.orvane: ")) << joined(refused).toStdString();
+    }
+    EXPECT_FALSE(std::filesystem::exists(never));
+    EXPECT_FALSE(std::filesystem::exists(neverStill));
+}
+
 } // namespace
 } // namespace orvane

@@ -134,8 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"unknownFlag", {"--verbose"}, std::nullopt, "unknown option --verbose"},
         CommandLineCase{"flagsAreCaseSensitive", {"--Clip", "d"}, std::nullopt, "unknown option --Clip"},
         CommandLineCase{"noEqualsForm", {"--snapshot=out.png"}, std::nullopt, "unknown option --snapshot=out.png"},
-        CommandLineCase{"strayFileName", {"episode.mp4"}, std::nullopt, "unexpected argument episode.mp4"},
-        CommandLineCase{"strayAfterAValue", {"--clip", "d", "more"}, std::nullopt, "unexpected argument more"},
+        CommandLineCase{"oneFileOpensInTheWindow", {"episode.orvane"}, RunKind::window},
+        CommandLineCase{"oneFileWithARender", {"--clip", "d", "episode.mp4"}, RunKind::render},
+        CommandLineCase{"aSecondFile", {"a.orvane", "b.mp4"}, std::nullopt, "unexpected argument b.mp4"},
+        CommandLineCase{"aSecondFileAfterAValue", {"--clip", "d", "a.mp4", "more"}, std::nullopt,
+                        "unexpected argument more"},
         CommandLineCase{"modeAlone", {"--mode"}, std::nullopt, "--mode needs a value (single|split|wide)"},
         CommandLineCase{"modeWithNothingToFrame", {"--mode", "wide"}, std::nullopt,
                         "--mode needs --clip, --snapshot, --import, --hook, --export-vertical, --export-fcpxml or "
@@ -164,6 +167,13 @@ TEST(CommandLineArguments, FirstOccurrenceCountsAndListedWordsComeBackAsListed)
     EXPECT_EQ(commandLine->value("--snapshot"), QStringLiteral("a.png"));
     EXPECT_FALSE(commandLine->value("--clip"));
     EXPECT_TRUE(commandLineUsage().contains("--export-vertical OUT.mp4"));
+}
+
+TEST(CommandLineArguments, TheFileComesBackAsGivenAndQtOptionValuesAreNotFiles)
+{
+    const auto commandLine = parseCommandLine({"orvane", "-platform", "offscreen", "My Episode.orvane"});
+    ASSERT_TRUE(commandLine.ok()) << commandLine.error().message;
+    EXPECT_EQ(commandLine->files(), QStringList{"My Episode.orvane"});
 }
 
 TEST(ClipFramePlan, FramesSpanTheRangeWithBothEndsIncluded)

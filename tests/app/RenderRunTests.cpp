@@ -125,7 +125,7 @@ TEST_F(RenderRun, BadCommandLinesStopWithTheUsage)
     const QString frames = path(QStringLiteral("frames"));
     for (const QStringList& arguments :
          {QStringList{QStringLiteral("--mode")}, QStringList{QStringLiteral("--snapshot")}, QStringList{QStringLiteral("--clip")},
-          QStringList{QStringLiteral("episode.mp4")}, QStringList{QStringLiteral("--shout")},
+          QStringList{QStringLiteral("a.orvane"), QStringLiteral("episode.mp4")}, QStringList{QStringLiteral("--shout")},
           QStringList{QStringLiteral("--clip"), frames, QStringLiteral("--mode"), QStringLiteral("bogus")}}) {
         const RunResult run = runStudio(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();

@@ -4,6 +4,7 @@ if(TARGET orvane_shell)
   orvane_add_test(NAME orvane_app_tests
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/AppTestMain.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/LaunchFileTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PngEncoderTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/RenderRequestTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/RenderRunTests.cpp
