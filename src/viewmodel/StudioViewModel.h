@@ -170,10 +170,15 @@ public:
     void copyCLICommand();
     // Support notes: the log file's location, or absent for a blank note.
     std::optional<std::filesystem::path> submitSupportNote(const QString& note);
+    // Whether the last submitted note was handed to a mail program (false when none was found).
+    bool supportMailOpened() const { return supportMailOpened_; }
 
     // Exports.
     void exportSelectedClipHEVC();
     void exportXML(bool premiere);
+    // Frames per second the last vertical export of a recording achieved in this session; absent
+    // before the first one (the sample's export measures nothing about the user's material).
+    std::optional<double> lastExportFps() const { return lastExportFps_; }
 
 signals:
     void projectChanged();
@@ -197,6 +202,7 @@ signals:
     void videoOutputChanged();
     void exportProgressChanged();
     void analysisProgressChanged();
+    void lastExportFpsChanged();
 
 private:
     // For the operations implemented in the import, support and export sources.
@@ -245,6 +251,8 @@ private:
     // Counts attaches, so a callback queued by a replaced player cannot move the playhead.
     std::uint64_t attachCount_ = 0;
 
+    bool supportMailOpened_ = false;
+    std::optional<double> lastExportFps_;
     double exportProgress_ = 0.0;
     double analysisProgress_ = 0.0;
     QString analysisStage_;

@@ -4,6 +4,7 @@
 #include "PlanMapping.h"
 #include "PlanReader.h"
 #include "ProcessRunner.h"
+#include "ProcessorName.h"
 #include "ShellQuote.h"
 #include "ToolLocator.h"
 
@@ -89,11 +90,15 @@ void StudioViewModel::importAndAnalyze(const fs::path& video)
         if (!plan) return fail(plan.error());
 
         const double asrRTFx = plan->timings.asrRTFx;
-        setProject(mapPlanToProject(std::move(plan).value(), video, project().metrics));
+        StudioProject imported = mapPlanToProject(std::move(plan).value(), video, project().metrics);
+        imported.metrics.siliconLabel = thisMachineProcessorName();
+        setProject(imported);
         attachPlayer(video, project().cleanAudioURL);
         const auto& hooks = project().hooks;
         setSelectedHookRank(hooks.empty() ? 1 : hooks.front().rank);
         setPlayheadSeconds(hooks.empty() ? 0.0 : hooks.front().start);
+        // The paused player shows its first frame; move it to the playhead so the picture matches.
+        player_->seek(playheadSeconds());
         showStatus(analyzedStatus(asrRTFx));
         setIsProcessing(false);
     });

@@ -5,6 +5,8 @@ add_library(orvane_viewmodel STATIC
   ${_orvane_viewmodel_concerns}
   ${CMAKE_CURRENT_LIST_DIR}/CaptionPhrase.h
   ${CMAKE_CURRENT_LIST_DIR}/Clipboard.h
+  ${CMAKE_CURRENT_LIST_DIR}/ProcessorName.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProcessorName.h
   ${CMAKE_CURRENT_LIST_DIR}/QtClipboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtClipboard.h
   ${CMAKE_CURRENT_LIST_DIR}/QtStudioDialogs.cpp
