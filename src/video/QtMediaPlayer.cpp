@@ -75,7 +75,8 @@ bool QtMediaPlayer::hasLoaded() const
 
 void QtMediaPlayer::mediaStatusChanged(QMediaPlayer::MediaStatus status)
 {
-    if (status != QMediaPlayer::LoadedMedia)
+    // A player asked to play while loading may go straight on to buffering.
+    if (!hasLoaded() || status == QMediaPlayer::InvalidMedia || (status != QMediaPlayer::LoadedMedia && !seekBeforeLoadMs_))
         return;
     if (tap_ && !player_.hasVideo())
         tap_->reportProblem(QStringLiteral("the file has no picture"));
