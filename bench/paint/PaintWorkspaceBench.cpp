@@ -2,8 +2,10 @@
 // moves 30 times a second and every view that reads it repaints, so one full paint has to stay well
 // under the 33 ms between ticks; the goal is under 8 ms for the whole window, leaving the main
 // thread mostly idle. Runs on the offscreen platform, where the live preview draws with QPainter.
+#include "CameraMonitorFeed.h"
 #include "CenterStageView.h"
 #include "CropPreviewWidget.h"
+#include "FakeMediaPlayerFactory.h"
 #include "LiveCropPreview.h"
 #include "LivePreviewBox.h"
 #include "StudioInspectorView.h"
@@ -12,10 +14,13 @@
 #include "TapeTimelineDeckView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -26,7 +31,8 @@ constexpr double kTickSeconds = 1.0 / 30.0;
 
 // The window's workspace with the live preview installed, laid out and shown off screen.
 struct Workspace {
-    StudioViewModel viewModel;
+    std::shared_ptr<FakeMediaPlayerFactory> players = std::make_shared<FakeMediaPlayerFactory>();
+    StudioViewModel viewModel{StudioServices{{}, {}, {}, players}};
     StudioWorkspaceView view{viewModel};
 
     Workspace()
@@ -92,6 +98,53 @@ void BM_PaintLivePreview(benchmark::State& state)
     });
 }
 BENCHMARK(BM_PaintLivePreview)->Unit(benchmark::kMillisecond);
+
+// A 1920 x 1080 recording frame with something in every part, so no cut is a flat colour.
+QImage recordingFrame(int serial)
+{
+    QImage frame(1920, 1080, QImage::Format_ARGB32);
+    QPainter painter(&frame);
+    QLinearGradient gradient(0, 0, 1920, 1080);
+    gradient.setColorAt(0, QColor(30, 40, 60));
+    gradient.setColorAt(1, QColor(200, 120, 60));
+    painter.fillRect(frame.rect(), gradient);
+    painter.fillRect(QRect(450 + serial % 30, 250, 400, 600), QColor(210, 60, 50));
+    painter.fillRect(QRect(1070 - serial % 30, 250, 400, 600), QColor(50, 90, 210));
+    return frame;
+}
+
+// The whole window while a recording plays: a new frame reaches the tap on every tick, the preview
+// draws it and the four monitors show their cuts of it, made aside ten times a second.
+void BM_PaintWorkspaceWithRecording(benchmark::State& state)
+{
+    Workspace workspace;
+    workspace.viewModel.attachPlayer("recording.mp4", std::nullopt);
+    FakeFrameTap& tap = *workspace.players->taps.back();
+    std::array<QImage, 4> frames{recordingFrame(0), recordingFrame(8), recordingFrame(16), recordingFrame(24)};
+    tap.pushFrame(frames[0]);
+    QImage image(workspace.view.size(), QImage::Format_ARGB32_Premultiplied);
+    // Wait until the monitors have their first cuts.
+    CameraMonitorFeed& feed = workspace.view.stage().monitorFeed();
+    QElapsedTimer waited;
+    waited.start();
+    bool cut = false;
+    QObject::connect(&feed, &CameraMonitorFeed::shotsChanged, [&] { cut = true; });
+    while (!cut && waited.elapsed() < 10000) {
+        workspace.view.render(&image);
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    double playhead = 11.4;
+    std::size_t serial = 0;
+    for (auto _ : state) {
+        tap.pushFrame(frames[++serial % frames.size()]);
+        workspace.tick(playhead);
+        workspace.view.render(&image);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["monitorsShowRecording"] = cut ? 1 : 0;
+}
+BENCHMARK(BM_PaintWorkspaceWithRecording)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

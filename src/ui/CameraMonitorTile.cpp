@@ -1,5 +1,6 @@
 #include "CameraMonitorTile.h"
 
+#include "CameraMonitorFeed.h"
 #include "ContinuousCorners.h"
 #include "ShapePainting.h"
 #include "StudioColors.h"
@@ -38,12 +39,16 @@ QRectF plateRect(const QFontMetricsF& metrics, const QString& text, QPointF orig
 
 } // namespace
 
-CameraMonitorTile::CameraMonitorTile(StudioViewModel& viewModel, qint64 camera, QString label, QWidget* parent)
+CameraMonitorTile::CameraMonitorTile(StudioViewModel& viewModel, qint64 camera, QString label, QWidget* parent,
+                                     CameraMonitorFeed* feed)
     : QWidget(parent)
     , viewModel_(viewModel)
     , camera_(camera)
     , label_(std::move(label))
+    , feed_(feed)
 {
+    if (feed_ != nullptr)
+        connect(feed_, &CameraMonitorFeed::shotsChanged, this, [this] { update(); });
     shownActive_ = isActive();
     // activeCamera follows the lock, the follow switch, the playhead and the project's segments;
     // the playhead moves 30 times a second, so only a change of the active state repaints.
@@ -104,17 +109,35 @@ void CameraMonitorTile::paintStill(QPainter& painter, const QRectF& face)
 {
     const double ratio = painter.device()->devicePixelRatioF();
     const QSize devicePx(qRound(face.width() * ratio), qRound(face.height() * ratio));
-    QPixmap still = stills_.coverPixmap(studioStillName(camera_), devicePx);
+    QPixmap still = facePicture(devicePx);
     still.setDevicePixelRatio(ratio);
     // Filling the rounded face with the picture keeps its corners antialiased, which a clip path
-    // would not.
+    // would not. A recording's cut made for an earlier size is stretched until the new one comes.
     painter.save();
     painter.setPen(Qt::NoPen);
     QBrush brush(still);
-    brush.setTransform(QTransform::fromTranslate(face.left(), face.top()));
+    QTransform place = QTransform::fromTranslate(face.left(), face.top());
+    if (still.size() != devicePx && !still.isNull())
+        place.scale(static_cast<double>(devicePx.width()) / still.width(),
+                    static_cast<double>(devicePx.height()) / still.height());
+    brush.setTransform(place);
     painter.setBrush(brush);
     painter.drawPath(continuousRoundedRect(face, kFaceRadius));
     painter.restore();
+}
+
+QPixmap CameraMonitorTile::facePicture(QSize devicePx)
+{
+    if (feed_ != nullptr && feed_->showsRecording()) {
+        QPixmap shot = feed_->shot(camera_, devicePx);
+        if (shot.isNull() && !devicePx.isEmpty()) {
+            // The first cut is a moment away; the sample's people must not stand in for it.
+            shot = QPixmap(devicePx);
+            shot.fill(studioColor(StudioTheme::monitorMatte));
+        }
+        return shot;
+    }
+    return stills_.coverPixmap(studioStillName(camera_), devicePx);
 }
 
 void CameraMonitorTile::paintCropMarker(QPainter& painter, const QRectF& face)

@@ -1,5 +1,6 @@
 #include "CenterStageView.h"
 
+#include "CameraMonitorFeed.h"
 #include "CameraMonitorTile.h"
 #include "LivePreviewBox.h"
 #include "StudioColors.h"
@@ -35,10 +36,12 @@ CenterStageView::CenterStageView(StudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent)
     , previewBox_(new LivePreviewBox(viewModel, this))
     , transport_(new TransportBarView(viewModel, this))
+    , monitorFeed_(new CameraMonitorFeed(viewModel, this))
 {
     for (std::size_t i = 0; i < monitors_.size(); ++i) {
         const auto camera = static_cast<qint64>(i + 1);
-        monitors_[i] = new CameraMonitorTile(viewModel, camera, QStringLiteral("Cam %1").arg(camera), this);
+        monitors_[i] = new CameraMonitorTile(viewModel, camera, QStringLiteral("Cam %1").arg(camera), this,
+                                             monitorFeed_);
     }
 }
 

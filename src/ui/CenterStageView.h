@@ -7,6 +7,7 @@
 
 namespace orvane {
 
+class CameraMonitorFeed;
 class CameraMonitorTile;
 class LivePreviewBox;
 class StudioViewModel;
@@ -22,6 +23,7 @@ public:
 
     LivePreviewBox& previewBox() { return *previewBox_; }
     const std::array<CameraMonitorTile*, 4>& monitors() const { return monitors_; }
+    CameraMonitorFeed& monitorFeed() { return *monitorFeed_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,6 +35,7 @@ private:
     std::array<CameraMonitorTile*, 4> monitors_{};
     LivePreviewBox* previewBox_ = nullptr;
     TransportBarView* transport_ = nullptr;
+    CameraMonitorFeed* monitorFeed_ = nullptr;
     QRectF stageHeading_;
     QRectF previewHeading_;
 };

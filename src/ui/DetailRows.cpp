@@ -16,4 +16,16 @@ std::array<DetailRow, 5> detailRows(const LocalBenchmarkMetrics& metrics)
     }};
 }
 
+std::vector<DetailRow> recordingDetailRows(const LocalBenchmarkMetrics& metrics, std::optional<double> measuredFps,
+                                           const QString& processorName)
+{
+    const auto common = detailRows(metrics);
+    std::vector<DetailRow> rows(common.begin(), common.end() - 1);
+    rows.push_back({QStringLiteral("Vertical Export Throughput"),
+                    measuredFps ? QString::asprintf("%.0f fps measured", *measuredFps)
+                                : QStringLiteral("not measured yet")});
+    rows.push_back({QStringLiteral("Processor"), processorName});
+    return rows;
+}
+
 } // namespace orvane

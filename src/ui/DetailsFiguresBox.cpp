@@ -1,6 +1,6 @@
 #include "DetailsFiguresBox.h"
 
-#include "DetailRows.h"
+#include "ProcessorName.h"
 #include "ShapePainting.h"
 #include "SheetParts.h"
 #include "StudioColors.h"
@@ -18,14 +18,27 @@ constexpr double kPadding = 12;
 constexpr double kRowSpacing = 8;
 constexpr double kRadius = 8;
 constexpr double kTextPx = 12.5;
-constexpr int kRowCount = 5;
 
 } // namespace
 
 DetailsFiguresBox::DetailsFiguresBox(StudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel)
 {
-    connect(&viewModel_, &StudioViewModel::projectChanged, this, [this] { update(); });
+    for (auto signal : {&StudioViewModel::projectChanged, &StudioViewModel::lastExportFpsChanged})
+        connect(&viewModel_, signal, this, [this] {
+            updateGeometry();
+            update();
+        });
+}
+
+std::vector<DetailRow> DetailsFiguresBox::rows() const
+{
+    const StudioProject& project = viewModel_.project();
+    if (project.sourceURL)
+        return recordingDetailRows(project.metrics, viewModel_.lastExportFps(),
+                                   QString::fromStdString(thisMachineProcessorName()));
+    const auto sample = detailRows(project.metrics);
+    return {sample.begin(), sample.end()};
 }
 
 double DetailsFiguresBox::rowHeight() const
@@ -37,7 +50,8 @@ double DetailsFiguresBox::rowHeight() const
 
 QSize DetailsFiguresBox::sizeHint() const
 {
-    const double height = 2 * kPadding + kRowCount * rowHeight() + (kRowCount - 1) * kRowSpacing;
+    const auto count = static_cast<double>(rows().size());
+    const double height = 2 * kPadding + count * rowHeight() + (count - 1) * kRowSpacing;
     return {kSheetContentWidth, static_cast<int>(std::ceil(height))};
 }
 
@@ -53,7 +67,7 @@ void DetailsFiguresBox::paintEvent(QPaintEvent*)
     const QFont valueFont = studioFont(*this, StudioFontFace::monospaced, kTextPx, QFont::DemiBold);
     const double row = rowHeight();
     double y = kPadding;
-    for (const DetailRow& detail : detailRows(viewModel_.project().metrics)) {
+    for (const DetailRow& detail : rows()) {
         const QRectF line(kPadding, y, box.width() - 2 * kPadding, row);
         painter.setFont(titleFont);
         painter.setPen(studioColor(StudioTheme::textSecondary));

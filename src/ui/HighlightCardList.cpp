@@ -1,5 +1,7 @@
 #include "HighlightCardList.h"
 
+#include "CameraMonitorFeed.h"
+#include "HighlightThumbnails.h"
 #include "ShapePainting.h"
 #include "StudioColors.h"
 #include "StudioFonts.h"
@@ -59,6 +61,11 @@ HighlightCardList::HighlightCardList(StudioViewModel& viewModel, QWidget* parent
     setSizePolicy(policy);
     connect(&viewModel_, &StudioViewModel::projectChanged, this, &HighlightCardList::relayout);
     connect(&viewModel_, &StudioViewModel::selectedHookRankChanged, this, &HighlightCardList::relayout);
+    thumbnails_ = new HighlightThumbnails(viewModel_, this);
+    connect(thumbnails_, &HighlightThumbnails::picturesChanged, this, [this] {
+        avatars_.clear();
+        update();
+    });
 }
 
 std::vector<HighlightCardList::CardLayout> HighlightCardList::layoutCards(double width) const
@@ -169,7 +176,7 @@ void HighlightCardList::paintCard(QPainter& painter, std::size_t index, const Ca
     paintRank(painter, row, clip.rank, card.selected);
     const QRectF avatar(row.left() + kRankWidth + kRowSpacing, row.center().y() - kAvatarSide / 2, kAvatarSide,
                         kAvatarSide);
-    paintAvatar(painter, avatar, avatarCamera(clip));
+    paintAvatar(painter, avatar, clip);
     paintText(painter, QRectF(card.rect.left() + textColumnLeft(), row.top(), row.right() - (card.rect.left() + textColumnLeft()), row.height()),
               index, card);
 
@@ -188,18 +195,24 @@ void HighlightCardList::paintRank(QPainter& painter, const QRectF& row, qint64 r
                      QStringLiteral("%1.").arg(rank));
 }
 
-QPixmap HighlightCardList::avatarPixmap(qint64 camera, double devicePixelRatio)
+QPixmap HighlightCardList::avatarPixmap(const ViralHookClip& clip, double devicePixelRatio)
 {
+    const qint64 camera = avatarCamera(clip);
     const int sidePx = qRound(kAvatarSide * devicePixelRatio);
-    const auto key = std::make_pair(camera, sidePx);
+    const QImage recording = thumbnails_->pictureAt(clip.start);
+    // The stills depend on the camera alone; a recording's picture on the time too.
+    const auto key = std::make_tuple(camera, sidePx, recording.isNull() ? -1.0 : clip.start);
     if (const auto found = avatars_.find(key); found != avatars_.end())
         return found->second;
+    const QImage face = recording.isNull()
+        ? scaledToCover(studioStillImage(studioStillName(camera)), QSize(sidePx, sidePx))
+        : CameraMonitorFeed::cameraShot(recording, camera, QSize(sidePx, sidePx));
     QImage round(sidePx, sidePx, QImage::Format_ARGB32_Premultiplied);
     round.fill(Qt::transparent);
     QPainter painter(&round);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QBrush(scaledToCover(studioStillImage(studioStillName(camera)), QSize(sidePx, sidePx))));
+    painter.setBrush(QBrush(face));
     painter.drawEllipse(QRectF(0, 0, sidePx, sidePx));
     painter.end();
     QPixmap pixmap = QPixmap::fromImage(round);
@@ -208,9 +221,9 @@ QPixmap HighlightCardList::avatarPixmap(qint64 camera, double devicePixelRatio)
     return pixmap;
 }
 
-void HighlightCardList::paintAvatar(QPainter& painter, const QRectF& box, qint64 camera)
+void HighlightCardList::paintAvatar(QPainter& painter, const QRectF& box, const ViralHookClip& clip)
 {
-    painter.drawPixmap(box.topLeft(), avatarPixmap(camera, painter.device()->devicePixelRatioF()));
+    painter.drawPixmap(box.topLeft(), avatarPixmap(clip, painter.device()->devicePixelRatioF()));
     painter.setPen(QPen(studioColor(StudioTheme::hairline), 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(box);

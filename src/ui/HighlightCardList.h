@@ -6,14 +6,18 @@
 #include <QWidget>
 
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace orvane {
 
+class HighlightThumbnails;
 class StudioViewModel;
+struct ViralHookClip;
 
 // The rail's column of highlight cards, one per hook of the project, painted in one pass. A click
-// anywhere on a card selects its hook.
+// anywhere on a card selects its hook. An imported recording's cards show its picture at each
+// highlight's start; the sample's show the stills.
 class HighlightCardList : public QWidget {
     Q_OBJECT
 
@@ -47,14 +51,16 @@ private:
     int cardAt(QPointF point) const;
     void paintCard(QPainter& painter, std::size_t index, const CardLayout& card);
     void paintRank(QPainter& painter, const QRectF& row, qint64 rank, bool selected);
-    void paintAvatar(QPainter& painter, const QRectF& box, qint64 camera);
+    void paintAvatar(QPainter& painter, const QRectF& box, const ViralHookClip& clip);
     void paintText(QPainter& painter, const QRectF& column, std::size_t index, const CardLayout& card);
-    QPixmap avatarPixmap(qint64 camera, double devicePixelRatio);
+    QPixmap avatarPixmap(const ViralHookClip& clip, double devicePixelRatio);
 
     StudioViewModel& viewModel_;
     std::vector<CardLayout> cards_;
     int pressedCard_ = -1;
-    std::map<std::pair<qint64, int>, QPixmap> avatars_;
+    // Per camera and size for the sample's stills; per start time too for a recording's pictures.
+    std::map<std::tuple<qint64, int, double>, QPixmap> avatars_;
+    HighlightThumbnails* thumbnails_ = nullptr;
 };
 
 } // namespace orvane

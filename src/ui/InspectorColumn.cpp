@@ -1,6 +1,7 @@
 #include "InspectorColumn.h"
 
 #include "AnalogVUMeterView.h"
+#include "RecordingSound.h"
 #include "FramingControl.h"
 #include "InspectorLinkRow.h"
 #include "StudioButton.h"
@@ -75,8 +76,10 @@ InspectorColumn::InspectorColumn(StudioViewModel& viewModel, QWidget* parent)
                         &StudioViewModel::enableBroadcastCaptionsChanged})
         connect(&viewModel_, signal, this, &InspectorColumn::syncFromViewModel);
     for (auto signal : {&StudioViewModel::playheadSecondsChanged, &StudioViewModel::enableDeepFilterNetChanged,
-                        &StudioViewModel::audioModeChanged})
+                        &StudioViewModel::audioModeChanged, &StudioViewModel::projectChanged,
+                        &StudioViewModel::cleanAudioPlayerChanged})
         connect(&viewModel_, signal, this, &InspectorColumn::syncMeter);
+    connect(&RecordingSound::of(viewModel_), &RecordingSound::levelsChanged, this, &InspectorColumn::syncMeter);
     syncFromViewModel();
     syncMeter();
     contentHeight_ = layOut(width());
@@ -91,7 +94,13 @@ void InspectorColumn::syncFromViewModel()
 
 void InspectorColumn::syncMeter()
 {
-    meter_->setLevel(vuNeedleLevel(viewModel_.playheadSeconds(), viewModel_.enableDeepFilterNet()));
+    if (viewModel_.project().sourceURL) {
+        // A recording's needle follows what is heard; it rests until the sound has been measured.
+        const auto rms = RecordingSound::of(viewModel_).monitoredRms(viewModel_.playheadSeconds());
+        meter_->setLevel(rms ? vuLevelForRms(*rms) : 0.0);
+    } else {
+        meter_->setLevel(vuNeedleLevel(viewModel_.playheadSeconds(), viewModel_.enableDeepFilterNet()));
+    }
     meter_->setCleanActive(vuIsCleanActive(viewModel_.enableDeepFilterNet(), viewModel_.audioMode()));
 }
 

@@ -22,7 +22,7 @@ LocalDetailsSheetView::LocalDetailsSheetView(StudioViewModel& viewModel, QWidget
     header->addWidget(done_);
     column->addLayout(header);
 
-    column->addWidget(makeSheetParagraph(QStringLiteral("Every step runs directly on your Mac. Zero video, audio, or "
+    column->addWidget(makeSheetParagraph(QStringLiteral("Every step runs directly on this computer. Zero video, audio, or "
                                                         "transcript bytes leave this machine."),
                                          12.5, StudioTheme::textSecondary, this));
     column->addWidget(new DetailsFiguresBox(viewModel, this));

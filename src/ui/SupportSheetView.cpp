@@ -26,7 +26,7 @@ SupportSheetView::SupportSheetView(StudioViewModel& viewModel, QWidget* parent)
     column->addLayout(header);
 
     column->addWidget(makeSheetParagraph(
-        QStringLiteral("All video, audio, and transcripts stay on your Mac. Send a feature request or bug note "
+        QStringLiteral("All video, audio, and transcripts stay on this computer. Send a feature request or bug note "
                        "directly to %1.")
             .arg(QString::fromLatin1(kSupportAddress)),
         12.5, StudioTheme::textSecondary, this));
@@ -56,7 +56,12 @@ QPlainTextEdit& SupportSheetView::noteEdit()
 
 QString SupportSheetView::confirmationText() const
 {
-    return savedLogPath_ ? QStringLiteral("Saved to %1 & opened Mail").arg(*savedLogPath_) : QString();
+    if (!savedLogPath_)
+        return {};
+    if (mailOpened_)
+        return QStringLiteral("Saved to %1 & opened Mail").arg(*savedLogPath_);
+    return QStringLiteral("Saved to %1 \u00B7 no mail program found, write to %2")
+        .arg(*savedLogPath_, QString::fromLatin1(kSupportAddress));
 }
 
 void SupportSheetView::refresh()
@@ -73,6 +78,7 @@ void SupportSheetView::sendNote()
     if (!logFile)
         return;
     savedLogPath_ = QString::fromStdString(logFile->filename().string());
+    mailOpened_ = viewModel_.supportMailOpened();
     noteEdit().clear();
     refresh();
 }

@@ -25,7 +25,8 @@ public:
     QPlainTextEdit& noteEdit();
     StudioButton& sendButton() { return *send_; }
     StudioButton& closeButton() { return *close_; }
-    // "Saved to <file> & opened Mail" once a note was logged; empty before.
+    // "Saved to <file> & opened Mail" once a note was logged and a mail program took it; without
+    // a mail program it says so and names the address to write to. Empty before.
     QString confirmationText() const;
     const std::optional<QString>& savedLogPath() const { return savedLogPath_; }
 
@@ -39,6 +40,7 @@ private:
     StudioButton* send_ = nullptr;
     StudioButton* close_ = nullptr;
     std::optional<QString> savedLogPath_;
+    bool mailOpened_ = false;
 };
 
 } // namespace orvane

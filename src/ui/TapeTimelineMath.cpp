@@ -14,14 +14,14 @@ double clampUnit(double value)
     return std::clamp(value, 0.0, 1.0);
 }
 
+} // namespace
+
 bool isLiveAt(double seconds, const std::vector<CameraSwitchSegment>& spans)
 {
     return std::any_of(spans.begin(), spans.end(), [seconds](const CameraSwitchSegment& span) {
         return span.start <= seconds && seconds <= span.end;
     });
 }
-
-} // namespace
 
 double timelineTotalSeconds(const StudioProject& project)
 {

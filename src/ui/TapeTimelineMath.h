@@ -52,6 +52,9 @@ const std::array<WaveformTrackRow, 2>& waveformTrackRows();
 std::vector<CameraSwitchSegment> trackActiveSpans(const std::vector<CameraSwitchSegment>& segments,
                                                   const WaveformTrackRow& row);
 
+// Whether some span holds the time, both ends included: the track's bar there is live.
+bool isLiveAt(double seconds, const std::vector<CameraSwitchSegment>& spans);
+
 struct WaveformBar {
     double x = 0.0;
     double y = 0.0;

@@ -1,5 +1,7 @@
 #include "TapeTracksView.h"
 
+#include "MeasuredWaveform.h"
+#include "RecordingSound.h"
 #include "StudioColors.h"
 #include "StudioViewModel.h"
 #include "TapeTimelineMath.h"
@@ -25,6 +27,10 @@ TapeTracksView::TapeTracksView(StudioViewModel& viewModel, QWidget* parent)
         update();
     });
     connect(&viewModel_, &StudioViewModel::playheadSecondsChanged, this, [this] { update(); });
+    connect(&RecordingSound::of(viewModel_), &RecordingSound::levelsChanged, this, [this] {
+        tracksCache_ = QPixmap();
+        update();
+    });
 }
 
 QRectF TapeTracksView::rowRect(int row) const
@@ -67,9 +73,21 @@ void TapeTracksView::paintTracks(QPainter& painter)
     const StudioProject& project = viewModel_.project();
     const double total = timelineTotalSeconds(project);
     const auto& rows = waveformTrackRows();
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        paintWaveformTrackRow(painter, *this, rowRect(static_cast<int>(i)), rows[i],
-                              trackActiveSpans(project.cameraSegments, rows[i]), total);
+    const std::vector<SoundLevels>* sound = RecordingSound::of(viewModel_).recordingLevels();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QRectF row = rowRect(static_cast<int>(i));
+        const auto spans = trackActiveSpans(project.cameraSegments, rows[i]);
+        if (sound == nullptr) {
+            paintWaveformTrackRow(painter, *this, row, rows[i], spans, total);
+            continue;
+        }
+        // One sound track per microphone gives each speaker its own; else the mix, masked.
+        const bool ownTrack = sound->size() > i && sound->size() > 1;
+        const std::vector<WaveformBar> bars =
+            measuredWaveformBars(waveformCanvasWidth(row), row.height(), total, spans,
+                                 ownTrack ? (*sound)[i] : sound->front(), loudestRms(*sound), !ownTrack);
+        paintWaveformTrackRow(painter, *this, row, rows[i], spans, total, &bars);
+    }
 }
 
 void TapeTracksView::paintPlayhead(QPainter& painter)

@@ -16,6 +16,16 @@ double vuNeedleLevel(double playheadSeconds, bool enableDeepFilterNet)
     return std::min(std::max(swing + 0.12, 0.45), 0.95);
 }
 
+double vuLevelForRms(double rms)
+{
+    // Angles on the scale: -20 VU (a tenth of the reference amplitude) at the scale's start,
+    // 0 VU at the red zone's start; a straight line in amplitude through both.
+    const double amplitude = std::max(rms, 0.0) / kVuReferenceRms;
+    const double degreesPerReference = (kVuRedZoneStartDegrees - kVuScaleStartDegrees) / 0.9;
+    const double degrees = kVuRedZoneStartDegrees + degreesPerReference * (amplitude - 1.0);
+    return (degrees - kVuNeedleRestDegrees) / kVuNeedleTravelDegrees;
+}
+
 bool vuIsCleanActive(bool enableDeepFilterNet, AudioAuditMode audioMode)
 {
     return enableDeepFilterNet && audioMode == AudioAuditMode::studioClean;

@@ -21,6 +21,13 @@ inline constexpr int kVuTickCount = 11;
 // higher one with it off. Stands still while the playhead does.
 double vuNeedleLevel(double playheadSeconds, bool enableDeepFilterNet);
 
+// RMS level (1 = full scale) at which the needle reads 0 VU: -18 dBFS, the usual alignment.
+inline constexpr double kVuReferenceRms = 0.12589254117941673;
+
+// The needle level of a measured sound: the scale is linear in amplitude, so -20 VU sits at the
+// left end, 0 VU at the start of the red zone and +3 VU near its end. Silence rests the needle.
+double vuLevelForRms(double rms);
+
 // The needle turns vermilion only while the cleaned voice is what the user hears.
 bool vuIsCleanActive(bool enableDeepFilterNet, AudioAuditMode audioMode);
 

@@ -60,7 +60,8 @@ void paintLabelColumn(QPainter& painter, const QPaintDevice& fontDevice, const Q
 }
 
 void paintWaveform(QPainter& painter, const QRectF& canvas, const WaveformTrackRow& row,
-                   const std::vector<CameraSwitchSegment>& spans, double totalSeconds)
+                   const std::vector<CameraSwitchSegment>& spans, double totalSeconds,
+                   const std::vector<WaveformBar>* measuredBars)
 {
     painter.save();
     painter.translate(canvas.topLeft());
@@ -73,7 +74,9 @@ void paintWaveform(QPainter& painter, const QRectF& canvas, const WaveformTrackR
 
     const QColor live = studioColor(row.waveColor);
     const QColor quiet = studioColor(row.waveColor, kQuietBarOpacity);
-    for (const WaveformBar& bar : waveformBars(local.width(), local.height(), row.seed, totalSeconds, spans))
+    const std::vector<WaveformBar> bars =
+        measuredBars ? *measuredBars : waveformBars(local.width(), local.height(), row.seed, totalSeconds, spans);
+    for (const WaveformBar& bar : bars)
         painter.fillPath(continuousRoundedRect(QRectF(bar.x, bar.y, bar.width, bar.height), kBarRadius),
                          bar.live ? live : quiet);
 
@@ -89,14 +92,19 @@ void paintWaveform(QPainter& painter, const QRectF& canvas, const WaveformTrackR
 
 void paintWaveformTrackRow(QPainter& painter, const QPaintDevice& fontDevice, const QRectF& rowRect,
                            const WaveformTrackRow& row, const std::vector<CameraSwitchSegment>& activeSpans,
-                           double totalSeconds)
+                           double totalSeconds, const std::vector<WaveformBar>* measuredBars)
 {
     const QRectF column(rowRect.left(), rowRect.top(), kTrackLabelWidth, rowRect.height());
     paintLabelColumn(painter, fontDevice, column, row);
-    const double canvasWidth = rowRect.width() - kTrackLabelWidth;
+    const double canvasWidth = waveformCanvasWidth(rowRect);
     if (canvasWidth > 0)
         paintWaveform(painter, QRectF(column.right(), rowRect.top(), canvasWidth, rowRect.height()), row,
-                      activeSpans, totalSeconds);
+                      activeSpans, totalSeconds, measuredBars);
+}
+
+double waveformCanvasWidth(const QRectF& rowRect)
+{
+    return rowRect.width() - kTrackLabelWidth;
 }
 
 } // namespace orvane

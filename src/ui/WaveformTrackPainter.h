@@ -13,9 +13,13 @@ class QPainter;
 namespace orvane {
 
 // Paints one speaker track into rowRect: the label column (round avatar and label) and the tape
-// with its generated waveform and cut marks. fontDevice gives the dpi the label's font is sized for.
+// with its waveform and cut marks. fontDevice gives the dpi the label's font is sized for. The
+// waveform is the generated one, or the bars of `measuredBars` when given (the recording's sound).
 void paintWaveformTrackRow(QPainter& painter, const QPaintDevice& fontDevice, const QRectF& rowRect,
                            const WaveformTrackRow& row, const std::vector<CameraSwitchSegment>& activeSpans,
-                           double totalSeconds);
+                           double totalSeconds, const std::vector<WaveformBar>* measuredBars = nullptr);
+
+// The width of the waveform canvas in a track row of that width.
+double waveformCanvasWidth(const QRectF& rowRect);
 
 } // namespace orvane

@@ -3,12 +3,18 @@
 #include "CropGeometry.h"
 #include "CropPreviewCoordinator.h"
 #include "CropPreviewLayout.h"
+#include "CropPreviewPainter.h"
 #include "CropUniforms.h"
 
 #include <QFile>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1
@@ -16,6 +22,10 @@
 
 namespace orvane {
 namespace {
+
+constexpr int kFramesBetweenChecks = 6;
+// Largest channel difference, out of 255, at which the drawn and painted spots still agree.
+constexpr int kSpotTolerance = 40;
 
 QByteArray shaderSource(const QString& name, bool openGLES)
 {
@@ -119,6 +129,12 @@ void CropPreviewGLView::uploadFrame(const QImage& frame)
 
 void CropPreviewGLView::paintGL()
 {
+    // Fetch first: whatever the frame source does, the drawing below must land in this view's
+    // framebuffer, with its context current.
+    const QImage& frame = coordinator_.currentFrame();
+    if (QOpenGLContext::currentContext() != context())
+        makeCurrent();
+
     const auto clear = kPreviewClearColor;
     glClearColor(static_cast<GLfloat>(clear.red), static_cast<GLfloat>(clear.green),
                  static_cast<GLfloat>(clear.blue), static_cast<GLfloat>(clear.alpha));
@@ -126,7 +142,6 @@ void CropPreviewGLView::paintGL()
     if (!program_)
         return;
 
-    const QImage& frame = coordinator_.currentFrame();
     uploadFrame(frame);
     const CropUniforms uniforms = coordinator_.advanceFrame(frame.width(), frame.height());
     const auto block = cropUniformFloats(uniforms);
@@ -146,9 +161,51 @@ void CropPreviewGLView::paintGL()
     program_->setUniformValue(frameTextureLocation_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    QOpenGLVertexArrayObject::Binder binder(&vertexArray_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    {
+        QOpenGLVertexArrayObject::Binder binder(&vertexArray_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
     program_->release();
+
+    if (!videoFrameShown_ && coordinator_.hasVideoFrame() && framesUntilCheck_-- <= 0) {
+        // A readback stalls the pipeline; a few tries spread over the first frames are enough.
+        framesUntilCheck_ = kFramesBetweenChecks;
+        if (drawnMatchesPainter(frame, uniforms)) {
+            videoFrameShown_ = true;
+            emit videoFrameShown();
+        }
+    }
+}
+
+bool CropPreviewGLView::drawnMatchesPainter(const QImage& frame, const CropUniforms& uniforms)
+{
+    const qreal scale = devicePixelRatioF();
+    const QSize devicePx(qRound(width() * scale), qRound(height() * scale));
+    if (devicePx.isEmpty())
+        return false;
+    QImage expected(devicePx, QImage::Format_ARGB32);
+    expected.setDevicePixelRatio(scale);
+    {
+        QPainter painter(&expected);
+        paintCropPreview(painter, QRectF(QPointF(0, 0), QSizeF(size())), frame, uniforms);
+    }
+    // Points inside the picture in every framing mode; both paths filter differently at edges,
+    // so most, not all, must agree.
+    constexpr double kSpots[][2] = {{0.5, 0.3}, {0.5, 0.5}, {0.5, 0.7}, {0.3, 0.4}, {0.7, 0.6}};
+    int agreeing = 0;
+    for (const auto& spot : kSpots) {
+        const int x = std::clamp(static_cast<int>(spot[0] * devicePx.width()), 0, devicePx.width() - 1);
+        const int y = std::clamp(static_cast<int>(spot[1] * devicePx.height()), 0, devicePx.height() - 1);
+        std::array<GLubyte, 4> drawn{};
+        // Framebuffer rows count from the bottom.
+        glReadPixels(x, devicePx.height() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+        const QRgb want = expected.pixel(x, y);
+        const int difference = std::max({std::abs(drawn[0] - qRed(want)), std::abs(drawn[1] - qGreen(want)),
+                                         std::abs(drawn[2] - qBlue(want))});
+        if (difference <= kSpotTolerance)
+            ++agreeing;
+    }
+    return agreeing * 2 > static_cast<int>(std::size(kSpots));
 }
 
 } // namespace orvane

@@ -7,10 +7,13 @@
 #include <QOpenGLContext>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace orvane {
 namespace {
 
 constexpr int kFrameIntervalMs = 16;
+constexpr qint64 kVideoGraceMs = 1000;
 
 } // namespace
 
@@ -31,7 +34,7 @@ CropPreviewWidget::CropPreviewWidget(Backend preferred, QWidget* parent) : QWidg
 
     frameTimer_.setTimerType(Qt::PreciseTimer);
     frameTimer_.setInterval(kFrameIntervalMs);
-    connect(&frameTimer_, &QTimer::timeout, this, [this] { surface_->update(); });
+    connect(&frameTimer_, &QTimer::timeout, this, &CropPreviewWidget::drawNextFrame);
 }
 
 bool CropPreviewWidget::canMakeOpenGLContext()
@@ -59,8 +62,30 @@ void CropPreviewWidget::useOpenGL()
     // Queued: the switch happens after the GL view's initialisation has returned.
     connect(view, &CropPreviewGLView::pipelineFailed, this, &CropPreviewWidget::usePainter,
             Qt::QueuedConnection);
+    connect(view, &CropPreviewGLView::videoFrameShown, this, [this] { videoShownOnGL_ = true; });
     backend_ = Backend::openGL;
     setSurface(view);
+}
+
+void CropPreviewWidget::drawNextFrame()
+{
+    fallBackIfNoVideoShown();
+    surface_->update();
+}
+
+void CropPreviewWidget::fallBackIfNoVideoShown()
+{
+    if (backend_ != Backend::openGL || videoShownOnGL_ || !coordinator_.hasVideoFrame())
+        return;
+    if (!waitingForVideo_.isValid()) {
+        waitingForVideo_.start();
+        return;
+    }
+    if (waitingForVideo_.elapsed() < kVideoGraceMs)
+        return;
+    std::fprintf(stderr, "orvane: the OpenGL preview showed no video frame within a second; "
+                         "drawing the preview with QPainter instead\n");
+    usePainter();
 }
 
 void CropPreviewWidget::usePainter()

@@ -3,6 +3,7 @@
 #include "CropPreviewCoordinator.h"
 #include "CropPreviewInputs.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,7 +14,9 @@ namespace orvane {
 // moves its crop towards the target camera with one spring step per drawn frame.
 //
 // It draws with OpenGL (the tessalyCropVertex / tessalyCropFragment shaders) when a context can be
-// made and the shaders build, and with QPainter otherwise, so it never goes blank. Hosting: make
+// made and the shaders build, and with QPainter otherwise, so it never goes blank. When video
+// frames have been arriving for a second and the OpenGL path has not shown one, it switches to
+// QPainter for good and says so once on standard error. Hosting: make
 // it once, then call setInputs() whenever the player, frame tap, active camera, framing mode,
 // reticle switch or playhead changes.
 class CropPreviewWidget final : public QWidget {
@@ -41,11 +44,16 @@ private:
     void useOpenGL();
     void usePainter();
     void setSurface(QWidget* surface);
+    void drawNextFrame();
+    void fallBackIfNoVideoShown();
 
     CropPreviewCoordinator coordinator_;
     Backend backend_ = Backend::painter;
     QWidget* surface_ = nullptr;
     QTimer frameTimer_;
+    // Since when the OpenGL path has had video to show without showing it.
+    QElapsedTimer waitingForVideo_;
+    bool videoShownOnGL_ = false;
 };
 
 } // namespace orvane

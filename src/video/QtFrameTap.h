@@ -6,28 +6,46 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <memory>
+#include <set>
+
 namespace orvane {
 
-// Frame tap on a Qt Multimedia video sink. Frames are kept as delivered and converted to
-// Format_ARGB32 only when someone asks, so an unwatched player costs no conversions.
+// Frame tap on a Qt Multimedia video sink. Frames are turned into pictures on a worker thread as
+// they arrive, newest first (a frame that arrives while another is being converted replaces any
+// still waiting), so neither the decoder nor the main thread waits on a conversion, and no
+// conversion ever runs while a view has its OpenGL context current.
 class QtFrameTap final : public QObject, public FrameTap {
     Q_OBJECT
 public:
     explicit QtFrameTap(QObject* parent = nullptr);
+    ~QtFrameTap() override;
 
     QVideoSink* sink() { return &sink_; }
 
     QImage latestFrame() const override;
-    std::uint64_t frameSerial() const override { return serial_; }
+    std::uint64_t frameSerial() const override;
+    void setProblemListener(ProblemListener listener) override;
+
+    // Reports trouble the player found (no picture in the file); once per distinct text.
+    void reportProblem(const QString& problem);
+    // Shows a picture decoded elsewhere (the still at a paused player's position) as the newest
+    // frame; the sink's next frame replaces it.
+    void showStill(const QImage& picture);
+
+    // Waits until every frame received so far has been converted; for tests.
+    void waitForConversions() const;
+
+    struct Shared;
 
 private:
-    void takeFrame(const QVideoFrame& frame);
-
+    std::shared_ptr<Shared> shared_;
     QVideoSink sink_;
-    QVideoFrame frame_;
-    std::uint64_t serial_ = 0;
-    mutable QImage converted_;
-    mutable std::uint64_t convertedSerial_ = 0;
+    ProblemListener listener_;
+    std::set<QString> reported_;
 };
+
+// A decoded frame as an upright Format_ARGB32 picture; null when its pixels cannot be converted.
+QImage uprightImage(const QVideoFrame& frame);
 
 } // namespace orvane

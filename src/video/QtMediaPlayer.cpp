@@ -1,6 +1,7 @@
 #include "QtMediaPlayer.h"
 
 #include "QtFrameTap.h"
+#include "RecordingStillSource.h"
 
 #include <QUrl>
 
@@ -18,6 +19,20 @@ QtMediaPlayer::QtMediaPlayer(const std::filesystem::path& file, std::shared_ptr<
     }
     connect(&player_, &QMediaPlayer::playbackStateChanged, this, &QtMediaPlayer::playbackStateChanged);
     connect(&player_, &QMediaPlayer::positionChanged, this, &QtMediaPlayer::positionChanged);
+    connect(&player_, &QMediaPlayer::mediaStatusChanged, this, &QtMediaPlayer::mediaStatusChanged);
+    if (tap_) {
+        // What cannot be shown is said once, through the tap its viewers read.
+        connect(&player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
+            tap_->reportProblem(text.isEmpty() ? QStringLiteral("the player could not read the file") : text);
+        });
+        stills_ = std::make_unique<RecordingStillSource>(
+            file,
+            [this](const QImage& picture, double) {
+                if (player_.playbackState() != QMediaPlayer::PlayingState)
+                    tap_->showStill(picture);
+            },
+            [this](const QString& problem) { tap_->reportProblem(problem); });
+    }
     player_.setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
 }
 
@@ -41,8 +56,44 @@ void QtMediaPlayer::pause()
 void QtMediaPlayer::seek(double seconds)
 {
     const double mediaTime = mediaTimeSeconds(seconds);
+    const auto milliseconds = static_cast<qint64>(std::llround(mediaTime * 1000.0));
+    if (!hasLoaded()) {
+        // The backend drops seeks made while it loads.
+        seekBeforeLoadMs_ = milliseconds;
+        return;
+    }
     seekPending_ = true;
-    player_.setPosition(static_cast<qint64>(std::llround(mediaTime * 1000.0)));
+    player_.setPosition(milliseconds);
+    showStillWhilePaused(mediaTime);
+}
+
+bool QtMediaPlayer::hasLoaded() const
+{
+    const QMediaPlayer::MediaStatus status = player_.mediaStatus();
+    return status != QMediaPlayer::NoMedia && status != QMediaPlayer::LoadingMedia;
+}
+
+void QtMediaPlayer::mediaStatusChanged(QMediaPlayer::MediaStatus status)
+{
+    // A player asked to play while loading may go straight on to buffering.
+    if (!hasLoaded() || status == QMediaPlayer::InvalidMedia || (status != QMediaPlayer::LoadedMedia && !seekBeforeLoadMs_))
+        return;
+    if (tap_ && !player_.hasVideo())
+        tap_->reportProblem(QStringLiteral("the file has no picture"));
+    qint64 milliseconds = player_.position();
+    if (seekBeforeLoadMs_) {
+        milliseconds = *seekBeforeLoadMs_;
+        seekBeforeLoadMs_.reset();
+        seekPending_ = true;
+        player_.setPosition(milliseconds);
+    }
+    showStillWhilePaused(static_cast<double>(milliseconds) / 1000.0);
+}
+
+void QtMediaPlayer::showStillWhilePaused(double seconds)
+{
+    if (stills_ && player_.hasVideo() && player_.playbackState() != QMediaPlayer::PlayingState)
+        stills_->request(seconds);
 }
 
 void QtMediaPlayer::setMuted(bool muted)
@@ -57,7 +108,8 @@ bool QtMediaPlayer::isMuted() const
 
 double QtMediaPlayer::currentSeconds() const
 {
-    return static_cast<double>(player_.position()) / 1000.0;
+    const qint64 milliseconds = seekBeforeLoadMs_.value_or(player_.position());
+    return static_cast<double>(milliseconds) / 1000.0;
 }
 
 MediaPlayer::ObserverToken QtMediaPlayer::addPeriodicObserver(double periodSeconds,

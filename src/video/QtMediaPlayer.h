@@ -10,14 +10,20 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace orvane {
 
 class QtFrameTap;
+class RecordingStillSource;
 
 // MediaPlayer on QMediaPlayer + QAudioOutput. The periodic observers are QTimers that run while
 // the player plays; a landed seek calls every observer once more, so a paused player still reports
-// where it jumped to.
+// where it jumped to. A seek asked for before the file has loaded is made once it has.
+//
+// With a frame tap, a paused player also shows the picture at its position: once the file has
+// loaded and after every seek while paused, that picture is decoded aside and handed to the tap,
+// since the media backend does not reliably deliver one to its sink while paused.
 class QtMediaPlayer final : public QObject, public MediaPlayer {
     Q_OBJECT
 public:
@@ -49,6 +55,9 @@ private:
     void playbackStateChanged(QMediaPlayer::PlaybackState state);
     void positionChanged();
     void notifyObservers();
+    void mediaStatusChanged(QMediaPlayer::MediaStatus status);
+    bool hasLoaded() const;
+    void showStillWhilePaused(double seconds);
 
     std::shared_ptr<QtFrameTap> tap_;
     QAudioOutput audio_;
@@ -56,6 +65,9 @@ private:
     std::map<ObserverToken, Observer> observers_;
     ObserverToken nextToken_ = 1;
     bool seekPending_ = false;
+    // A seek asked for before the file had loaded, in milliseconds.
+    std::optional<qint64> seekBeforeLoadMs_;
+    std::unique_ptr<RecordingStillSource> stills_;
 };
 
 } // namespace orvane

@@ -13,7 +13,7 @@ if(ORVANE_WITH_QT)
     ${CMAKE_CURRENT_LIST_DIR}/QtMediaPlayerFactory.h
   )
   target_include_directories(orvane_media PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(orvane_media PUBLIC Qt6::Core Qt6::Gui Qt6::Multimedia)
+  target_link_libraries(orvane_media PUBLIC Qt6::Core Qt6::Gui Qt6::Multimedia orvane_recording PRIVATE PkgConfig::FFMPEG)
   orvane_warnings(orvane_media)
 
   add_library(orvane_media_fake STATIC

@@ -200,6 +200,8 @@ public:
     void copyCLICommand();
     // Support notes: the log file's location, or absent for a blank note.
     std::optional<std::filesystem::path> submitSupportNote(const QString& note);
+    // Whether the last submitted note was handed to a mail program (false when none was found).
+    bool supportMailOpened() const { return supportMailOpened_; }
 
     // Exports.
     void exportSelectedClipHEVC();
@@ -252,6 +254,9 @@ public:
     void correctCaptionWords(const std::vector<TranscriptWord>& corrected);
     bool showCaptionEditor() const { return showCaptionEditor_; }
     void setShowCaptionEditor(bool shown);
+    // Frames per second the last vertical export of a recording achieved in this session; absent
+    // before the first one (the sample's export measures nothing about the user's material).
+    std::optional<double> lastExportFps() const { return lastExportFps_; }
 
 signals:
     void projectChanged();
@@ -282,6 +287,7 @@ signals:
     void projectFileChanged();
     void projectMissingRecordingChanged();
     void recentProjectsChanged();
+    void lastExportFpsChanged();
 
 private:
     // For the operations implemented in the import, support and export sources.
@@ -365,6 +371,8 @@ private:
     AnalysisCache analysisCache_;
     std::optional<std::filesystem::path> analysisFolder_;
 
+    bool supportMailOpened_ = false;
+    std::optional<double> lastExportFps_;
     double exportProgress_ = 0.0;
     double analysisProgress_ = 0.0;
     QString analysisStage_;

@@ -176,10 +176,16 @@ void StudioViewModel::exportSelectedClipHEVC()
     auto* watcher = new QFutureWatcher<ExportOutcome>(this);
     connect(watcher, &QFutureWatcher<ExportOutcome>::progressValueChanged, this,
             [this](int value) { setExportProgress(static_cast<double>(value) / kProgressSteps); });
-    connect(watcher, &QFutureWatcher<ExportOutcome>::finished, this, [this, watcher, destination = job.destination] {
+    const bool measuresRecording = job.source.has_value();
+    connect(watcher, &QFutureWatcher<ExportOutcome>::finished, this,
+            [this, watcher, destination = job.destination, measuresRecording] {
         const ExportOutcome outcome = watcher->result();
         watcher->deleteLater();
         if (outcome && outcome->ok()) {
+            if (measuresRecording) {
+                lastExportFps_ = outcome->value().fpsAchieved;
+                emit lastExportFpsChanged();
+            }
             showStatus(savedClipMessage(destination, outcome->value().fpsAchieved));
         } else {
             const QString reason = outcome ? QString::fromStdString(outcome->error().message) : QString();

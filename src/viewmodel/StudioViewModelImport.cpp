@@ -164,6 +164,8 @@ void StudioViewModel::finishAnalysis(const fs::path& video, const RecordingStamp
     const auto& hooks = project().hooks;
     setSelectedHookRank(hooks.empty() ? 1 : hooks.front().rank);
     setPlayheadSeconds(hooks.empty() ? 0.0 : hooks.front().start);
+    // The paused player shows its first frame; move it to the playhead so the picture matches.
+    if (player_) player_->seek(playheadSeconds());
     showStatus(analyzedStatus(asrRTFx));
     saveNewProject();
     endAnalysisRun();

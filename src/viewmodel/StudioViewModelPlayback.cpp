@@ -111,6 +111,15 @@ void StudioViewModel::attachPlayer(const std::filesystem::path& video,
     setIsPlaying(false);
 
     VideoPlayerWithTap made = services_.mediaPlayers->makeVideoPlayer(video);
+    if (made.tap) {
+        // The views keep the last good frame or the backdrop; the status line says what is missing.
+        made.tap->setProblemListener(
+            [self = QPointer<StudioViewModel>(this), name = QString::fromStdString(video.filename().string())](
+                const QString& problem) {
+                if (self)
+                    self->showStatus(QStringLiteral("Cannot show the picture of %1: %2").arg(name, problem));
+            });
+    }
     if (videoOutput_ != made.tap) {
         videoOutput_ = std::move(made.tap);
         emit videoOutputChanged();

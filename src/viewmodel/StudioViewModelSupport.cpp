@@ -22,7 +22,7 @@ std::optional<std::filesystem::path> StudioViewModel::submitSupportNote(const QS
     // The mail goes out either way; only a note that reached the log is confirmed, so one that
     // did not stays in the sheet's editor.
     const QUrl link = QUrl::fromEncoded(QByteArray::fromStdString(supportMailLink(text)), QUrl::StrictMode);
-    if (link.isValid()) services().urlOpener->openUrl(link);
+    supportMailOpened_ = link.isValid() && services().urlOpener->openUrl(link);
 
     if (!saved) return std::nullopt;
     return logFile;

@@ -7,6 +7,8 @@ add_library(orvane_viewmodel STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AnalysisCache.h
   ${CMAKE_CURRENT_LIST_DIR}/CaptionPhrase.h
   ${CMAKE_CURRENT_LIST_DIR}/Clipboard.h
+  ${CMAKE_CURRENT_LIST_DIR}/ProcessorName.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProcessorName.h
   ${CMAKE_CURRENT_LIST_DIR}/QtClipboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtClipboard.h
   ${CMAKE_CURRENT_LIST_DIR}/QtStudioDialogs.cpp

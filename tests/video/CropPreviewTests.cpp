@@ -5,17 +5,22 @@
 #include "CropPreviewWidget.h"
 #include "CropUniforms.h"
 #include "StudioBackdrop.h"
+#include "ExportTestMedia.h"
 #include "FakeMediaPlayer.h"
+#include "QtFrameTap.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QMediaPlayer>
 #include <QPainter>
-
-#include "../support/SkipOutsideCi.h"
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <string>
 
@@ -268,12 +273,30 @@ double meanDifference(const QImage& a, const QImage& b)
     return sum / (3.0 * left.width() * left.height());
 }
 
-// The shader and the QPainter fallback must show the same crop. Needs a display with OpenGL, which
-// the test suite gets from xvfb-run (registered as its own test, labelled "display").
+// Without a display there is no OpenGL to test; scripts/test runs these again under a virtual one
+// with ORVANE_REQUIRE_GL set, where skipping would hide a broken path.
+bool openGLMissing()
+{
+    if (CropPreviewWidget::canMakeOpenGLContext())
+        return false;
+    EXPECT_FALSE(qEnvironmentVariableIsSet("ORVANE_REQUIRE_GL")) << "no OpenGL context on this display";
+    return true;
+}
+
+bool spinUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The shader and the QPainter fallback must show the same crop. Needs a display with OpenGL.
 TEST(CropPreviewGL, ShaderMatchesThePainterPathInEveryMode)
 {
-    if (!CropPreviewWidget::canMakeOpenGLContext())
-        ORVANE_SKIP_OUTSIDE_CI("no OpenGL context on this display");
+    if (openGLMissing())
+        GTEST_SKIP() << "no OpenGL context on this display";
     FakeMediaPlayer player;
     FakeFrameTap tap;
     tap.pushFrame(positionPattern());
@@ -304,6 +327,62 @@ TEST(CropPreviewGL, ShaderMatchesThePainterPathInEveryMode)
         if (HasFailure()) {
             drawn.save(QStringLiteral("preview-gl-%1.png").arg(static_cast<int>(mode)));
             painted.save(QStringLiteral("preview-painter-%1.png").arg(static_cast<int>(mode)));
+        }
+    }
+}
+
+// Frames of a real file, decoded by the media player into its video sink, must reach the shader:
+// the OpenGL path shows what the QPainter path shows, and its own readback check agrees.
+TEST(CropPreviewGL, DecodedFramesOfAFileShowAsOnThePainterPath)
+{
+    if (openGLMissing())
+        GTEST_SKIP() << "no OpenGL context on this display";
+    const auto file = testmedia::scratchFolder("preview-gl") / "pattern.mp4";
+    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i \"color=s=640x360:r=30:d=3,geq=r='X*255/639':g='Y*255/359':b=90\" "
+                                  "-c:v libx264 -pix_fmt yuv420p -crf 12 \"" + file.string() + "\""));
+    QtFrameTap tap;
+    QMediaPlayer media;
+    media.setVideoSink(tap.sink());
+    media.setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    spinUntil([&] { return media.mediaStatus() == QMediaPlayer::LoadedMedia || media.error() != QMediaPlayer::NoError; },
+              10000);
+    if (media.mediaStatus() != QMediaPlayer::LoadedMedia)
+        GTEST_SKIP() << "this machine's media backend cannot play the clip: " << media.errorString().toStdString();
+    media.play();
+    ASSERT_TRUE(spinUntil([&] { return tap.frameSerial() >= 3; }, 10000)) << "no frames reached the sink";
+    media.pause();
+    tap.waitForConversions();
+
+    FakeMediaPlayer player;
+    for (const CropFramingMode mode : kAllCropFramingModes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        CropPreviewInputs inputs;
+        inputs.player = &player;
+        inputs.videoOutput = &tap;
+        inputs.activeCamera = 1;
+        inputs.cropMode = mode;
+
+        CropPreviewCoordinator shaderSide;
+        shaderSide.update(inputs);
+        CropPreviewGLView view(shaderSide);
+        view.resize(270, 480);
+        const QImage drawn = view.grabFramebuffer();
+        ASSERT_TRUE(shaderSide.hasVideoFrame());
+        EXPECT_TRUE(view.hasShownVideoFrame());
+
+        CropPreviewCoordinator painterSide;
+        painterSide.update(inputs);
+        const QImage& frame = painterSide.currentFrame();
+        ASSERT_EQ(frame.size(), QSize(640, 360));
+        const QImage painted = paintedPreview(painterSide.advanceFrame(frame.width(), frame.height()),
+                                              frame, drawn.size());
+        EXPECT_LT(meanDifference(drawn, painted), 2.5);
+        // Not the backdrop: the pattern's red grows to the right.
+        EXPECT_GT(qRed(drawn.pixel(drawn.width() * 3 / 4, drawn.height() / 2)),
+                  qRed(drawn.pixel(drawn.width() / 4, drawn.height() / 2)));
+        if (HasFailure()) {
+            drawn.save(QStringLiteral("preview-real-gl-%1.png").arg(static_cast<int>(mode)));
+            painted.save(QStringLiteral("preview-real-painter-%1.png").arg(static_cast<int>(mode)));
         }
     }
 }

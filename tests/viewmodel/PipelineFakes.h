@@ -20,9 +20,11 @@ public:
         titles.push_back(title);
         return answer;
     }
-    std::optional<std::filesystem::path> saveFile(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<std::filesystem::path> saveFile(const QString&, const QString&) override { return saveAnswer; }
 
     std::optional<std::filesystem::path> answer;
+    // What the save dialog answers; a cancel unless a test sets it.
+    std::optional<std::filesystem::path> saveAnswer;
     QStringList titles;
 };
 
@@ -37,9 +39,11 @@ public:
     bool openUrl(const QUrl& url) override
     {
         opened.push_back(url);
-        return true;
+        return hasMailProgram;
     }
     std::vector<QUrl> opened;
+    // False stands for a desktop with no program for mailto: links.
+    bool hasMailProgram = true;
 };
 
 struct PipelineServices {

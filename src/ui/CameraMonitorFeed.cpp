@@ -1,0 +1,114 @@
+#include "CameraMonitorFeed.h"
+
+#include "FrameTap.h"
+#include "MonitorFraming.h"
+#include "StudioBackdrop.h"
+#include "StudioViewModel.h"
+
+#include <QtConcurrent>
+
+#include <cmath>
+
+namespace orvane {
+
+CameraMonitorFeed::CameraMonitorFeed(StudioViewModel& viewModel, QObject* parent)
+    : QObject(parent), viewModel_(viewModel)
+{
+    pool_.setMaxThreadCount(1);
+    timer_.setInterval(kRefreshIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, &CameraMonitorFeed::refresh);
+    connect(&watcher_, &QFutureWatcher<Shots>::finished, this, &CameraMonitorFeed::takeShots);
+    connect(&viewModel_, &StudioViewModel::videoOutputChanged, this, [this] {
+        cutTap_ = nullptr;
+        cutOnce_ = false;
+        shots_ = {};
+        if (showsRecording())
+            timer_.start();
+        else
+            timer_.stop();
+        refresh();
+        emit shotsChanged();
+    });
+    if (showsRecording())
+        timer_.start();
+}
+
+CameraMonitorFeed::~CameraMonitorFeed()
+{
+    watcher_.waitForFinished();
+}
+
+bool CameraMonitorFeed::showsRecording() const
+{
+    return viewModel_.videoOutput() != nullptr;
+}
+
+QPixmap CameraMonitorFeed::shot(std::int64_t camera, QSize devicePx)
+{
+    if (camera < 1 || camera > kCameraCount)
+        camera = kCameraCount;
+    const auto index = static_cast<std::size_t>(camera - 1);
+    if (wanted_[index] != devicePx) {
+        wanted_[index] = devicePx;
+        sizesChanged_ = true;
+        QTimer::singleShot(0, this, &CameraMonitorFeed::refresh);
+    }
+    return shots_[index];
+}
+
+QImage CameraMonitorFeed::cameraShot(const QImage& picture, std::int64_t camera, QSize devicePx)
+{
+    if (picture.isNull() || devicePx.isEmpty())
+        return {};
+    const double aspect = static_cast<double>(devicePx.width()) / devicePx.height();
+    const GeometryRect cut = monitorSourceRect(picture.width(), picture.height(), aspect, camera);
+    const QRect pixels(static_cast<int>(std::floor(cut.x)), static_cast<int>(std::floor(cut.y)),
+                       std::max(1, static_cast<int>(std::lround(cut.width))),
+                       std::max(1, static_cast<int>(std::lround(cut.height))));
+    return picture.copy(pixels)
+        .scaled(devicePx, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void CameraMonitorFeed::refresh()
+{
+    const FrameTap* tap = viewModel_.videoOutput();
+    if (tap == nullptr || watcher_.isRunning())
+        return;
+    const std::uint64_t serial = tap->frameSerial();
+    const bool newPicture = tap != cutTap_ || serial != cutSerial_ || !cutOnce_;
+    if (!newPicture && !sizesChanged_)
+        return;
+    cutTap_ = tap;
+    cutSerial_ = serial;
+    cutOnce_ = true;
+    sizesChanged_ = false;
+    QImage picture = serial > 0 ? tap->latestFrame() : QImage();
+    // Before the first frame the monitors show the backdrop the preview shows.
+    startCutting(picture.isNull() ? studioBackdropImage() : picture);
+}
+
+void CameraMonitorFeed::startCutting(const QImage& picture)
+{
+    const auto sizes = wanted_;
+    watcher_.setFuture(QtConcurrent::run(&pool_, [picture, sizes] {
+        Shots shots;
+        for (std::size_t i = 0; i < shots.size(); ++i)
+            shots[i] = cameraShot(picture, static_cast<std::int64_t>(i + 1), sizes[i]);
+        return shots;
+    }));
+}
+
+void CameraMonitorFeed::takeShots()
+{
+    const Shots shots = watcher_.result();
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        if (!shots[i].isNull())
+            shots_[i] = QPixmap::fromImage(shots[i]);
+    emit shotsChanged();
+    // A monitor resized while these were cut wants its size now, not at the next tick.
+    if (sizesChanged_)
+        refresh();
+}
+
+} // namespace orvane

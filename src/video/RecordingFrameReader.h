@@ -1,0 +1,42 @@
+#pragma once
+
+#include "MediaDecoder.h"
+#include "Result.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <filesystem>
+#include <optional>
+
+namespace orvane {
+
+// Single pictures of a recording, decoded on demand with FFmpeg: thumbnails and stills at a
+// given time. Any pixel format the decoder produces (10-bit, 4:2:2 and the rest) comes out as an
+// upright Format_ARGB32 picture, turned the way the file says it is shown. Not thread-safe: one
+// reader per worker thread.
+class RecordingFrameReader {
+public:
+    // A file without a picture fails with FFmpeg's "stream not found".
+    static Result<RecordingFrameReader> open(const std::filesystem::path& path);
+
+    // The picture shown at `seconds`, scaled to fit within maxSize (keeping its proportions).
+    // Frames that cannot be decoded are skipped; when the stream ends before `seconds`, its last
+    // picture is returned. Fails only when no picture at all can be had there.
+    Result<QImage> frameAt(double seconds, QSize maxSize);
+
+    const std::filesystem::path& path() const { return decoder_.path(); }
+
+private:
+    explicit RecordingFrameReader(MediaDecoder decoder);
+    // Decodes from the current position to the frame shown at `seconds`; empty when none comes.
+    Result<FramePtr> decodeUntil(double seconds);
+    QImage toImage(const AVFrame& frame, QSize maxSize);
+
+    MediaDecoder decoder_;
+    ScalerPtr scaler_;
+    // Quarter turns (0, 90, 180, 270) clockwise that stand the stored picture upright.
+    int turnDegrees_ = 0;
+};
+
+} // namespace orvane

@@ -1,0 +1,176 @@
+// Single pictures and sound levels read from real files made with the ffmpeg tool.
+#include "ExportTestMedia.h"
+#include "MonitorFraming.h"
+#include "RecordingFrameReader.h"
+#include "SoundLevels.h"
+
+#include <QColor>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testmedia::ffmpeg;
+using testmedia::scratchFolder;
+
+// Left half red and right half blue for the first second, all green after it.
+const char* const kTwoColourPicture =
+    "-f lavfi -i color=c=red:s=320x180:r=30:d=1 -f lavfi -i color=c=blue:s=160x180:r=30:d=1 "
+    "-f lavfi -i color=c=green:s=320x180:r=30:d=1 "
+    "-filter_complex \"[0][1]overlay=x=160[a];[a][2]concat=n=2:v=1:a=0\" ";
+
+QColor colourAt(const QImage& image, double x, double y)
+{
+    return image.pixelColor(static_cast<int>(x * (image.width() - 1)), static_cast<int>(y * (image.height() - 1)));
+}
+
+bool isColour(const QColor& colour, int red, int green, int blue)
+{
+    return std::abs(colour.red() - red) < 48 && std::abs(colour.green() - green) < 48 &&
+           std::abs(colour.blue() - blue) < 48;
+}
+
+TEST(RecordingFrameReader, PicturesOfEveryKindOfSourceComeOutUprightAndInTime)
+{
+    const fs::path folder = scratchFolder("frame-reader");
+    struct Source {
+        const char* name;
+        std::string encode;
+        QSize upright;
+        bool turned = false;
+    };
+    const Source sources[] = {
+        {"plain.mp4", "-c:v libx264 -pix_fmt yuv420p", {320, 180}, false},
+        {"tenbit422.mov", "-c:v prores_ks -pix_fmt yuv422p10le", {320, 180}, false},
+        // A phone held upright: stored on its side, shown turned a quarter.
+        {"phone.mp4", "-c:v libx264 -pix_fmt yuv420p", {180, 320}, true},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        const fs::path file = folder / source.name;
+        ASSERT_TRUE(ffmpeg(std::string(kTwoColourPicture) + source.encode + " \"" + file.string() + "\""));
+        if (source.turned) {
+            // The encoder cannot mark a turn; a stream copy writes the display matrix.
+            const fs::path stored = folder / ("stored-" + std::string(source.name));
+            fs::rename(file, stored);
+            ASSERT_TRUE(ffmpeg("-i \"" + stored.string() + "\" -c copy -metadata:s:v:0 rotate=90 \"" +
+                               file.string() + "\""));
+        }
+        auto reader = RecordingFrameReader::open(file);
+        ASSERT_TRUE(reader) << reader.error().message;
+
+        auto early = reader->frameAt(0.5, QSize(640, 640));
+        ASSERT_TRUE(early) << early.error().message;
+        EXPECT_EQ(early->size(), source.upright);
+        EXPECT_EQ(early->format(), QImage::Format_ARGB32);
+        // Where the ffmpeg tool shows red and blue once it has turned the picture upright.
+        const fs::path still = folder / (std::string(source.name) + ".png");
+        ASSERT_TRUE(ffmpeg("-ss 0.5 -i \"" + file.string() + "\" -frames:v 1 \"" + still.string() + "\""));
+        const QImage reference(QString::fromStdString(still.string()));
+        ASSERT_EQ(reference.size(), source.upright);
+        for (const auto& spot : {std::pair{0.2, 0.2}, std::pair{0.8, 0.8}}) {
+            const QColor want = colourAt(reference, spot.first, spot.second);
+            EXPECT_TRUE(isColour(colourAt(*early, spot.first, spot.second), want.red(), want.green(), want.blue()))
+                << spot.first << "," << spot.second;
+        }
+
+        auto late = reader->frameAt(1.5, QSize(160, 160));
+        ASSERT_TRUE(late) << late.error().message;
+        EXPECT_LE(std::max(late->width(), late->height()), 160);
+        EXPECT_TRUE(isColour(colourAt(*late, 0.5, 0.5), 0, 128, 0));
+        // Going back works as well as going forward.
+        auto again = reader->frameAt(0.2, QSize(320, 320));
+        ASSERT_TRUE(again);
+        EXPECT_FALSE(isColour(colourAt(*again, 0.5, 0.5), 0, 128, 0));
+    }
+}
+
+TEST(RecordingFrameReader, DamagedShortOrPictureLessFilesKeepTheLastGoodPictureOrSaySo)
+{
+    const fs::path folder = scratchFolder("frame-reader-bad");
+    // A transport stream cut in the middle: the pictures before the cut still decode.
+    const fs::path cut = folder / "cut.ts";
+    ASSERT_TRUE(ffmpeg(std::string(kTwoColourPicture) + "-c:v libx264 -pix_fmt yuv420p \"" + cut.string() + "\""));
+    fs::resize_file(cut, fs::file_size(cut) * 2 / 5);
+    auto reader = RecordingFrameReader::open(cut);
+    ASSERT_TRUE(reader) << reader.error().message;
+    auto beyond = reader->frameAt(1.8, QSize(320, 320));
+    ASSERT_TRUE(beyond) << beyond.error().message;
+    EXPECT_TRUE(isColour(colourAt(*beyond, 0.2, 0.5), 255, 0, 0));
+
+    // Asking past the end of a whole file gives its last picture.
+    const fs::path whole = folder / "whole.mp4";
+    ASSERT_TRUE(ffmpeg(std::string(kTwoColourPicture) + "-c:v libx264 -pix_fmt yuv420p \"" + whole.string() + "\""));
+    auto wholeReader = RecordingFrameReader::open(whole);
+    ASSERT_TRUE(wholeReader);
+    auto past = wholeReader->frameAt(60.0, QSize(320, 320));
+    ASSERT_TRUE(past);
+    EXPECT_TRUE(isColour(colourAt(*past, 0.5, 0.5), 0, 128, 0));
+
+    const fs::path sound = folder / "sound.m4a";
+    ASSERT_TRUE(ffmpeg("-f lavfi -i sine=d=1 \"" + sound.string() + "\""));
+    const auto none = RecordingFrameReader::open(sound);
+    ASSERT_FALSE(none);
+    EXPECT_NE(none.error().message.find("video stream"), std::string::npos) << none.error().message;
+}
+
+TEST(SoundLevels, AToneReadsItsLevelAndSilenceReadsNothing)
+{
+    const fs::path folder = scratchFolder("sound-levels");
+    // One second of a sine at -18 dBFS RMS (peak 0.178; the source's own peak is 1/8), then one second of silence; the second
+    // track is the other microphone, silent first and then speaking.
+    const fs::path file = folder / "two-mics.mka";
+    ASSERT_TRUE(ffmpeg("-f lavfi -i \"sine=f=440:r=48000:d=2,volume='1.4243*lt(t,1)':eval=frame\" "
+                       "-f lavfi -i \"sine=f=660:r=48000:d=2,volume='1.4243*gte(t,1)':eval=frame\" "
+                       "-map 0 -map 1 -c:a pcm_s16le \"" + file.string() + "\""));
+    const auto levels = readSoundLevels(file);
+    ASSERT_TRUE(levels) << levels.error().message;
+    ASSERT_EQ(levels->size(), 2u);
+    const SoundLevels& first = (*levels)[0];
+    EXPECT_NEAR(first.durationSeconds(), 2.0, 0.05);
+    const double reference = std::pow(10.0, -18.0 / 20.0);
+    EXPECT_NEAR(first.rmsBetween(0.2, 0.8), reference, reference * 0.03);
+    EXPECT_LT(first.rmsBetween(1.2, 1.8), 1e-4);
+    EXPECT_NEAR(first.peakBetween(0.0, 2.0), reference, reference * 0.05);
+    EXPECT_NEAR((*levels)[1].rmsBetween(1.2, 1.8), reference, reference * 0.03);
+    EXPECT_EQ(first.rmsBetween(5.0, 6.0), 0.0);
+
+    const fs::path silentFilm = folder / "picture.mp4";
+    ASSERT_TRUE(ffmpeg("-f lavfi -i color=s=64x64:d=1 -c:v libx264 \"" + silentFilm.string() + "\""));
+    EXPECT_FALSE(readSoundLevels(silentFilm));
+}
+
+TEST(MonitorFraming, SpeakersGetCloseShotsAndTheWideCameraTheRoom)
+{
+    struct Case {
+        std::int64_t camera;
+        double aspect;
+        GeometryRect expected;
+    };
+    const Case cases[] = {
+        {4, 16.0 / 9.0, {0, 0, 1920, 1080}},
+        {4, 1.0, {420, 0, 1080, 1080}},
+        {1, 16.0 / 9.0, {172.8, 270, 960, 540}},
+        {2, 16.0 / 9.0, {787.2, 270, 960, 540}},
+        {3, 16.0 / 9.0, {480, 270, 960, 540}},
+        // A monitor taller than the close shot's share: the whole height, still on the speaker.
+        {2, 0.5, {997.2, 0, 540, 1080}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.camera << " at " << c.aspect);
+        const GeometryRect cut = monitorSourceRect(1920, 1080, c.aspect, c.camera);
+        EXPECT_NEAR(cut.x, c.expected.x, 0.01);
+        EXPECT_NEAR(cut.y, c.expected.y, 0.01);
+        EXPECT_NEAR(cut.width, c.expected.width, 0.01);
+        EXPECT_NEAR(cut.height, c.expected.height, 0.01);
+    }
+}
+
+} // namespace
+} // namespace orvane
