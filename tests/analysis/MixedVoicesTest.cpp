@@ -6,6 +6,7 @@
 #include "ToolRun.h"
 #include "TrueTurns.h"
 
+#include "../support/SkipOutsideCi.h"
 #include <gtest/gtest.h>
 
 namespace orvane::tessaly::test {
@@ -18,7 +19,7 @@ TEST(MixedVoices, ThreeVoicesOnOneTrackStayThreeSpeakers)
 {
     constexpr const char* kName = "three-voices-60s";
     const Episode episode = syntheticEpisode(kName, 60, 3);
-    if (!episode.skipReason.empty()) GTEST_SKIP() << episode.skipReason;
+    if (!episode.skipReason.empty()) ORVANE_SKIP_OUTSIDE_CI(episode.skipReason);
     ASSERT_TRUE(episode.failure.empty()) << episode.failure;
 
     Progress progress(nullptr); // silent
