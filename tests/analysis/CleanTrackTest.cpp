@@ -2,6 +2,8 @@
 #include "ToolRun.h"
 #include "VoiceCleanup.h"
 
+#include "../support/SkipOutsideCi.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -77,7 +79,7 @@ std::string voicesAt(const Episode& episode, double lufs, const std::string& dir
 TEST(CleanTrack, QuietAndHotSourcesComeOutAtPodcastLoudnessWithARoomNotSilence)
 {
     const Episode episode = tuningEpisode("tune-noisy");
-    if (!episode.skipReason.empty()) GTEST_SKIP() << episode.skipReason;
+    if (!episode.skipReason.empty()) ORVANE_SKIP_OUTSIDE_CI(episode.skipReason);
     ASSERT_TRUE(episode.failure.empty()) << episode.failure;
     const std::string dir = scratchDir("clean-track");
     for (const double source : {-45.0, -8.0}) {
@@ -104,7 +106,7 @@ TEST(CleanTrack, QuietAndHotSourcesComeOutAtPodcastLoudnessWithARoomNotSilence)
 TEST(CleanTrack, OddRecordingsGiveAValidPlanAndSayWhatWasFound)
 {
     const Episode episode = tuningEpisode("tune-noisy");
-    if (!episode.skipReason.empty()) GTEST_SKIP() << episode.skipReason;
+    if (!episode.skipReason.empty()) ORVANE_SKIP_OUTSIDE_CI(episode.skipReason);
     ASSERT_TRUE(episode.failure.empty()) << episode.failure;
     const std::string dir = scratchDir("odd-recordings");
     const std::string noise = dir + "/noise.mp4";

@@ -6,6 +6,8 @@
 #include "ToolRun.h"
 #include "TrueTurns.h"
 
+#include "../support/SkipOutsideCi.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,7 +50,7 @@ class TuningEpisodes : public testing::TestWithParam<Case> {};
 TEST_P(TuningEpisodes, SpeakersCountedFollowedAndCutOnTime)
 {
     const Episode episode = tuningEpisode(GetParam().episode);
-    if (!episode.skipReason.empty()) GTEST_SKIP() << episode.skipReason;
+    if (!episode.skipReason.empty()) ORVANE_SKIP_OUTSIDE_CI(episode.skipReason);
     ASSERT_TRUE(episode.failure.empty()) << episode.failure;
     const std::string layout = GetParam().layout;
     const Diarization diarization = diarizeFile(episode.video(layout));

@@ -3,6 +3,7 @@
 #include "ToolRun.h"
 #include "TrueTurns.h"
 
+#include "../support/SkipOutsideCi.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -67,7 +68,7 @@ class EpisodeAnalysis : public testing::TestWithParam<const char*> {};
 TEST_P(EpisodeAnalysis, FollowsTheTrueTurnsAndWritesAPlanTheStudioReads)
 {
     const Episode episode = tuningEpisode(kEpisode);
-    if (!episode.skipReason.empty()) GTEST_SKIP() << episode.skipReason;
+    if (!episode.skipReason.empty()) ORVANE_SKIP_OUTSIDE_CI(episode.skipReason);
     ASSERT_TRUE(episode.failure.empty()) << episode.failure;
 
     const std::string video = episode.video(GetParam());

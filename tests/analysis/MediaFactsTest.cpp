@@ -1,6 +1,8 @@
 #include "AudioDecoder.h"
 #include "ToolRun.h"
 
+#include "../support/SkipOutsideCi.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -47,7 +49,7 @@ void setRotation(const std::string& path, int degrees)
 
 TEST(MediaFacts, SizeIsTheDisplayedOneWhateverTheRotation)
 {
-    if (!commandAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    if (!commandAvailable("ffmpeg")) ORVANE_SKIP_OUTSIDE_CI("ffmpeg is not installed");
     const std::string dir = scratchDir("media-rotation");
     struct Case {
         int degrees;
@@ -71,7 +73,7 @@ TEST(MediaFacts, SizeIsTheDisplayedOneWhateverTheRotation)
 // and the run says so.
 TEST(MediaFacts, ARecordingCutShortIsAnalysedForWhatDecodes)
 {
-    if (!commandAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    if (!commandAvailable("ffmpeg")) ORVANE_SKIP_OUTSIDE_CI("ffmpeg is not installed");
     const std::string dir = scratchDir("media-truncated");
     const std::string whole = makeVideo(dir + "/whole.mp4", 40, "-movflags +faststart"); // index first
     const std::string bytes = readFile(whole);

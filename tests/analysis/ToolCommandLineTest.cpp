@@ -1,5 +1,7 @@
 #include "ToolRun.h"
 
+#include "../support/SkipOutsideCi.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -81,7 +83,7 @@ TEST(ToolCommandLine, FailuresExitNonZeroWithOneClearLine)
 // the clean track of an earlier run exactly as they were.
 TEST(ToolCommandLine, OutputFolderIsLockedAndAFailedRunKeepsTheEarlierResults)
 {
-    if (!commandAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    if (!commandAvailable("ffmpeg")) ORVANE_SKIP_OUTSIDE_CI("ffmpeg is not installed");
     const std::string dir = scratchDir("cli-output-folder");
     const std::string video = toneVideo(dir + "/tone.mp4");
     const std::string out = dir + "/out";
@@ -122,7 +124,7 @@ TEST(ToolCommandLine, OutputFolderIsLockedAndAFailedRunKeepsTheEarlierResults)
 // option parser would expand "$(...)".
 TEST(ToolCommandLine, NamesThatLookLikeShellVariablesAreJustNames)
 {
-    if (!commandAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    if (!commandAvailable("ffmpeg")) ORVANE_SKIP_OUTSIDE_CI("ffmpeg is not installed");
     const std::string dir = scratchDir("cli-odd-names");
     const std::string video = toneVideo(dir + "/$(id).mp4");
     const std::string out = dir + "/$(HOME) out";

@@ -3,6 +3,8 @@
 #include "StudioProject.h"
 #include "XmemlWriter.h"
 
+#include "../support/SkipOutsideCi.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -462,9 +464,9 @@ std::string xmllintComplaint(const std::string& document, const std::string& ext
 TEST(TimelineWriters, EveryDocumentParsesAndFcpxmlMatchesItsDtd)
 {
     if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xmllint is not installed (Debian package libxml2-utils)";
+        ORVANE_SKIP_OUTSIDE_CI("xmllint is not installed (Debian package libxml2-utils)");
     const fs::path dtd = fs::path(ORVANE_SOURCE_DIR) / "../shared/formats/FCPXMLv1_11.dtd";
-    if (!fs::exists(dtd)) GTEST_SKIP() << "FCPXML 1.11 DTD not found at " << dtd;
+    if (!fs::exists(dtd)) ORVANE_SKIP_OUTSIDE_CI("FCPXML 1.11 DTD not found at " << dtd);
 
     std::vector<std::pair<std::string, Episode>> episodes{{"one segment", Episode{}},
                                                           {"sample", sampleEpisode()}};

@@ -2,6 +2,7 @@
 #include "StudioViewModel.h"
 #include "ViewModelTestSupport.h"
 
+#include "../support/SkipOutsideCi.h"
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -49,14 +50,14 @@ TEST(QtMediaPlayer, PlayingARealFileMovesThePlayheadAndFillsTheTap)
     {
         QMediaPlayer probe;
         if (!probe.isAvailable()) {
-            GTEST_SKIP() << "no Qt Multimedia backend is available on this machine";
+            ORVANE_SKIP_OUTSIDE_CI("no Qt Multimedia backend is available on this machine");
         }
         probe.setSource(QUrl::fromLocalFile(QString::fromStdString(file->string())));
         spinUntil([&] { return probe.error() != QMediaPlayer::NoError || loadedOrInvalid(probe); }, 10000);
         if (probe.error() != QMediaPlayer::NoError || probe.mediaStatus() != QMediaPlayer::LoadedMedia) {
-            GTEST_SKIP() << "the Qt Multimedia backend cannot play an MPEG-4 clip here: "
+            ORVANE_SKIP_OUTSIDE_CI("the Qt Multimedia backend cannot play an MPEG-4 clip here: "
                          << probe.errorString().toStdString() << " (media status " << probe.mediaStatus()
-                         << ")";
+                         << ")");
         }
     }
 
