@@ -1,9 +1,9 @@
 // Side-by-side: the vertical exporter against the ffmpeg command-line tool doing the same job (same
 // source, range, layer geometry as one filter graph, x265 settings, AAC sound, +faststart) on a
-// 1920 x 1080 and a 3840 x 2160 source, every framing mode. Each export runs in a child process so
-// its wall time and peak memory are its own.
+// 1920 x 1080 and a 3840 x 2160 8-bit H.264 source and a 3840 x 2160 10-bit HEVC source, every framing
+// mode. Each export runs in a child process so its wall time and peak memory are its own.
 //
-//   orvane_export_bench [--seconds N] [--repeat N] [--source 1080p|2160p] [--work DIR]
+//   orvane_export_bench [--seconds N] [--repeat N] [--source 1080p|2160p|2160p10] [--work DIR]
 //
 // Prints one line per source and mode with both wall times (the best of --repeat runs, taken in
 // turns), the throughput ratio (ours / ffmpeg, above 1 means faster), both CPU times and both peak
@@ -36,6 +36,8 @@ struct Source {
     const char* name;
     int width;
     int height;
+    // How the ffmpeg tool encodes the source's picture.
+    const char* videoEncoding;
 };
 
 struct Mode {
@@ -43,7 +45,13 @@ struct Mode {
     CropFramingMode mode;
 };
 
-constexpr Source kSources[] = {{"1080p", 1920, 1080}, {"2160p", 3840, 2160}};
+constexpr const char* kEightBitH264 = "-c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p";
+// As phones and cameras record 4K HDR-ready video: 10-bit HEVC.
+constexpr const char* kTenBitHevc =
+    "-c:v libx265 -preset ultrafast -x265-params log-level=error:crf=20 -pix_fmt yuv420p10le -tag:v hvc1";
+constexpr Source kSources[] = {{"1080p", 1920, 1080, kEightBitH264},
+                               {"2160p", 3840, 2160, kEightBitH264},
+                               {"2160p10", 3840, 2160, kTenBitHevc}};
 constexpr Mode kModes[] = {{"single", CropFramingMode::single916},
                            {"split", CropFramingMode::split2Up},
                            {"wide", CropFramingMode::wide}};
@@ -104,7 +112,7 @@ std::string sourcePath(const std::filesystem::path& work, const Source& source, 
         const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=" + size + ":r=" +
                                     std::to_string(kFramesPerSecond) + ":d=" + length +
                                     " -f lavfi -i sine=frequency=330:duration=" + length +
-                                    " -vf noise=alls=3:allf=t -c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p"
+                                    " -vf noise=alls=3:allf=t " + source.videoEncoding +
                                     " -c:a aac -shortest '" + path.string() + "'";
         if (std::system(command.c_str()) != 0) {
             return {};
@@ -123,7 +131,9 @@ std::vector<std::string> ffmpegCommand(const std::string& source, const Source& 
     return {"ffmpeg", "-nostdin", "-v", "error", "-y", "-ss", std::to_string(kStartSeconds), "-t",
             std::to_string(seconds), "-i", source, "-filter_complex", graph, "-map", "[out]", "-map", "0:a",
             "-c:v", "libx265", "-preset", settings.preset, "-x265-params",
-            "log-level=error:crf=" + std::to_string(settings.crf), "-tag:v", "hvc1",
+            "log-level=error:crf=" + std::to_string(settings.crf) +
+                (settings.x265Params.empty() ? "" : ":" + settings.x265Params),
+            "-tag:v", "hvc1",
             "-color_primaries", "bt709", "-color_trc", "bt709", "-colorspace", "bt709",
             "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", output};
 }

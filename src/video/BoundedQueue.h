@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -9,22 +11,29 @@
 namespace orvane {
 
 // Hands items from one pipeline stage to the next. The capacity bounds how many decoded frames are
-// in flight, which is what keeps a 4K export's memory flat.
+// in flight, which is what keeps a 4K export's memory flat. A capacity of 0 makes every push a
+// hand-over: the producer waits until the consumer has taken the item, so none waits in between.
 template <typename T>
 class BoundedQueue {
 public:
-    explicit BoundedQueue(std::size_t capacity) : capacity_(capacity < 1 ? 1 : capacity) {}
+    explicit BoundedQueue(std::size_t capacity) : capacity_(capacity) {}
 
-    // Blocks while full; false once the queue was aborted (the item is dropped).
+    // Blocks while full (or, for a hand-over, until the item is taken); false once the queue was
+    // aborted (the item is dropped).
     bool push(T item)
     {
         std::unique_lock lock(mutex_);
-        notFull_.wait(lock, [&] { return aborted_ || items_.size() < capacity_; });
+        notFull_.wait(lock, [&] { return aborted_ || items_.size() < std::max<std::size_t>(capacity_, 1); });
         if (aborted_) {
             return false;
         }
         items_.push_back(std::move(item));
+        const std::uint64_t ticket = ++pushed_;
         notEmpty_.notify_one();
+        if (capacity_ == 0) {
+            notFull_.wait(lock, [&] { return aborted_ || popped_ >= ticket; });
+            return popped_ >= ticket;
+        }
         return true;
     }
 
@@ -38,7 +47,8 @@ public:
         }
         T item = std::move(items_.front());
         items_.pop_front();
-        notFull_.notify_one();
+        ++popped_;
+        notFull_.notify_all();
         return item;
     }
 
@@ -66,6 +76,8 @@ private:
     std::condition_variable notFull_;
     std::deque<T> items_;
     std::size_t capacity_ = 1;
+    std::uint64_t pushed_ = 0;
+    std::uint64_t popped_ = 0;
     bool finished_ = false;
     bool aborted_ = false;
 };

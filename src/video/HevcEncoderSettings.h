@@ -13,8 +13,9 @@ struct HevcEncoderSettings {
     int crf = 24;
     // Bits per second for an average-bit-rate encode; 0 for constant quality.
     std::int64_t averageBitRate = 0;
-    // Extra x265 parameters, "key=value:key=value".
-    std::string x265Params;
+    // Extra x265 parameters, "key=value:key=value". Eight frames of look-ahead instead of the preset's
+    // fifteen keep a 4K export under 600 MB (README, "Export encoder settings").
+    std::string x265Params = "rc-lookahead=8";
 };
 
 // The clip export's settings.

@@ -69,8 +69,10 @@ Result<MediaDecoder> MediaDecoder::open(const std::filesystem::path& path, AVMed
         return ffmpegError(rc, "Preparing to decode " + name);
     }
     decoder.codec_->pkt_timebase = decoder.stream_->time_base;
+    // Slice threads only: each frame thread keeps its own pictures in flight, some 25 MB a thread for a
+    // 10-bit 4K source, and the export decodes beside a busier encoder anyway.
     decoder.codec_->thread_count = 0;
-    decoder.codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    decoder.codec_->thread_type = FF_THREAD_SLICE;
     if (const int rc = avcodec_open2(decoder.codec_.get(), codec, nullptr); rc < 0) {
         return ffmpegError(rc, std::string("Opening the ") + mediaTypeName(type) + " decoder for " + name);
     }

@@ -15,10 +15,11 @@
 namespace orvane {
 namespace {
 
-// Frames in flight between stages. A decoded 4K frame is 12 MB and holds a buffer of the decoder's
-// pool, so only one waits for the composer; composed frames are a quarter of that, and a few of
-// them keep the encoder, the slowest stage, from ever waiting.
-constexpr std::size_t kDecodedFramesInFlight = 1;
+// Frames in flight between stages. A decoded 4K frame is 12 MB (25 MB at 10 bits) and holds a buffer
+// of the decoder's pool, so the decoder hands each one straight to the composer and none waits in
+// between; composed frames are a quarter of that, and a few of them keep the encoder, the slowest
+// stage, from ever waiting.
+constexpr std::size_t kDecodedFramesInFlight = 0;
 constexpr std::size_t kComposedFramesInFlight = 4;
 // A clip whose picture runs out earlier than this before its end is not what was asked for: the
 // recording is damaged or cut short, or the range runs past its end.

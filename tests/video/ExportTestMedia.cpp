@@ -102,6 +102,14 @@ nlohmann::json streamOf(const nlohmann::json& probed, const std::string& kind)
     return nullptr;
 }
 
+double frameRate(const nlohmann::json& stream)
+{
+    const std::string rate = stream.is_object() ? stream.value("avg_frame_rate", "0/1") : "0/1";
+    const auto slash = rate.find('/');
+    const double denominator = slash == std::string::npos ? 1.0 : std::stod(rate.substr(slash + 1));
+    return denominator > 0.0 ? std::stod(rate.substr(0, slash)) / denominator : 0.0;
+}
+
 void expectVerticalHevc(const nlohmann::json& probed, const std::string& frames, double framesPerSecond,
                         double seconds)
 {
@@ -112,9 +120,7 @@ void expectVerticalHevc(const nlohmann::json& probed, const std::string& frames,
     EXPECT_EQ(video.value("width", 0), 1080);
     EXPECT_EQ(video.value("height", 0), 1920);
     EXPECT_EQ(video.value("pix_fmt", ""), "yuv420p");
-    const std::string rate = video.value("avg_frame_rate", "0/1");
-    const auto slash = rate.find('/');
-    EXPECT_DOUBLE_EQ(std::stod(rate.substr(0, slash)) / std::stod(rate.substr(slash + 1)), framesPerSecond);
+    EXPECT_DOUBLE_EQ(frameRate(video), framesPerSecond);
     EXPECT_EQ(video.value("nb_read_frames", ""), frames);
     EXPECT_NEAR(std::stod(probed["format"].value("duration", "0")), seconds, 0.06);
 }
@@ -195,8 +201,10 @@ double flashSeconds(const std::filesystem::path& file)
     if (video.is_null()) {
         return -1.0;
     }
-    const std::string rate = video.value("avg_frame_rate", "0/1");
-    const double framesPerSecond = std::stod(rate.substr(0, rate.find('/'))) / std::stod(rate.substr(rate.find('/') + 1));
+    const double framesPerSecond = frameRate(video);
+    if (framesPerSecond <= 0.0) {
+        return -1.0;
+    }
     constexpr std::size_t kSide = 16;
     const std::string raw = commandOutput("ffmpeg -nostdin -v error -i " + quoted(file) +
                                           " -map 0:v:0 -fps_mode passthrough -vf scale=16:16,format=gray -f rawvideo -");

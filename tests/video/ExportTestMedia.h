@@ -31,6 +31,9 @@ std::int64_t videoPacketOffset(const std::filesystem::path& file, double seconds
 // The stream of a kind ("video", "audio") from probe(), or null.
 nlohmann::json streamOf(const nlohmann::json& probed, const std::string& kind);
 
+// A stream's average frame rate from probe(); 0 when unknown.
+double frameRate(const nlohmann::json& stream);
+
 // Checks the first video stream of `probed`: HEVC tagged hvc1, 1080 x 1920 yuv420p, `frames` frames
 // at `framesPerSecond`, and the file `seconds` long.
 void expectVerticalHevc(const nlohmann::json& probed, const std::string& frames, double framesPerSecond,

@@ -37,13 +37,6 @@ std::string readFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-double frameRate(const nlohmann::json& video)
-{
-    const std::string rate = video.value("avg_frame_rate", "0/1");
-    const auto slash = rate.find('/');
-    return std::stod(rate.substr(0, slash)) / std::stod(rate.substr(slash + 1));
-}
-
 // Sources, made once: a 1920 x 1080 clip with four coloured stripes (red, green, blue, yellow from the
 // left) and a 440 Hz tone; a picture in four coloured quarters and a phone clip of it to be turned upright; a
 // variable-frame-rate clip that turns from red to blue at exactly 1 s; a 1000 Hz voice track; a file
