@@ -141,8 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "unexpected argument more"},
         CommandLineCase{"modeAlone", {"--mode"}, std::nullopt, "--mode needs a value (single|split|wide)"},
         CommandLineCase{"modeWithNothingToFrame", {"--mode", "wide"}, std::nullopt,
-                        "--mode needs --clip, --snapshot, --import, --hook, --export-vertical, --export-fcpxml or "
-                        "--export-xmeml"},
+                        "--mode needs --clip, --snapshot, --import, --hook, --export-vertical, --export-fcpxml, "
+                        "--export-xmeml, --export-srt, --export-vtt or --export-transcript"},
+        CommandLineCase{"punchInWithNothingToCut", {"--punch-in"}, std::nullopt,
+                        "--punch-in needs --import, --hook, --export-vertical, --export-fcpxml, --export-xmeml, "
+                        "--export-srt, --export-vtt or --export-transcript"},
         CommandLineCase{"clipWithoutValue", {"--clip"}, std::nullopt, "--clip needs a value (DIR)"},
         CommandLineCase{"clipFollowedByAFlag", {"--clip", "--snapshot", "s.png"}, std::nullopt,
                         "--clip needs a value (DIR)"},
