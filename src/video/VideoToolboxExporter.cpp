@@ -33,7 +33,8 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
                                          const std::optional<std::filesystem::path>& cleanAudio,
                                          double startSeconds, double endSeconds, double cropCenterX,
                                          CropFramingMode mode, const std::filesystem::path& destination,
-                                         const ExportProgress& progress, const HevcEncoderSettings& settings)
+                                         const ExportProgress& progress, const HevcEncoderSettings& settings,
+                                         const ClipFinishing& finishing)
 {
     const auto began = std::chrono::steady_clock::now();
     auto video = MediaDecoder::open(source, AVMEDIA_TYPE_VIDEO);

@@ -20,7 +20,7 @@ if(ORVANE_WITH_QT)
     ${CMAKE_CURRENT_LIST_DIR}/VideoToolboxExporter.cpp
   )
   target_include_directories(orvane_export PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(orvane_export PUBLIC orvane_geometry orvane_model Qt6::Gui PkgConfig::FFMPEG
+  target_link_libraries(orvane_export PUBLIC orvane_geometry orvane_clipfinish orvane_model Qt6::Gui PkgConfig::FFMPEG
     PRIVATE orvane_resources)
   orvane_warnings(orvane_export)
 endif()

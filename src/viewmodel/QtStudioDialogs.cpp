@@ -35,4 +35,9 @@ std::optional<std::filesystem::path> QtStudioDialogs::saveFile(const QString& su
                                                    suggestedName, filter));
 }
 
+std::optional<std::filesystem::path> QtStudioDialogs::chooseFolder(const QString& title)
+{
+    return chosenPath(QFileDialog::getExistingDirectory(QApplication::activeWindow(), title));
+}
+
 } // namespace orvane

@@ -18,6 +18,13 @@ public:
     // "MPEG-4 Movie (*.mp4)". Absent when the user cancels.
     virtual std::optional<std::filesystem::path> saveFile(const QString& suggestedName,
                                                           const QString& filter) = 0;
+    // Asks for a folder to write into; absent when the user cancels. Dialogs that were never asked
+    // for one answer absent.
+    virtual std::optional<std::filesystem::path> chooseFolder(const QString& title)
+    {
+        (void)title;
+        return std::nullopt;
+    }
 };
 
 } // namespace orvane

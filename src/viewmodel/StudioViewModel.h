@@ -17,11 +17,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -174,6 +176,13 @@ public:
     // Exports.
     void exportSelectedClipHEVC();
     void exportXML(bool premiere);
+    // Asks for a folder and writes every highlight there as NN-<clip file name>, with its subtitle
+    // file; a clip that fails does not stop the others.
+    void exportAllHighlights();
+    // Stops every running vertical export; no partial file is left and earlier files stay.
+    void cancelExport();
+    // A vertical export or a batch of them is running (and can be cancelled).
+    bool isExporting() const { return !runningExports_.empty(); }
 
 signals:
     void projectChanged();
@@ -197,11 +206,16 @@ signals:
     void videoOutputChanged();
     void exportProgressChanged();
     void analysisProgressChanged();
+    void isExportingChanged();
+    // A batch ended (finished or cancelled) with this many clips written and failed.
+    void batchExportFinished(int written, int failed);
 
 private:
     // For the operations implemented in the import, support and export sources.
     const StudioServices& services() const { return services_; }
     void showStatus(const QString& message) { setStatusMessage(message); }
+    std::shared_ptr<std::atomic_bool> beginCancellableExport();
+    void endCancellableExport(const std::shared_ptr<std::atomic_bool>& flag);
 
     // Playback internals.
     void syncAudioRouting();
@@ -246,6 +260,8 @@ private:
     std::uint64_t attachCount_ = 0;
 
     double exportProgress_ = 0.0;
+    // One cancel flag per running vertical export.
+    std::vector<std::shared_ptr<std::atomic_bool>> runningExports_;
     double analysisProgress_ = 0.0;
     QString analysisStage_;
 };
