@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // Platform loudness for a clip's sound: -14 LUFS integrated with the true peak at or below -1 dBTP.
@@ -9,7 +10,7 @@ namespace orvane {
 
 inline constexpr double kClipLoudnessTargetLufs = -14.0;
 inline constexpr double kClipTruePeakCeilingDbtp = -1.0;
-// Below this the sound is silence or near it: raising it would only raise noise.
+// At or below this the sound is silence or near it (the meter's floor): raising it would only raise noise.
 inline constexpr double kSilenceBelowLufs = -70.0;
 
 struct LoudnessMeasurement {
@@ -20,12 +21,20 @@ struct LoudnessMeasurement {
 struct LoudnessCorrection {
     double gainDb = 0.0;
     bool limit = false;
+    // The level the limiter holds sample peaks to, in dB below full scale.
+    double limitDbfs = -2.0;
 
     bool changesSound() const { return gainDb != 0.0 || limit; }
 };
 
 // The gain that brings the measured loudness to the target, and whether the peaks then need a limiter.
 LoudnessCorrection planLoudnessCorrection(const LoudnessMeasurement& measured);
+
+// After measuring the sound with `tried` applied: the correction to try next, or none when it meets
+// the target. A limiter takes some loudness off with the peaks, which more gain makes up; peaks that
+// still pass the ceiling between samples bring the limiter's level down.
+std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessCorrection& tried,
+                                                           const LoudnessMeasurement& result);
 
 // libavfilter chain text applying the correction ("volume=...,alimiter=..."), empty when there is
 // nothing to change.

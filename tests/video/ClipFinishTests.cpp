@@ -144,6 +144,7 @@ TEST(LoudnessCorrection, GainToTargetLimiterOnlyPastTheCeilingSilenceUntouched)
         {-8.0, 0.5, -6.0, false},    // hot: turned down, no limiter needed
         {-14.0, -3.0, 0.0, false},   // already there
         {-75.0, -40.0, 0.0, false},  // near silence stays as it is
+        {-70.0, -60.0, 0.0, false},  // the meter's floor: nothing above its gate
         {-inf, -inf, 0.0, false},
     };
     for (const Case& c : cases) {
@@ -154,6 +155,23 @@ TEST(LoudnessCorrection, GainToTargetLimiterOnlyPastTheCeilingSilenceUntouched)
         EXPECT_EQ(loudnessFilterText(correction).find("alimiter") != std::string::npos, c.limit);
     }
     EXPECT_EQ(loudnessFilterText(planLoudnessCorrection({-75.0, -40.0})), "");
+}
+
+TEST(LoudnessCorrection, RefinedUntilTheLimitedSoundMeetsTheTarget)
+{
+    const LoudnessCorrection tried{10.0, true, -2.0};
+    // The limiter took loudness off: more gain.
+    const auto louder = refineLoudnessCorrection(tried, {-15.5, -2.5});
+    ASSERT_TRUE(louder);
+    EXPECT_DOUBLE_EQ(louder->gainDb, 11.5);
+    EXPECT_DOUBLE_EQ(louder->limitDbfs, -2.0);
+    // Peaks between samples still pass the ceiling (less the encoder's margin): a lower limit.
+    const auto lower = refineLoudnessCorrection(tried, {-14.1, -0.8});
+    ASSERT_TRUE(lower);
+    EXPECT_DOUBLE_EQ(lower->gainDb, 10.0);
+    EXPECT_NEAR(lower->limitDbfs, -2.7, 1e-9);
+    EXPECT_FALSE(refineLoudnessCorrection(tried, {-14.1, -1.6}));
+    EXPECT_FALSE(refineLoudnessCorrection(tried, {-80.0, -60.0}));
 }
 
 } // namespace

@@ -146,6 +146,26 @@ double toneFrequency(const std::filesystem::path& file)
     return crossings / 2.0 / (static_cast<double>(count) / kRate);
 }
 
+LoudnessReading measuredLoudness(const std::filesystem::path& file)
+{
+    // The summary ebur128 prints at the end: "I: -14.0 LUFS" and, under "True peak:", "Peak: -1.2 dBFS".
+    const std::string log = commandOutput("ffmpeg -nostdin -hide_banner -nostats -i " + quoted(file) +
+                                          " -map 0:a:0 -af ebur128=peak=true -f null - 2>&1");
+    LoudnessReading reading{-HUGE_VAL, -HUGE_VAL};
+    const auto valueAfter = [&](const std::string& label, std::size_t from) {
+        const std::size_t at = log.find(label, from);
+        return at == std::string::npos ? std::make_pair(-HUGE_VAL, at)
+                                       : std::make_pair(std::strtod(log.c_str() + at + label.size(), nullptr), at);
+    };
+    const std::size_t summary = log.rfind("Summary:");
+    if (summary == std::string::npos) {
+        return reading;
+    }
+    reading.integratedLufs = valueAfter("I:", summary).first;
+    reading.truePeakDbtp = valueAfter("Peak:", log.find("True peak:", summary)).first;
+    return reading;
+}
+
 bool near(const Rgb& actual, const Rgb& expected, int tolerance)
 {
     return std::abs(actual.red - expected.red) <= tolerance && std::abs(actual.green - expected.green) <= tolerance &&

@@ -52,6 +52,14 @@ private:
 // The dominant tone of the first audio stream, from its zero crossings.
 double toneFrequency(const std::filesystem::path& file);
 
+struct LoudnessReading {
+    double integratedLufs = 0.0;
+    double truePeakDbtp = 0.0;
+};
+
+// The first audio stream measured by the ffmpeg tool's ebur128 filter (EBU R128 with true peak).
+LoudnessReading measuredLoudness(const std::filesystem::path& file);
+
 // True when every channel is within `tolerance` of the expected colour.
 bool near(const Rgb& actual, const Rgb& expected, int tolerance = 40);
 std::string text(const Rgb& colour);
