@@ -11,6 +11,7 @@
 #include "VoiceCleanup.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
@@ -77,16 +78,22 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     if (!decoded) return decoded.error();
     const DecodedAudio& audio = decoded.value();
     plan.media = audio.media;
+    if (audio.claimedDurationSeconds > 0) {
+        char text[256];
+        std::snprintf(text, sizeof text, "warning: the recording is cut short: only %.1f s of the %.1f s its index claims can be decoded; analysing %.1f s",
+                      audio.media.durationSeconds, audio.claimedDurationSeconds, audio.media.durationSeconds);
+        outcome.notices.emplace_back(text);
+    }
     const auto levelsDb = frameLevelsDb(audio.mix.data(), audio.mix.size(), kFrameSamples);
     const auto speech = detectSpeech(levelsDb);
     clock.stop("decode");
 
     progress.beginStage("cleanup", 0.08, 0.2);
     clock.start();
-    const std::string wavPath = (std::filesystem::path(options.outputDir) / "clean.wav").string();
-    auto cleanup = cleanVoice(options.videoPath, wavPath, progress);
+    auto cleanup = cleanVoice(options.videoPath, options.cleanWavPath, progress);
     if (!cleanup) return cleanup.error();
     plan.cleanup = cleanup.value();
+    plan.cleanup.cleanWavPath = options.cleanWavPlannedPath;
     clock.stop("cleanup");
 
     progress.beginStage("diarize", 0.2, 0.3);
@@ -97,8 +104,7 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
 
     progress.beginStage("transcribe", 0.3, 0.93);
     clock.start();
-    auto words = transcribe(audio.mix, transcriptionChunks(speech, levelsDb), model.value(), options.outputDir,
-                            options.threads, progress);
+    auto words = transcribe(audio.mix, transcriptionChunks(speech, levelsDb), model.value(), options.threads, progress);
     if (!words) return words.error();
     plan.transcript.words = std::move(words.value());
     const double asrSeconds = clock.stop("transcribe");

@@ -12,6 +12,8 @@ namespace orvane::tessaly {
 struct AnalysisOptions {
     std::string videoPath;
     std::string outputDir;
+    std::string cleanWavPath;        // written here during the run
+    std::string cleanWavPlannedPath; // named in the plan: where the track ends up
     int topClips = 6;
     unsigned threads = 2;
     std::string executablePath; // to find a speech model installed beside the tool
@@ -26,9 +28,10 @@ struct StageTiming {
 struct AnalysisOutcome {
     Plan plan;
     std::vector<StageTiming> timings;
+    std::vector<std::string> notices; // what the user should know about the input, one line each
 };
 
-// Runs the five stages on the video, writes clean.wav into the output folder and returns the plan.
+// Runs the five stages on the video, writes the clean track and returns the plan.
 Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& progress);
 
 } // namespace orvane::tessaly

@@ -20,13 +20,16 @@ inline double frameTime(std::size_t frame) { return static_cast<double>(frame) *
 struct MediaFacts {
     std::string path;
     double durationSeconds = 0.0;
-    std::int64_t width = 0;
+    std::int64_t width = 0;  // as displayed, after the picture's rotation
     std::int64_t height = 0;
     double fps = 0.0;
 };
 
 struct DecodedAudio {
     MediaFacts media;
+    // What the file's index claims when less than that could be decoded (a recording cut short);
+    // 0 when the file holds what it claims.
+    double claimedDurationSeconds = 0.0;
     std::vector<float> mix;                        // all tracks summed, 16 kHz
     std::vector<std::vector<float>> trackLevelsDb; // per microphone track, one level per 10 ms frame
 };

@@ -6,11 +6,34 @@
 #include <algorithm>
 #include <cmath>
 
+extern "C" {
+#include <libavutil/display.h>
+}
+
 namespace orvane::tessaly {
 
 namespace {
 
 constexpr int kMaxChannelsPerStream = 8;
+// Audio ending this much before its index says is a file cut short, not an encoder's rounding.
+constexpr double kTruncationSeconds = 1.0;
+
+// The rotation a player applies to the stream's pictures, in degrees, or 0.
+double displayRotation(const AVStream& stream)
+{
+#if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(60, 31, 102)
+    const AVPacketSideData* data = av_packet_side_data_get(stream.codecpar->coded_side_data,
+                                                           stream.codecpar->nb_coded_side_data, AV_PKT_DATA_DISPLAYMATRIX);
+    const std::uint8_t* matrix = data && data->size >= 9 * sizeof(std::int32_t) ? data->data : nullptr;
+#else
+    std::size_t size = 0;
+    const std::uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (size < 9 * sizeof(std::int32_t)) matrix = nullptr;
+#endif
+    if (!matrix) return 0.0;
+    const double degrees = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(matrix));
+    return std::isfinite(degrees) ? degrees : 0.0;
+}
 
 // Resampling state of one audio stream: its channels become consecutive tracks.
 struct StreamTracks {
@@ -32,6 +55,7 @@ private:
     void accumulate(std::size_t track, std::int64_t position, const float* samples, int count, float mixGain);
     MediaFacts readMediaFacts(const std::string& path) const;
     double containerDurationSeconds() const;
+    double claimedAudioEndSeconds() const;
 
     MediaInput input_;
     Progress& progress_;
@@ -119,6 +143,8 @@ MediaFacts Decoder::readMediaFacts(const std::string& path) const
             continue;
         facts.width = stream->codecpar->width;
         facts.height = stream->codecpar->height;
+        // Phones store portrait video as landscape pictures turned on display.
+        if (std::lround(std::abs(displayRotation(*stream))) % 180 == 90) std::swap(facts.width, facts.height);
         const AVRational rate = av_guess_frame_rate(format, const_cast<AVStream*>(stream), nullptr);
         if (rate.num > 0 && rate.den > 0) facts.fps = av_q2d(rate);
         break;
@@ -130,6 +156,21 @@ double Decoder::containerDurationSeconds() const
 {
     const std::int64_t duration = input_.format->duration;
     return duration == AV_NOPTS_VALUE || duration <= 0 ? 0.0 : static_cast<double>(duration) / AV_TIME_BASE;
+}
+
+// Where the index says the audio ends, on the container's timeline.
+double Decoder::claimedAudioEndSeconds() const
+{
+    const std::int64_t start = input_.format->start_time == AV_NOPTS_VALUE ? 0 : input_.format->start_time;
+    double end = 0.0;
+    for (const auto& audio : input_.audio) {
+        const AVStream* stream = input_.format->streams[audio.streamIndex];
+        if (stream->duration == AV_NOPTS_VALUE || stream->duration <= 0) continue;
+        const std::int64_t first = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+        end = std::max(end, av_q2d(stream->time_base) * static_cast<double>(first + stream->duration) -
+                                static_cast<double>(start) / AV_TIME_BASE);
+    }
+    return end;
 }
 
 Result<DecodedAudio> Decoder::run(const std::string& path)
@@ -157,7 +198,13 @@ Result<DecodedAudio> Decoder::run(const std::string& path)
     DecodedAudio audio;
     audio.media = readMediaFacts(path);
     const double durationSeconds = containerDurationSeconds();
-    audio.media.durationSeconds = durationSeconds > 0 ? durationSeconds : static_cast<double>(samples) / kAnalysisRate;
+    const double decodedSeconds = static_cast<double>(samples) / kAnalysisRate;
+    audio.media.durationSeconds = durationSeconds > 0 ? durationSeconds : decodedSeconds;
+    // A file cut short with its index intact claims more than it holds: what decodes is what there is.
+    if (const double claimed = claimedAudioEndSeconds(); claimed > decodedSeconds + kTruncationSeconds) {
+        audio.claimedDurationSeconds = claimed;
+        audio.media.durationSeconds = decodedSeconds;
+    }
     mix_.resize(samples);
     audio.mix = std::move(mix_);
     const std::size_t frames = samples / kFrameSamples;

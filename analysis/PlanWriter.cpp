@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace orvane::tessaly {
 
@@ -82,26 +81,20 @@ nlohmann::ordered_json planDocument(const Plan& plan)
     return document;
 }
 
-Status writeDocumentAtomically(const nlohmann::ordered_json& document, const std::string& path)
+Status writeDocument(const nlohmann::ordered_json& document, const std::string& path)
 {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()));
     auto failure = [&](const std::string& what) {
         std::error_code ignored;
-        fs::remove(temporary, ignored);
+        std::filesystem::remove(path, ignored);
         return StudioError{kErrorDomain, kExitOutput, what};
     };
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return failure("cannot write " + temporary.string() + ": " + std::strerror(errno));
-        out << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-        out.flush();
-        if (!out) return failure("cannot write " + temporary.string() + ": " + std::strerror(errno));
-    }
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    if (error) return failure("cannot write " + path + ": " + error.message());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return failure("cannot write " + path + ": " + std::strerror(errno));
+    out << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    out.flush();
+    if (!out) return failure("cannot write " + path + ": " + std::strerror(errno));
+    out.close();
+    if (!out) return failure("cannot write " + path + ": " + std::strerror(errno));
     return Done{};
 }
 

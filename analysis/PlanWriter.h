@@ -11,8 +11,7 @@ namespace orvane::tessaly {
 // The plan document the studio reads: media facts, timings, cleanup, shots, clips, transcript.
 nlohmann::ordered_json planDocument(const Plan& plan);
 
-// Writes `document` to `path` through a temporary file in the same folder and a rename, so a
-// reader never sees half a plan.
-Status writeDocumentAtomically(const nlohmann::ordered_json& document, const std::string& path);
+// Writes `document` to `path`; on failure nothing is left there.
+Status writeDocument(const nlohmann::ordered_json& document, const std::string& path);
 
 } // namespace orvane::tessaly

@@ -2,13 +2,13 @@
 
 #include "ExitCodes.h"
 #include "Handle.h"
+#include "RecogniserFiles.h"
 #include "Vocabulary.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -29,19 +29,6 @@ inline void freeDecoder(ps_decoder_t* decoder) { ps_free(decoder); }
 inline void freeConfig(cmd_ln_t* config) { cmd_ln_free_r(config); }
 using DecoderHandle = Handle<ps_decoder_t, freeDecoder>;
 using ConfigHandle = Handle<cmd_ln_t, freeConfig>;
-
-// The decoders read the trimmed dictionary while they load; the file goes when the work is done.
-struct RemovedOnExit {
-    std::string path;
-    explicit RemovedOnExit(std::string file) : path(std::move(file)) {}
-    RemovedOnExit(const RemovedOnExit&) = delete;
-    RemovedOnExit& operator=(const RemovedOnExit&) = delete;
-    ~RemovedOnExit()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-};
 
 // The decoder's default beams, but at most 3000 HMMs and 10 word exits per frame and no second
 // passes: on the test episodes that keeps most of the accuracy at a third of the time, which a
@@ -140,14 +127,15 @@ std::vector<FrameSpan> transcriptionChunks(const std::vector<bool>& speech, cons
 }
 
 Result<std::vector<Word>> transcribe(const std::vector<float>& mix, const std::vector<FrameSpan>& chunks,
-                                     const SpeechModel& model, const std::string& scratchDir, unsigned threads,
+                                     const SpeechModel& model, unsigned threads,
                                      Progress& progress)
 {
     err_set_logfp(nullptr); // the decoder's chatter would bury the progress lines
-    const std::string dictionary = (std::filesystem::path(scratchDir) / ".tessaly-common-words.dict").string();
-    if (const Status written = writeCommonWordsDictionary(model, kVocabularyWords, dictionary); !written)
+    auto files = RecogniserFiles::create(model);
+    if (!files) return files.error();
+    const SpeechModel& linked = files->model();
+    if (const Status written = writeCommonWordsDictionary(model, kVocabularyWords, files->dictionaryPath()); !written)
         return written.error();
-    const RemovedOnExit removeDictionary(dictionary);
 
     std::vector<std::vector<Word>> results(chunks.size());
     std::size_t totalFrames = 0;
@@ -157,7 +145,7 @@ Result<std::vector<Word>> transcribe(const std::vector<float>& mix, const std::v
     std::atomic<std::size_t> doneFrames{0};
     std::atomic<unsigned> failedDecoders{0};
     auto work = [&] {
-        DecoderHandle decoder = makeDecoder(model, dictionary);
+        DecoderHandle decoder = makeDecoder(linked, files->dictionaryPath());
         if (!decoder) {
             ++failedDecoders;
             return;

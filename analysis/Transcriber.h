@@ -15,10 +15,9 @@ namespace orvane::tessaly {
 std::vector<FrameSpan> transcriptionChunks(const std::vector<bool>& speech, const std::vector<float>& levelsDb);
 
 // Recognises the words of the 16 kHz mix with pocketsphinx, one decoder per worker thread, each
-// taking the next chunk as it finishes the last. Words come back in time order. `scratchDir`
-// holds the decoder's trimmed dictionary while it loads.
+// taking the next chunk as it finishes the last. Words come back in time order.
 Result<std::vector<Word>> transcribe(const std::vector<float>& mix, const std::vector<FrameSpan>& chunks,
-                                     const SpeechModel& model, const std::string& scratchDir, unsigned threads,
+                                     const SpeechModel& model, unsigned threads,
                                      Progress& progress);
 
 } // namespace orvane::tessaly

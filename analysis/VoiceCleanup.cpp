@@ -6,7 +6,6 @@
 #include "WavWriter.h"
 
 #include <cmath>
-#include <filesystem>
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -223,10 +222,8 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
 
     const LevelSummary before = summarizeLevels(cleaner.rawLevels().levels());
     const LevelSummary after = summarizeLevels(cleaner.cleanLevels().levels());
-    std::error_code error;
-    const auto absolute = std::filesystem::absolute(wavPath, error);
     CleanupResult result;
-    result.cleanWavPath = error ? wavPath : absolute.lexically_normal().string();
+    result.cleanWavPath = wavPath;
     result.snrGainDb = after.snrDb() - before.snrDb();
     result.noiseFloorAfterDb = after.noiseFloorDb;
     return result;

@@ -1,14 +1,12 @@
 #include "Analysis.h"
 #include "CommandLine.h"
 #include "ExitCodes.h"
+#include "OutputFolder.h"
 #include "PlanWriter.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 extern "C" {
@@ -35,40 +33,26 @@ orvane::Status checkVideo(const std::string& path)
     return orvane::Done{};
 }
 
-// Creates the output folder and proves it takes files before any long work starts.
-orvane::Status prepareOutput(const std::string& dir)
-{
-    std::error_code error;
-    fs::create_directories(dir, error);
-    if (error || !fs::is_directory(dir))
-        return orvane::StudioError{kErrorDomain, kExitOutput,
-                                   "cannot create output folder " + dir + ": " + (error ? error.message() : "not a folder")};
-    const fs::path probe = fs::path(dir) / ".tessaly-write-test";
-    {
-        std::ofstream out(probe);
-        if (!out) return orvane::StudioError{kErrorDomain, kExitOutput, "cannot write into " + dir + ": " + std::strerror(errno)};
-    }
-    fs::remove(probe, error);
-    return orvane::Done{};
-}
-
 int runAnalysis(const CommandLine& command, const char* argv0)
 {
     if (const auto ok = checkVideo(command.options.videoPath); !ok) return fail(ok.error());
-    if (const auto ok = prepareOutput(command.options.outputDir); !ok) return fail(ok.error());
+    auto folder = OutputFolder::claim(command.options.outputDir);
+    if (!folder) return fail(folder.error());
 
     AnalysisOptions options = command.options;
     options.executablePath = argv0;
+    options.cleanWavPath = folder->pendingCleanWavPath();
+    options.cleanWavPlannedPath = folder->cleanWavPath();
     Progress progress(stderr);
     auto outcome = analyzeVideo(options, progress);
     if (!outcome) return fail(outcome.error());
 
     progress.beginStage("write", 0.98, 1.0);
     const auto document = planDocument(outcome->plan);
-    const std::string planPath = (fs::path(options.outputDir) / "plan.json").string();
-    if (const auto written = writeDocumentAtomically(document, planPath); !written) return fail(written.error());
+    if (const auto written = folder->commit(document); !written) return fail(written.error());
     progress.finish();
 
+    for (const auto& notice : outcome->notices) std::fprintf(stderr, "tessaly: %s\n", notice.c_str());
     // "timing <stage> <wall s> <real-time factor> <cpu s>" per stage and the diarization mode, for
     // benchmarks and the curious.
     const double audioSeconds = outcome->plan.media.durationSeconds;

@@ -1,5 +1,6 @@
 #include "AutomationRun.h"
 
+#include "RenderRequest.h"
 #include "StudioDialogs.h"
 #include "StudioViewModel.h"
 
@@ -22,28 +23,6 @@ namespace {
 constexpr int kExitFailedStep = 1;
 constexpr int kExitUsage = 2;
 
-const QStringList kValueFlags{"--import", "--hook", "--mode", "--export-vertical", "--export-fcpxml",
-                              "--export-xmeml"};
-
-constexpr const char* kUsage =
-    "Usage: orvane [--import VIDEO] [--hook RANK] [--mode single|split|wide]\n"
-    "              [--export-vertical OUT.mp4] [--export-fcpxml OUT.fcpxml] [--export-xmeml OUT.xml]\n"
-    "\n"
-    "Runs the studio without a window, for scripts that process a season of episodes.\n"
-    "The steps run in this order, each as the matching command of the studio would:\n"
-    "  --import VIDEO            import VIDEO and analyse it locally; without it the built-in\n"
-    "                            sample episode is used\n"
-    "  --hook RANK               select the highlight ranked RANK (default: the first)\n"
-    "  --mode single|split|wide  framing of the vertical clip: Single 9:16, Split 2-Up or Wide\n"
-    "                            (default: single)\n"
-    "  --export-vertical OUT.mp4 write the selected highlight as a 1080x1920 HEVC clip\n"
-    "  --export-fcpxml OUT.fcpxml  write the episode as an FCPXML 1.11 timeline (Final Cut Pro)\n"
-    "  --export-xmeml OUT.xml    write the episode as an XMEML 5 timeline (Premiere Pro, Resolve)\n"
-    "  --help                    show this text\n"
-    "\n"
-    "Every status message is printed on its own line. Exit status: 0 when every step succeeded,\n"
-    "1 when a step failed (the run stops there), 2 for a bad command line.\n";
-
 struct AutomationRequest {
     std::optional<std::filesystem::path> video;
     std::optional<qint64> hookRank;
@@ -51,7 +30,9 @@ struct AutomationRequest {
     std::optional<std::filesystem::path> verticalClip;
     std::optional<std::filesystem::path> fcpxml;
     std::optional<std::filesystem::path> xmeml;
-    bool help = false;
+    std::optional<std::filesystem::path> allHighlights;
+    std::optional<bool> captions;
+    std::optional<bool> follow;
 };
 
 void printLine(std::FILE* stream, const QString& text)
@@ -66,59 +47,37 @@ std::filesystem::path absolutePath(const QString& text)
     return std::filesystem::absolute(std::filesystem::path(QFile::encodeName(text).toStdString()));
 }
 
-std::optional<CropFramingMode> modeFromWord(const QString& word)
-{
-    if (word == "single") {
-        return CropFramingMode::single916;
-    }
-    if (word == "split") {
-        return CropFramingMode::split2Up;
-    }
-    if (word == "wide") {
-        return CropFramingMode::wide;
-    }
-    return std::nullopt;
-}
-
 // The request, or the sentence that says what is wrong with the command line.
-std::variant<AutomationRequest, QString> parseRequest(const QStringList& args)
+std::variant<AutomationRequest, QString> parseRequest(const CommandLine& commandLine)
 {
     AutomationRequest request;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& flag = args[i];
-        if (flag == "--help" || flag == "-h") {
-            request.help = true;
-            continue;
-        }
-        if (!kValueFlags.contains(flag)) {
-            return QStringLiteral("Unknown argument %1").arg(flag);
-        }
-        if (i + 1 >= args.size()) {
-            return QStringLiteral("%1 needs a value").arg(flag);
-        }
-        const QString value = args[++i];
-        if (flag == "--import") {
-            request.video = absolutePath(value);
-        } else if (flag == "--hook") {
-            bool ok = false;
-            request.hookRank = value.toLongLong(&ok);
-            if (!ok) {
-                return QStringLiteral("--hook needs a whole number, not %1").arg(value);
-            }
-        } else if (flag == "--mode") {
-            const auto mode = modeFromWord(value);
-            if (!mode) {
-                return QStringLiteral("--mode is single, split or wide, not %1").arg(value);
-            }
-            request.mode = *mode;
-        } else if (flag == "--export-vertical") {
-            request.verticalClip = absolutePath(value);
-        } else if (flag == "--export-fcpxml") {
-            request.fcpxml = absolutePath(value);
-        } else {
-            request.xmeml = absolutePath(value);
+    const auto path = [&](const char* flag) -> std::optional<std::filesystem::path> {
+        if (const auto value = commandLine.value(QLatin1String(flag)))
+            return absolutePath(*value);
+        return std::nullopt;
+    };
+    request.video = path("--import");
+    if (const auto hook = commandLine.value(QStringLiteral("--hook"))) {
+        request.hookRank = readDecimalInteger(*hook);
+        if (!request.hookRank) {
+            return QStringLiteral("--hook needs a whole number, not %1").arg(*hook);
         }
     }
+    if (const auto mode = commandLine.value(QStringLiteral("--mode"))) {
+        request.mode = cropModeFromName(*mode);
+    }
+    request.verticalClip = path("--export-vertical");
+    request.fcpxml = path("--export-fcpxml");
+    request.xmeml = path("--export-xmeml");
+    request.allHighlights = path("--export-all");
+    // The table only lets "on" and "off" through.
+    const auto onOff = [&](const char* flag) -> std::optional<bool> {
+        if (const auto value = commandLine.value(QLatin1String(flag)))
+            return *value == QLatin1String("on");
+        return std::nullopt;
+    };
+    request.captions = onOff("--captions");
+    request.follow = onOff("--follow");
     return request;
 }
 
@@ -128,6 +87,7 @@ class AnsweredDialogs final : public StudioDialogs {
 public:
     std::optional<std::filesystem::path> openVideo(const QString&) override { return video; }
     std::optional<std::filesystem::path> saveFile(const QString&, const QString&) override { return destination; }
+    std::optional<std::filesystem::path> chooseFolder(const QString&) override { return destination; }
 
     std::optional<std::filesystem::path> video;
     std::optional<std::filesystem::path> destination;
@@ -171,7 +131,7 @@ public:
         const bool ok = importVideo() && selectHook() && frame() &&
                         exportTo(request_.verticalClip, [this] { model_.exportSelectedClipHEVC(); }) &&
                         exportTo(request_.fcpxml, [this] { model_.exportXML(false); }) &&
-                        exportTo(request_.xmeml, [this] { model_.exportXML(true); });
+                        exportTo(request_.xmeml, [this] { model_.exportXML(true); }) && exportAll();
         return ok ? 0 : kExitFailedStep;
     }
 
@@ -206,7 +166,33 @@ private:
     bool frame()
     {
         model_.setCropMode(request_.mode);
+        if (request_.captions) {
+            model_.setEnableBroadcastCaptions(*request_.captions);
+        }
+        if (request_.follow) {
+            model_.setEnableSortformer(*request_.follow);
+        }
         return true;
+    }
+
+    // Every clip of the batch must be written for the step to succeed.
+    bool exportAll()
+    {
+        if (!request_.allHighlights) {
+            return true;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(*request_.allHighlights, error);
+        dialogs_->destination = request_.allHighlights;
+        bool allWritten = false;
+        const auto connection = QObject::connect(&model_, &StudioViewModel::batchExportFinished, &model_,
+                                                 [&allWritten](int written, int failed) {
+                                                     allWritten = written > 0 && failed == 0;
+                                                 });
+        model_.exportAllHighlights();
+        waitUntilIdle(model_);
+        QObject::disconnect(connection);
+        return allWritten;
     }
 
     template <typename Command>
@@ -229,29 +215,15 @@ private:
 
 } // namespace
 
-bool isAutomationRequest(const QStringList& args)
+int runAutomation(const CommandLine& commandLine)
 {
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h" || (kValueFlags.contains(args[i]) && args[i] != "--mode")) {
-            return true;
-        }
-    }
-    return false;
-}
-
-int runAutomation(const QStringList& args)
-{
-    const auto parsed = parseRequest(args);
+    const auto parsed = parseRequest(commandLine);
     if (const auto* problem = std::get_if<QString>(&parsed)) {
-        printLine(stderr, *problem);
-        std::fputs(kUsage, stderr);
+        printLine(stderr, QStringLiteral("orvane: ") + *problem);
+        printLine(stderr, commandLineUsage());
         return kExitUsage;
     }
     const AutomationRequest& request = std::get<AutomationRequest>(parsed);
-    if (request.help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
     // FFmpeg's progress chatter would drown the status lines.
     av_log_set_level(AV_LOG_ERROR);
     return AutomationSession(request).run();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "CommandLine.h"
 
 namespace orvane {
 
@@ -10,12 +10,9 @@ namespace orvane {
 // Runs without a window through the same view-model operations a user triggers, the file dialogs
 // answered with the given paths; without --import it works on the built-in sample episode.
 
-// True when the arguments (program name first) ask for an automation run or its help.
-bool isAutomationRequest(const QStringList& args);
-
 // Performs the steps in order, printing every status message on its own line. Exit status 0 when
 // every step succeeded, 1 when one failed (the run stops there), 2 for a bad command line. Needs a
 // Q(Gui)Application; call it instead of showing the window.
-int runAutomation(const QStringList& args);
+int runAutomation(const CommandLine& commandLine);
 
 } // namespace orvane

@@ -25,11 +25,6 @@ void applyApplicationFont()
 
 } // namespace
 
-bool isRenderRun(const QStringList& arguments)
-{
-    return renderRequestFromArguments(arguments).has_value();
-}
-
 void useOffscreenPlatformUnlessChosen()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -46,12 +41,12 @@ StudioViewModel& OrvaneApp::viewModel()
     return *viewModel_;
 }
 
-int OrvaneApp::run(const QStringList& arguments)
+int OrvaneApp::run(const CommandLine& commandLine)
 {
     applyApplicationFont();
     // A render run draws with a view model of its own; the window's is never made.
-    if (const auto request = renderRequestFromArguments(arguments))
-        return runRenderRequest(*request);
+    if (commandLine.run == RunKind::render)
+        return runRenderRequest(renderRequestFrom(commandLine));
     return runStudioWindow();
 }
 

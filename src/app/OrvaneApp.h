@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "CommandLine.h"
 
 #include <memory>
 
@@ -17,18 +17,15 @@ public:
 
     StudioViewModel& viewModel();
 
-    // Renders and returns when the arguments ask for a render run; otherwise shows the studio
+    // Renders and returns when the command line asks for a render run; otherwise shows the studio
     // window until the user quits. Returns the process's exit status.
-    int run(const QStringList& arguments);
+    int run(const CommandLine& commandLine);
 
 private:
     int runStudioWindow();
 
     std::unique_ptr<StudioViewModel> viewModel_;
 };
-
-// Whether the arguments ask for a render run (a render flag with its value).
-bool isRenderRun(const QStringList& arguments);
 
 // Called before the Qt application exists for runs that need no display (render, automation), so
 // they work over ssh and in CI: the offscreen platform, unless the caller chose one.

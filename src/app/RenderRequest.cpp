@@ -6,15 +6,6 @@
 namespace orvane {
 namespace {
 
-// The argument after the first occurrence of flag, when there is one.
-std::optional<QString> flagValue(const QStringList& arguments, const QString& flag)
-{
-    const qsizetype at = arguments.indexOf(flag);
-    if (at < 0 || at + 1 >= arguments.size())
-        return std::nullopt;
-    return arguments.at(at + 1);
-}
-
 // from_chars takes no leading '+', which a typed number may carry.
 std::string withoutPlusSign(const QString& text)
 {
@@ -24,17 +15,16 @@ std::string withoutPlusSign(const QString& text)
     return bytes;
 }
 
+} // namespace
+
 CropFramingMode cropModeFromName(const QString& name)
 {
-    const QString lowered = name.toLower();
-    if (lowered == QLatin1String("split"))
+    if (name == QLatin1String("split"))
         return CropFramingMode::split2Up;
-    if (lowered == QLatin1String("wide"))
+    if (name == QLatin1String("wide"))
         return CropFramingMode::wide;
     return CropFramingMode::single916;
 }
-
-} // namespace
 
 std::optional<qint64> readDecimalInteger(const QString& text)
 {
@@ -56,28 +46,26 @@ std::optional<double> readDecimalNumber(const QString& text)
     return value;
 }
 
-std::optional<RenderRequest> renderRequestFromArguments(const QStringList& arguments)
+RenderRequest renderRequestFrom(const CommandLine& commandLine)
 {
     RenderRequest request;
-    if (const auto clipDirectory = flagValue(arguments, QStringLiteral("--clip"))) {
+    if (const auto clipDirectory = commandLine.value(QStringLiteral("--clip"))) {
         request.kind = RenderKind::clip;
         request.outputPath = *clipDirectory;
-    } else if (const auto snapshotPath = flagValue(arguments, QStringLiteral("--snapshot"))) {
-        request.kind = RenderKind::snapshot;
-        request.outputPath = *snapshotPath;
     } else {
-        return std::nullopt;
+        request.kind = RenderKind::snapshot;
+        request.outputPath = commandLine.value(QStringLiteral("--snapshot")).value_or(QString());
     }
 
-    if (const auto mode = flagValue(arguments, QStringLiteral("--mode")))
+    if (const auto mode = commandLine.value(QStringLiteral("--mode")))
         request.cropMode = cropModeFromName(*mode);
-    if (const auto camera = flagValue(arguments, QStringLiteral("--camera")))
+    if (const auto camera = commandLine.value(QStringLiteral("--camera")))
         request.camera = readDecimalInteger(*camera);
-    if (const auto start = flagValue(arguments, QStringLiteral("--start")))
+    if (const auto start = commandLine.value(QStringLiteral("--start")))
         request.startSeconds = readDecimalNumber(*start).value_or(kDefaultClipStartSeconds);
-    if (const auto end = flagValue(arguments, QStringLiteral("--end")))
+    if (const auto end = commandLine.value(QStringLiteral("--end")))
         request.endSeconds = readDecimalNumber(*end).value_or(kDefaultClipEndSeconds);
-    if (const auto frames = flagValue(arguments, QStringLiteral("--frames")))
+    if (const auto frames = commandLine.value(QStringLiteral("--frames")))
         request.frames = readDecimalInteger(*frames).value_or(kDefaultClipFrames);
     return request;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandLine.h"
 #include "CropFramingMode.h"
 
 #include <QString>
@@ -28,10 +29,12 @@ struct RenderRequest {
     qint64 frames = kDefaultClipFrames;
 };
 
-// Reads the render flags from the whole argument list (program path included). A flag counts only
-// as a whole argument, the first occurrence wins, and its value is the next argument. Absent when
-// this is a normal launch: neither --clip nor --snapshot comes with a value.
-std::optional<RenderRequest> renderRequestFromArguments(const QStringList& arguments);
+// The render flags of a command line whose run is a render run. --clip wins over --snapshot; an
+// unreadable number leaves its default.
+RenderRequest renderRequestFrom(const CommandLine& commandLine);
+
+// The framing a --mode word names (single, split or wide, as the command line accepted it).
+CropFramingMode cropModeFromName(const QString& word);
 
 // A whole decimal integer with an optional sign and nothing else around it.
 std::optional<qint64> readDecimalInteger(const QString& text);

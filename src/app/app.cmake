@@ -2,6 +2,7 @@
 # Everything but main() is a library so the tests can reach the argument and frame-plan logic.
 add_library(orvane_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ClipFramePlan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OrvaneApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngEncoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PngFrameWriter.cpp

@@ -1,10 +1,25 @@
+#include "CommandLine.h"
 #include "OrvaneApp.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 #ifdef ORVANE_HAS_AUTOMATION
 #include "AutomationRun.h"
 #endif
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -12,21 +27,32 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
-    // Render flags come first; the automation run takes over only without them.
-    const bool render = orvane::isRenderRun(arguments);
-#ifdef ORVANE_HAS_AUTOMATION
-    const bool automation = !render && orvane::isAutomationRequest(arguments);
-#else
-    const bool automation = false;
+    // Checked before Qt starts, so a mistyped flag is reported even where no display can be opened,
+    // and never opens a window that a script would wait on.
+    const auto commandLine = orvane::parseCommandLine(arguments);
+    if (!commandLine) {
+        print(stderr, QStringLiteral("orvane: %1\n\n").arg(QString::fromStdString(commandLine.error().message)) +
+                          orvane::commandLineUsage());
+        return kExitUsage;
+    }
+    if (commandLine->wantsHelp()) {
+        print(stdout, orvane::commandLineUsage());
+        return 0;
+    }
+#ifndef ORVANE_HAS_AUTOMATION
+    if (commandLine->run == orvane::RunKind::automation) {
+        print(stderr, QStringLiteral("orvane: this build has no command-line automation\n"));
+        return kExitUsage;
+    }
 #endif
-    if (render || automation)
+    if (commandLine->run != orvane::RunKind::window)
         orvane::useOffscreenPlatformUnlessChosen();
 
     QApplication application(argc, argv);
 #ifdef ORVANE_HAS_AUTOMATION
-    if (automation)
-        return orvane::runAutomation(arguments);
+    if (commandLine->run == orvane::RunKind::automation)
+        return orvane::runAutomation(*commandLine);
 #endif
     orvane::OrvaneApp app;
-    return app.run(arguments);
+    return app.run(*commandLine);
 }

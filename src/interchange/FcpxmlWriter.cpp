@@ -10,27 +10,57 @@
 namespace orvane {
 namespace {
 
-// "{frames}/{fps}s", a rational time in seconds.
-void appendFrameTime(std::string& out, std::int64_t frames, std::int64_t fps)
+// "{frames}/{fps}s", a rational time in seconds; at an NTSC rate "{frames × 1001}/{fps × 1000}s".
+void appendFrameTime(std::string& out, std::int64_t frames, TimelineRate rate)
 {
-    appendInteger(out, frames);
+    appendInteger(out, frames * rate.denominator());
     out += '/';
-    appendInteger(out, fps);
+    appendInteger(out, rate.numerator());
     out += 's';
+}
+
+// The rate as format names write it: 30, or 2997 for 30000/1001.
+void appendFormatRate(std::string& out, TimelineRate rate)
+{
+    if (!rate.ntsc) {
+        appendInteger(out, rate.timebase);
+        return;
+    }
+    // Hundredths of a frame a second, rounded: 2398, 2997, 5994.
+    appendInteger(out, (rate.timebase * 200000 + 1001) / 2002);
+}
+
+// Zooms and moves the cut so the framing's point is at the centre of the frame. Positions count
+// in percent of the frame height from its centre, x to the right and y up; the picture is
+// assumed to fill the width × height format as it does unscaled.
+void appendTransform(std::string& out, const CutFraming& framing, std::int64_t width, std::int64_t height)
+{
+    const double aspect = height > 0 ? static_cast<double>(width) / static_cast<double>(height) : 1.0;
+    appendIndent(out, 14);
+    out += "<adjust-transform position=\"";
+    appendDecimal(out, (0.5 - framing.centerX) * framing.scale * aspect * 100.0, 4);
+    out += ' ';
+    appendDecimal(out, (framing.centerY - 0.5) * framing.scale * 100.0, 4);
+    out += "\" scale=\"";
+    appendDecimal(out, framing.scale, 4);
+    out += ' ';
+    appendDecimal(out, framing.scale, 4);
+    out += "\"/>\n";
 }
 
 } // namespace
 
 Result<std::string> buildFCPXML(std::string_view projectTitle,
                                 const std::filesystem::path& sourceURL, double durationSeconds,
-                                std::int64_t width, std::int64_t height, std::int64_t fps,
+                                std::int64_t width, std::int64_t height, TimelineRate rate,
                                 std::span<const CameraSwitchSegment> segments,
-                                std::span<const ViralHookClip> hooks)
+                                std::span<const ViralHookClip> hooks,
+                                const TimelineOptions& options)
 {
-    auto placed = timelineFrames(durationSeconds, fps, segments, hooks, HighlightEnds::unused);
+    auto placed = timelineFrames(durationSeconds, rate, segments, hooks, HighlightEnds::unused);
     if (!placed) return placed.error();
     const TimelineFrames& frames = placed.value();
-    const std::int64_t f = frames.fps;
+    const TimelineRate f = frames.rate;
     const std::string title = xmlEscape(projectTitle);
 
     std::string out;
@@ -42,10 +72,10 @@ Result<std::string> buildFCPXML(std::string_view projectTitle,
            "    <format id=\"r1\" name=\"FFVideoFormat";
     appendInteger(out, height);
     out += 'p';
-    appendInteger(out, f);
-    out += "\" frameDuration=\"1/";
-    appendInteger(out, f);
-    out += "s\" width=\"";
+    appendFormatRate(out, f);
+    out += "\" frameDuration=\"";
+    appendFrameTime(out, 1, f);
+    out += "\" width=\"";
     appendInteger(out, width);
     out += "\" height=\"";
     appendInteger(out, height);
@@ -54,8 +84,8 @@ Result<std::string> buildFCPXML(std::string_view projectTitle,
     out += title;
     out += "\" start=\"0s\" duration=\"";
     appendFrameTime(out, frames.totalFrames, f);
-    out += "\" hasVideo=\"1\" hasAudio=\"1\" audioSources=\"1\" audioChannels=\"2\" "
-           "audioRate=\"48000\">\n"
+    out += options.sourceHasVideo ? "\" hasVideo=\"1\"" : "\" hasVideo=\"0\"";
+    out += " hasAudio=\"1\" audioSources=\"1\" audioChannels=\"2\" audioRate=\"48000\">\n"
            "      <media-rep kind=\"original-media\" src=\"";
     appendXmlEscaped(out, fileUrlText(sourceURL));
     out += "\"/>\n"
@@ -86,6 +116,8 @@ Result<std::string> buildFCPXML(std::string_view projectTitle,
         out += "\" duration=\"";
         appendFrameTime(out, clip.end - clip.start, f);
         out += "\">\n";
+        if (i < options.framings.size() && !options.framings[i].isFullFrame())
+            appendTransform(out, options.framings[i], width, height);
         // Membership is decided in seconds, before rounding; a highlight starting exactly at a
         // segment's end belongs to the next segment.
         for (std::size_t h = 0; h < hooks.size(); ++h) {
@@ -94,9 +126,9 @@ Result<std::string> buildFCPXML(std::string_view projectTitle,
             appendIndent(out, 14);
             out += "<chapter-marker start=\"";
             appendFrameTime(out, frames.highlights[h].start, f);
-            out += "\" duration=\"1/";
-            appendInteger(out, f);
-            out += "s\" value=\"";
+            out += "\" duration=\"";
+            appendFrameTime(out, 1, f);
+            out += "\" value=\"";
             appendXmlEscaped(out, "[" + std::to_string(hook.score) + "] " + hook.title);
             out += "\"/>\n";
         }

@@ -2,6 +2,8 @@
 
 #include "CameraSwitchSegment.h"
 #include "Result.h"
+#include "TimelineOptions.h"
+#include "TimelineRate.h"
 #include "ViralHookClip.h"
 
 #include <cstdint>
@@ -14,12 +16,14 @@ namespace orvane {
 
 // An FCPXML 1.11 project: the source re-cut in place into one asset clip per segment, with a
 // one-frame chapter marker for every highlight that starts inside a segment. Lines end with a
-// line feed. Fails (domain "Timeline") only for a time that is not finite or does not fit in
-// 64-bit frames.
+// line feed. At an NTSC rate every time counts 1001/timebase×1000 s frames. `options` may say
+// the source has no pictures or zoom the cuts (adjust-transform); by default it adds nothing.
+// Fails (domain "Timeline") only for a time that is not finite or does not fit in 64-bit frames.
 Result<std::string> buildFCPXML(std::string_view projectTitle,
                                 const std::filesystem::path& sourceURL, double durationSeconds,
-                                std::int64_t width, std::int64_t height, std::int64_t fps,
+                                std::int64_t width, std::int64_t height, TimelineRate rate,
                                 std::span<const CameraSwitchSegment> segments,
-                                std::span<const ViralHookClip> hooks);
+                                std::span<const ViralHookClip> hooks,
+                                const TimelineOptions& options = {});
 
 } // namespace orvane

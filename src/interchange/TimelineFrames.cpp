@@ -15,7 +15,7 @@ constexpr const char* kErrorDomain = "Timeline";
 constexpr std::int64_t kTimeNotFinite = 1;
 constexpr std::int64_t kTimeOutOfRange = 2;
 
-StudioError badTime(const std::string& what, double seconds, std::int64_t fps)
+StudioError badTime(const std::string& what, double seconds, TimelineRate rate)
 {
     if (!std::isfinite(seconds)) {
         return {kErrorDomain, kTimeNotFinite,
@@ -24,7 +24,7 @@ StudioError badTime(const std::string& what, double seconds, std::int64_t fps)
     }
     return {kErrorDomain, kTimeOutOfRange,
             "Cannot write the timeline: " + what + " (" + doubleText(seconds) +
-                " s) is too large to count in frames at " + std::to_string(fps) + " fps."};
+                " s) is too large to count in frames at " + rate.text() + " fps."};
 }
 
 std::string segmentName(const CameraSwitchSegment& segment, std::size_t index)
@@ -40,28 +40,30 @@ std::string highlightName(const ViralHookClip& hook)
 
 } // namespace
 
-Result<TimelineFrames> timelineFrames(double durationSeconds, std::int64_t fps,
+Result<TimelineFrames> timelineFrames(double durationSeconds, TimelineRate rate,
                                       std::span<const CameraSwitchSegment> segments,
                                       std::span<const ViralHookClip> hooks,
                                       HighlightEnds highlightEnds)
 {
     TimelineFrames frames;
-    frames.fps = std::max<std::int64_t>(fps, 1);
+    frames.rate = rate;
+    frames.rate.timebase = std::max<std::int64_t>(rate.timebase, 1);
 
-    const auto total = secondsToFrames(durationSeconds, frames.fps);
-    if (!total) return badTime("the episode duration", durationSeconds, frames.fps);
+    const auto total = secondsToFrames(durationSeconds, frames.rate);
+    if (!total) return badTime("the episode duration", durationSeconds, frames.rate);
     frames.totalFrames = std::max<std::int64_t>(*total, 1);
 
-    // A start fits in [0, 2^63 - 1024], so start + 1 and end - start cannot overflow.
+    // A start fits in [0, 2^63 - 1024] (far less at NTSC rates), so start + 1 and end - start
+    // cannot overflow.
     const auto span = [&](double start, double end, bool withEnd,
                           const auto& describe) -> Result<FrameSpan> {
-        const auto startFrame = secondsToFrames(start, frames.fps);
-        if (!startFrame) return badTime(describe() + " start", start, frames.fps);
+        const auto startFrame = secondsToFrames(start, frames.rate);
+        if (!startFrame) return badTime(describe() + " start", start, frames.rate);
         FrameSpan placed{std::max<std::int64_t>(*startFrame, 0), 0};
         placed.end = placed.start + 1;
         if (withEnd) {
-            const auto endFrame = secondsToFrames(end, frames.fps);
-            if (!endFrame) return badTime(describe() + " end", end, frames.fps);
+            const auto endFrame = secondsToFrames(end, frames.rate);
+            if (!endFrame) return badTime(describe() + " end", end, frames.rate);
             placed.end = std::max(*endFrame, placed.start + 1);
         }
         return placed;

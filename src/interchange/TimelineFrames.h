@@ -2,6 +2,7 @@
 
 #include "CameraSwitchSegment.h"
 #include "Result.h"
+#include "TimelineRate.h"
 #include "ViralHookClip.h"
 
 #include <cstdint>
@@ -19,9 +20,10 @@ struct FrameSpan {
 enum class HighlightEnds { unused, used };
 
 // Every time of an episode as whole frames, as both timeline writers place them: starts before 0
-// at frame 0, every span at least one frame long, the episode at least one frame.
+// at frame 0, every span at least one frame long, the episode at least one frame. A whole rate
+// below 1 is taken as 1.
 struct TimelineFrames {
-    std::int64_t fps = 1;
+    TimelineRate rate{1};
     std::int64_t totalFrames = 1;
     std::vector<FrameSpan> segments;
     std::vector<FrameSpan> highlights;
@@ -29,7 +31,7 @@ struct TimelineFrames {
 
 // Fails, naming the item, when a time the writer uses is not a finite number or its frame count
 // does not fit a signed 64-bit integer; a document with such a time would be garbage.
-Result<TimelineFrames> timelineFrames(double durationSeconds, std::int64_t fps,
+Result<TimelineFrames> timelineFrames(double durationSeconds, TimelineRate rate,
                                       std::span<const CameraSwitchSegment> segments,
                                       std::span<const ViralHookClip> hooks,
                                       HighlightEnds highlightEnds);

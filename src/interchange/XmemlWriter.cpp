@@ -10,11 +10,65 @@
 namespace orvane {
 namespace {
 
-void appendRate(std::string& out, std::int64_t fps)
+void appendRate(std::string& out, TimelineRate rate)
 {
     out += "<rate><timebase>";
-    appendInteger(out, fps);
-    out += "</timebase><ntsc>FALSE</ntsc></rate>";
+    appendInteger(out, rate.timebase);
+    out += rate.ntsc ? "</timebase><ntsc>TRUE</ntsc></rate>" : "</timebase><ntsc>FALSE</ntsc></rate>";
+}
+
+// The one definition of the source file; a sound-only source says so with its media element.
+void appendFileDefinition(std::string& out, const std::filesystem::path& sourceURL, TimelineRate rate,
+                          std::int64_t totalFrames, bool hasVideo)
+{
+    out += "<file id=\"file-1\"><name>";
+    appendXmlEscaped(out, sourceURL.filename().string());
+    out += "</name><pathurl>";
+    appendXmlEscaped(out, fileUrlText(sourceURL));
+    out += "</pathurl>";
+    appendRate(out, rate);
+    out += "<duration>";
+    appendInteger(out, totalFrames);
+    out += "</duration>";
+    if (!hasVideo) out += "<media><audio><channelcount>2</channelcount></audio></media>";
+    out += "</file>\n";
+}
+
+// Basic Motion as Premiere Pro writes it: Scale in percent; Center is where the clip's centre
+// goes, from the frame's centre in fractions of the frame's width and height, x to the right
+// and y down.
+void appendBasicMotion(std::string& out, const CutFraming& framing)
+{
+    out += "            <filter>\n"
+           "              <effect>\n"
+           "                <name>Basic Motion</name>\n"
+           "                <effectid>basic</effectid>\n"
+           "                <effectcategory>motion</effectcategory>\n"
+           "                <effecttype>motion</effecttype>\n"
+           "                <mediatype>video</mediatype>\n"
+           "                <parameter authoringApp=\"PremierePro\">\n"
+           "                  <parameterid>scale</parameterid>\n"
+           "                  <name>Scale</name>\n"
+           "                  <valuemin>0</valuemin>\n"
+           "                  <valuemax>1000</valuemax>\n"
+           "                  <value>";
+    appendDecimal(out, framing.scale * 100.0, 4);
+    out += "</value>\n"
+           "                </parameter>\n"
+           "                <parameter authoringApp=\"PremierePro\">\n"
+           "                  <parameterid>center</parameterid>\n"
+           "                  <name>Center</name>\n"
+           "                  <value>\n"
+           "                    <horiz>";
+    appendDecimal(out, (0.5 - framing.centerX) * framing.scale, 6);
+    out += "</horiz>\n"
+           "                    <vert>";
+    appendDecimal(out, (0.5 - framing.centerY) * framing.scale, 6);
+    out += "</vert>\n"
+           "                  </value>\n"
+           "                </parameter>\n"
+           "              </effect>\n"
+           "            </filter>\n";
 }
 
 // Timeline position and source range carry the same numbers: the source is re-cut in place.
@@ -32,7 +86,7 @@ void appendRange(std::string& out, const FrameSpan& span)
 }
 
 void appendClipItemHead(std::string& out, char kind, std::size_t number, std::string_view name,
-                        std::int64_t fps, const FrameSpan& span)
+                        TimelineRate fps, const FrameSpan& span)
 {
     out += "          <clipitem id=\"clipitem-";
     out += kind;
@@ -53,14 +107,16 @@ void appendClipItemHead(std::string& out, char kind, std::size_t number, std::st
 
 Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
                                        const std::filesystem::path& sourceURL,
-                                       double durationSeconds, std::int64_t fps,
+                                       double durationSeconds, TimelineRate rate,
                                        std::span<const CameraSwitchSegment> segments,
-                                       std::span<const ViralHookClip> hooks)
+                                       std::span<const ViralHookClip> hooks,
+                                       const TimelineOptions& options)
 {
-    auto placed = timelineFrames(durationSeconds, fps, segments, hooks, HighlightEnds::used);
+    auto placed = timelineFrames(durationSeconds, rate, segments, hooks, HighlightEnds::used);
     if (!placed) return placed.error();
     const TimelineFrames& frames = placed.value();
-    const std::int64_t f = frames.fps;
+    const TimelineRate f = frames.rate;
+    const bool hasVideo = options.sourceHasVideo;
 
     std::string out;
     out.reserve(1024 + segments.size() * 560 + hooks.size() * 240);
@@ -81,25 +137,19 @@ Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
            "      <video>\n"
            "        <track>\n";
 
-    for (std::size_t i = 0; i < segments.size(); ++i) {
+    for (std::size_t i = 0; hasVideo && i < segments.size(); ++i) {
         const CameraSwitchSegment& segment = segments[i];
         appendClipItemHead(out, 'v', i + 1, segment.cameraLabel + " (" + segment.speaker + ")", f,
                            frames.segments[i]);
         appendIndent(out, 12);
         // The file is defined once, in the first video clip item, whatever its time.
         if (i == 0) {
-            out += "<file id=\"file-1\"><name>";
-            appendXmlEscaped(out, sourceURL.filename().string());
-            out += "</name><pathurl>";
-            appendXmlEscaped(out, fileUrlText(sourceURL));
-            out += "</pathurl>";
-            appendRate(out, f);
-            out += "<duration>";
-            appendInteger(out, frames.totalFrames);
-            out += "</duration></file>\n";
+            appendFileDefinition(out, sourceURL, f, frames.totalFrames, true);
         } else {
             out += "<file id=\"file-1\"/>\n";
         }
+        if (i < options.framings.size() && !options.framings[i].isFullFrame())
+            appendBasicMotion(out, options.framings[i]);
         out += "          </clipitem>\n";
     }
 
@@ -111,8 +161,14 @@ Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
     for (std::size_t i = 0; i < segments.size(); ++i) {
         appendClipItemHead(out, 'a', i + 1, segments[i].cameraLabel + " Audio", f,
                            frames.segments[i]);
-        out += "            <file id=\"file-1\"/>\n"
-               "          </clipitem>\n";
+        appendIndent(out, 12);
+        // Without pictures there are no video clips, so the first sound clip defines the file.
+        if (!hasVideo && i == 0) {
+            appendFileDefinition(out, sourceURL, f, frames.totalFrames, false);
+        } else {
+            out += "<file id=\"file-1\"/>\n";
+        }
+        out += "          </clipitem>\n";
     }
 
     out += "        </track>\n"

@@ -2,6 +2,8 @@
 
 #include "CameraSwitchSegment.h"
 #include "Result.h"
+#include "TimelineOptions.h"
+#include "TimelineRate.h"
 #include "ViralHookClip.h"
 
 #include <cstdint>
@@ -14,12 +16,16 @@ namespace orvane {
 
 // An XMEML version 5 sequence for Premiere Pro and DaVinci Resolve: one video and one audio
 // track cut at the segments, every clip item referring to the one source file, and a marker per
-// highlight. Lines end with a line feed. Fails (domain "Timeline") only for a time that is not
-// finite or does not fit in 64-bit frames.
+// highlight. Lines end with a line feed. An NTSC rate is written as its timebase with ntsc TRUE
+// and frames counted at the exact rate. `options` may say the source has no pictures (the video
+// track stays empty and the file is defined on the first sound clip) or zoom the video clips
+// (Basic Motion); by default it adds nothing. Fails (domain "Timeline") only for a time that is
+// not finite or does not fit in 64-bit frames.
 Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
                                        const std::filesystem::path& sourceURL,
-                                       double durationSeconds, std::int64_t fps,
+                                       double durationSeconds, TimelineRate rate,
                                        std::span<const CameraSwitchSegment> segments,
-                                       std::span<const ViralHookClip> hooks);
+                                       std::span<const ViralHookClip> hooks,
+                                       const TimelineOptions& options = {});
 
 } // namespace orvane

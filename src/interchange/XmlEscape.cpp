@@ -10,9 +10,9 @@ bool isContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-// Length of the well-formed UTF-8 sequence at `at` that encodes a character XML 1.0 allows,
-// or 0 when the bytes there must be dropped (one byte is dropped, then decoding resumes).
-std::size_t allowedSequenceLength(std::string_view text, std::size_t at)
+} // namespace
+
+std::size_t xmlCharacterLength(std::string_view text, std::size_t at)
 {
     const auto byte = [&](std::size_t offset) {
         return static_cast<unsigned char>(text[at + offset]);
@@ -39,8 +39,6 @@ std::size_t allowedSequenceLength(std::string_view text, std::size_t at)
     return 0;  // stray continuation byte, overlong C0/C1 lead, or F5..FF
 }
 
-} // namespace
-
 void appendXmlEscaped(std::string& out, std::string_view text)
 {
     std::size_t at = 0;
@@ -52,7 +50,7 @@ void appendXmlEscaped(std::string& out, std::string_view text)
         case '"': out += "&quot;"; ++at; continue;
         default: break;
         }
-        const std::size_t length = allowedSequenceLength(text, at);
+        const std::size_t length = xmlCharacterLength(text, at);
         if (length == 0) {
             ++at;
             continue;

@@ -64,9 +64,10 @@ CLIAnalyzePlan::Transcript readTranscript(const json& value, const JsonPath& pat
     return transcript;
 }
 
-CLIAnalyzePlan readPlan(const json& document)
+} // namespace
+
+CLIAnalyzePlan strict_json::analysisPlan(const json& document, const JsonPath& root)
 {
-    const JsonPath root;
     const Object fields(document, root);
     CLIAnalyzePlan plan;
     plan.cloudBytesUploaded = fields.integer("cloud_bytes_uploaded");
@@ -91,7 +92,7 @@ CLIAnalyzePlan readPlan(const json& document)
 // nlohmann's messages start with "[json.exception.parse_error.101] " and may end with
 // "; last read: '...'", which quotes the raw input (possibly broken UTF-8 or control bytes). The
 // part between says what and where in words, and is all a user needs.
-std::string parseFailureText(const std::string& message)
+std::string strict_json::parseFailureText(const std::string& message)
 {
     std::string text = message;
     if (text.rfind("[json.exception.", 0) == 0) {
@@ -103,8 +104,6 @@ std::string parseFailureText(const std::string& message)
     return text;
 }
 
-} // namespace
-
 Result<CLIAnalyzePlan> readAnalysisPlan(std::string_view bytes)
 {
     json document;
@@ -115,7 +114,7 @@ Result<CLIAnalyzePlan> readAnalysisPlan(std::string_view bytes)
                            "not valid JSON: " + parseFailureText(failure.what())};
     }
     try {
-        return readPlan(document);
+        return strict_json::analysisPlan(document, JsonPath());
     } catch (const JsonReadFailure& failure) {
         return failure.error;
     }

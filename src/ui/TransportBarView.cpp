@@ -31,6 +31,9 @@ constexpr double kStagePx = 11;
 constexpr double kProgressWidth = 96;
 constexpr double kProgressHeight = 4;
 constexpr double kProgressSpacing = 6;
+constexpr double kStopSide = 16;
+constexpr double kStopRadius = 4;
+constexpr double kStopGlyphSide = 6;
 
 const QString kAudioLabel = QStringLiteral("Audio");
 const QString kReadoutSeparator = QStringLiteral("  /  ");
@@ -71,7 +74,8 @@ TransportBarView::TransportBarView(StudioViewModel& viewModel, QWidget* parent)
     for (auto signal : {&StudioViewModel::isPlayingChanged, &StudioViewModel::playheadSecondsChanged,
                         &StudioViewModel::selectedHookRankChanged, &StudioViewModel::projectChanged,
                         &StudioViewModel::statusMessageChanged, &StudioViewModel::isProcessingChanged,
-                        &StudioViewModel::analysisProgressChanged, &StudioViewModel::exportProgressChanged})
+                        &StudioViewModel::analysisProgressChanged, &StudioViewModel::exportProgressChanged,
+                        &StudioViewModel::isExportingChanged})
         connect(&viewModel_, signal, this, [this] { update(); });
 }
 
@@ -122,6 +126,7 @@ void TransportBarView::paintEvent(QPaintEvent*)
                      kAudioLabel);
 
     // Right to left: the audio group, the progress group while work runs, the flexible space.
+    stopButtonRect_ = QRectF();
     double groupsLeft = audioLeft;
     if (viewModel_.isProcessing())
         groupsLeft = paintProgress(painter, groupsLeft - kSpacing);
@@ -164,7 +169,7 @@ double TransportBarView::paintProgress(QPainter& painter, double right)
         fillRoundedRect(painter, QRectF(track.topLeft(), QSizeF(std::max(kProgressHeight, track.width() * fraction), kProgressHeight)),
                         kProgressHeight / 2, studioColor(StudioTheme::vermilion));
     if (stage.isEmpty())
-        return track.left();
+        return viewModel_.isExporting() ? paintStopButton(painter, track.left() - kProgressSpacing) : track.left();
     const QFont font = studioFont(*this, StudioFontFace::system, kStagePx, QFont::Normal);
     const double stageWidth = QFontMetricsF(font, this).horizontalAdvance(stage);
     const double stageLeft = track.left() - kProgressSpacing - stageWidth;
@@ -172,6 +177,17 @@ double TransportBarView::paintProgress(QPainter& painter, double right)
     painter.setPen(studioColor(StudioTheme::textTertiary));
     painter.drawText(QRectF(stageLeft, 0, stageWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, stage);
     return stageLeft;
+}
+
+double TransportBarView::paintStopButton(QPainter& painter, double right)
+{
+    stopButtonRect_ = QRectF(right - kStopSide, (height() - kStopSide) / 2.0, kStopSide, kStopSide);
+    fillRoundedRect(painter, stopButtonRect_, kStopRadius, studioColor(StudioTheme::panel));
+    strokeRoundedRectInside(painter, stopButtonRect_, kStopRadius, studioColor(StudioTheme::hairline), 1.0);
+    const QPointF centre = stopButtonRect_.center();
+    painter.fillRect(QRectF(centre.x() - kStopGlyphSide / 2, centre.y() - kStopGlyphSide / 2, kStopGlyphSide, kStopGlyphSide),
+                     studioColor(StudioTheme::vermilion));
+    return stopButtonRect_.left();
 }
 
 void TransportBarView::paintStatus(QPainter& painter, double left, double right)
@@ -188,6 +204,10 @@ void TransportBarView::paintStatus(QPainter& painter, double left, double right)
 
 void TransportBarView::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && viewModel_.isExporting() && stopButtonRect_.contains(event->position())) {
+        viewModel_.cancelExport();
+        return;
+    }
     if (event->button() != Qt::LeftButton || !playButtonRect().contains(event->position()))
         return;
     playPressed_ = true;

@@ -36,10 +36,14 @@ private:
     double paintReadout(QPainter& painter);
     double paintProgress(QPainter& painter, double right);
     void paintStatus(QPainter& painter, double left, double right);
+    // The small stop button beside the export progress, right-aligned at right; returns its left.
+    double paintStopButton(QPainter& painter, double right);
 
     StudioViewModel& viewModel_;
     SegmentedBar* audioChoice_ = nullptr;
     bool playPressed_ = false;
+    // Where the stop button was last drawn; empty while no export runs.
+    QRectF stopButtonRect_;
 };
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "AssCaptionDocument.h"
 
 #include "CropGeometry.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,24 +28,18 @@ constexpr const char* kShadowInk = "&H80000000";
 // Keeps a backslash from joining the next character into an escape: U+2060 WORD JOINER.
 constexpr const char* kWordJoiner = "\u2060";
 
-struct Utf8Char {
+struct TextChar {
     std::string bytes;
     char32_t code = 0;
 };
 
-std::vector<Utf8Char> characters(const std::string& text)
+std::vector<TextChar> characters(const std::string& text)
 {
-    std::vector<Utf8Char> out;
+    std::vector<TextChar> out;
     for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
-        const std::size_t taken = std::min(length, text.size() - at);
-        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-        for (std::size_t i = 1; i < taken; ++i) {
-            code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-        }
-        out.push_back(Utf8Char{text.substr(at, taken), code});
-        at += taken;
+        const Utf8Char c = decodeUtf8At(text, at);
+        out.push_back(TextChar{text.substr(at, c.length), c.code});
+        at += c.length;
     }
     return out;
 }
@@ -75,15 +70,15 @@ double advanceEm(char32_t c)
 // The word with line breaks wherever it would not fit on one caption line, cut short when very long.
 std::string fittedWordText(const std::string& text)
 {
-    std::vector<Utf8Char> chars = characters(text);
+    std::vector<TextChar> chars = characters(text);
     if (chars.size() > kLongestWordChars) {
         chars.resize(kLongestWordChars - 1);
-        chars.push_back(Utf8Char{"\u2026", 0x2026});
+        chars.push_back(TextChar{"\u2026", 0x2026});
     }
     std::string out;
     double lineEm = 0.0;
     const double lineEms = static_cast<double>(kLineWidthPx) / kFontPx;
-    for (const Utf8Char& c : chars) {
+    for (const TextChar& c : chars) {
         const double em = advanceEm(c.code);
         if (lineEm + em > lineEms && lineEm > 0.0) {
             out += "\\N";

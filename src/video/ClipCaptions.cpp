@@ -1,5 +1,7 @@
 #include "ClipCaptions.h"
 
+#include "Utf8Text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,44 +15,6 @@ constexpr std::size_t kPhraseWords = 5;
 constexpr double kPhraseHoldSeconds = 0.6;
 // The shortest time a word stays marked, so a zero-length word is still seen.
 constexpr double kShortestWordSeconds = 0.04;
-
-struct Utf8Char {
-    char32_t code = 0;
-    std::size_t length = 1;
-    bool valid = false;
-};
-
-Utf8Char decodeAt(const std::string& text, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        return {lead, 1, true};
-    }
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, code = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, code = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, code = lead & 0x07, smallest = 0x10000;
-    } else {
-        return {};
-    }
-    if (at + length > text.size()) {
-        return {};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            return {};
-        }
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    const bool valid = code >= smallest && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    return {code, valid ? length : 1, valid};
-}
 
 bool isControl(char32_t code)
 {
@@ -96,7 +60,7 @@ std::string showableCaptionText(const std::string& text)
 {
     std::string kept;
     for (std::size_t at = 0; at < text.size();) {
-        const Utf8Char c = decodeAt(text, at);
+        const Utf8Char c = decodeUtf8At(text, at);
         if (c.valid && !isControl(c.code)) {
             kept.append(text, at, c.length);
         }
@@ -105,7 +69,7 @@ std::string showableCaptionText(const std::string& text)
     // Trim spaces at either end (all ASCII or two- and three-byte spaces, checked by decoding).
     std::size_t first = 0;
     while (first < kept.size()) {
-        const Utf8Char c = decodeAt(kept, first);
+        const Utf8Char c = decodeUtf8At(kept, first);
         if (!isSpace(c.code)) {
             break;
         }
@@ -117,7 +81,7 @@ std::string showableCaptionText(const std::string& text)
         while (begin > first && (static_cast<unsigned char>(kept[begin]) & 0xC0) == 0x80) {
             --begin;
         }
-        if (!isSpace(decodeAt(kept, begin).code)) {
+        if (!isSpace(decodeUtf8At(kept, begin).code)) {
             break;
         }
         last = begin;

@@ -19,11 +19,7 @@ std::string bufferSourceArgs(const AVFrame& frame, int framesPerSecond)
 Result<FilterPipeline> makeGraph(const AVFrame& frame, int framesPerSecond, const std::string& description,
                                  const char* what)
 {
-    auto made = FilterPipeline::create(AVMEDIA_TYPE_VIDEO, bufferSourceArgs(frame, framesPerSecond), description, what);
-    if (!made) {
-        return exportError(2, "Cannot create video composition track");
-    }
-    return made;
+    return FilterPipeline::create(AVMEDIA_TYPE_VIDEO, bufferSourceArgs(frame, framesPerSecond), description, what);
 }
 
 } // namespace
@@ -45,7 +41,7 @@ Result<FilterPipeline*> FrameComposer::layoutFor(const AVFrame& frame, bool wide
         auto made = makeGraph(frame, framesPerSecond_, wide ? plan_.wideDescription : plan_.layoutDescription,
                               "Composing the vertical picture");
         if (!made) {
-            return made.error();
+            return exportError(2, "Cannot create video composition track");
         }
         graph.emplace(std::move(made.value()));
     }

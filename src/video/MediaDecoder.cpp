@@ -171,13 +171,13 @@ AffineTransform displayTransform(const AVStream& stream)
     if (data == nullptr) {
         return AffineTransform{};
     }
-    // 16.16 fixed point. FFmpeg holds the matrix transposed against the file's own (QuickTime) layout,
-    // which is the convention of the layer geometry: a phone clip stored on its side and shown turned a
-    // quarter clockwise reads {0, -1, 1, 0} here and is {0, 1, -1, 0} there. The translation is left
-    // out: the layer geometry moves the turned picture back to the origin itself.
+    // 16.16 fixed point, laid out as in the file's track header: {a, b, u, c, d, v, x, y, w} maps (p, q) to
+    // (a·p + c·q + x, b·p + d·q + y), the convention of the layer geometry. A clip shown turned a quarter
+    // anticlockwise (ffprobe's rotation 90) reads {0, -1, 1, 0}. The translation is left out: the layer
+    // geometry moves the turned picture back to the origin itself.
     const auto* matrix = reinterpret_cast<const int32_t*>(data);
     constexpr double kOne = 65536.0;
-    return AffineTransform{matrix[0] / kOne, matrix[3] / kOne, matrix[1] / kOne, matrix[4] / kOne, 0.0, 0.0};
+    return AffineTransform{matrix[0] / kOne, matrix[1] / kOne, matrix[3] / kOne, matrix[4] / kOne, 0.0, 0.0};
 }
 
 double nominalFrameRate(const AVStream& stream)

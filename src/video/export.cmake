@@ -20,7 +20,6 @@ if(ORVANE_WITH_QT)
     ${CMAKE_CURRENT_LIST_DIR}/SampleExporter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SampleStillComposer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StudioStillName.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/TemporaryOutputFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VerticalClipPipeline.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VideoToolboxExporter.cpp
   )

@@ -5,15 +5,13 @@
 #include "StudioViewModel.h"
 #include "VideoToolboxExporter.h"
 
-#if __has_include("SubRipWriter.h")
 #include "SubRipWriter.h"
-#define ORVANE_HAS_SUBRIP 1
-#endif
+#include "WriteFileAtomically.h"
 
-#include <QSaveFile>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvane {
 namespace {
@@ -36,25 +34,11 @@ std::int64_t cameraAt(const StudioViewModel& model, double seconds)
 
 Status writeSubtitles(const std::vector<CaptionPhraseTiming>& phrases, const std::filesystem::path& clip)
 {
-#ifndef ORVANE_HAS_SUBRIP
-    (void)phrases;
-    (void)clip;
-    return Done{};
-#else
     std::vector<CaptionCue> cues;
     for (const CaptionPhraseTiming& phrase : phrases) {
         cues.push_back(CaptionCue{phrase.start, phrase.end, phrase.text(), phrase.speaker});
     }
-    const std::string document = buildSubRip(cues);
-    QSaveFile file(QString::fromStdString(subtitlePathFor(clip).string()));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(document.data(), static_cast<qint64>(document.size())) != static_cast<qint64>(document.size()) ||
-        !file.commit()) {
-        return StudioError{"Tessaly", 7, "Cannot write " + subtitlePathFor(clip).filename().string() + ": " +
-                                             file.errorString().toStdString()};
-    }
-    return Done{};
-#endif
+    return writeFileAtomically(subtitlePathFor(clip), buildSubRip(cues));
 }
 
 } // namespace
@@ -93,6 +77,11 @@ ClipExportJob makeClipExportJob(const StudioViewModel& model, const std::optiona
     }
     job.startSeconds = hook ? hook->start : 0.0;
     job.endSeconds = hook ? hook->end : std::min(project.durationSeconds, kUntitledClipSeconds);
+    // A time that is not a number (a plan read earlier may hold one) exports the shortest clip from 0.
+    if (!std::isfinite(job.startSeconds) || !std::isfinite(job.endSeconds)) {
+        job.startSeconds = std::isfinite(job.startSeconds) ? job.startSeconds : 0.0;
+        job.endSeconds = job.startSeconds;
+    }
     if (model.audioMode() == AudioAuditMode::studioClean && model.enableDeepFilterNet()) {
         job.cleanAudio = project.cleanAudioURL;
     }

@@ -5,11 +5,11 @@
 #include "ClipExportJob.h"
 #include "FcpxmlWriter.h"
 #include "VideoToolboxExporter.h"
+#include "WriteFileAtomically.h"
 #include "XmemlWriter.h"
 
 #include <QFile>
 #include <QFutureWatcher>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
@@ -125,12 +125,10 @@ void StudioViewModel::exportXML(bool premiere)
         failed(QString::fromStdString(document.error().message));
         return;
     }
-    // Written beside the destination and moved over it only when complete.
-    QSaveFile file(QFile::decodeName(destination->c_str()));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(document->data(), static_cast<qint64>(document->size())) != static_cast<qint64>(document->size()) ||
-        !file.commit()) {
-        failed(file.errorString());
+    // Written beside the destination and moved over it only when complete: a full disk keeps the
+    // earlier file.
+    if (const Status written = writeFileAtomically(*destination, *document); !written) {
+        failed(QString::fromStdString(written.error().message));
         return;
     }
     showStatus(QStringLiteral("Saved %1 (%2 cam cuts, %3 hook markers)")

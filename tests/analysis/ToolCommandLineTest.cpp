@@ -1,14 +1,25 @@
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace orvane::tessaly::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Three seconds of a steady tone: decodes, cleans and transcribes to nothing in about a second.
+std::string toneVideo(const std::string& path)
+{
+    const int status = shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=300:duration=3 " + quoted(path));
+    EXPECT_EQ(status, 0) << path;
+    return path;
+}
 
 TEST(ToolCommandLine, HelpAndVersionSucceed)
 {
@@ -61,7 +72,65 @@ TEST(ToolCommandLine, FailuresExitNonZeroWithOneClearLine)
         ASSERT_EQ(lines.size(), 1u) << run.standardError;
         EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
     }
-    for (const char* out : {"/o1", "/o2", "/o3", "/o4"}) EXPECT_FALSE(fs::exists(dir + out + "/plan.json")) << out;
+    // A failed run leaves no folder behind that it made itself.
+    for (const char* out : {"/o1", "/o2", "/o3", "/o4"}) EXPECT_FALSE(fs::exists(dir + out)) << out;
+    fs::remove_all(dir);
+}
+
+// The output folder belongs to one run at a time, and a run that fails late leaves the plan and
+// the clean track of an earlier run exactly as they were.
+TEST(ToolCommandLine, OutputFolderIsLockedAndAFailedRunKeepsTheEarlierResults)
+{
+    if (!commandAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    const std::string dir = scratchDir("cli-output-folder");
+    const std::string video = toneVideo(dir + "/tone.mp4");
+    const std::string out = dir + "/out";
+    fs::create_directories(out);
+    std::ofstream(out + "/plan.json") << "earlier plan";
+    std::ofstream(out + "/clean.wav") << "earlier track";
+    auto expectEarlierResults = [&] {
+        EXPECT_EQ(readFile(out + "/plan.json"), "earlier plan");
+        EXPECT_EQ(readFile(out + "/clean.wav"), "earlier track");
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(out)) names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names.size(), 2u) << "left behind: " << testing::PrintToString(names);
+    };
+
+    {
+        const FileLock otherRun(out + "/.tessaly.lock");
+        const auto run = runTool({"analyze", video, "--out", out});
+        EXPECT_EQ(run.exitCode, 4) << run.standardError;
+        ASSERT_EQ(run.errorLines().size(), 1u) << run.standardError;
+        EXPECT_NE(run.errorLines()[0].find(out), std::string::npos) << run.errorLines()[0];
+        EXPECT_EQ(run.standardError.find("progress"), std::string::npos) << "a locked folder stops the run at once";
+    }
+    fs::remove(out + "/.tessaly.lock");
+    expectEarlierResults();
+
+    // A speech model that cannot be read fails the run after the clean track was made.
+    const std::string model = dir + "/broken-model";
+    fs::create_directories(model + "/en-us");
+    for (const char* name : {"/en-us/mdef", "/en-us.lm.bin", "/cmudict-en-us.dict"}) std::ofstream(model + name) << "junk";
+    const auto run = runTool({"analyze", video, "--out", out}, {"TESSALY_MODEL_DIR=" + model});
+    EXPECT_EQ(run.exitCode, 5) << run.standardError;
+    EXPECT_NE(run.standardError.find("progress 0.080 cleanup"), std::string::npos) << run.standardError;
+    expectEarlierResults();
+    fs::remove_all(dir);
+}
+
+// Folder and file names are taken literally everywhere, also by the speech recogniser, whose own
+// option parser would expand "$(...)".
+TEST(ToolCommandLine, NamesThatLookLikeShellVariablesAreJustNames)
+{
+    if (!commandAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    const std::string dir = scratchDir("cli-odd-names");
+    const std::string video = toneVideo(dir + "/$(id).mp4");
+    const std::string out = dir + "/$(HOME) out";
+    const auto run = runTool({"analyze", video, "--out", out});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    const auto plan = nlohmann::json::parse(readFile(out + "/plan.json"));
+    EXPECT_EQ(plan["audio_cleanup"]["clean_wav"], fs::absolute(out + "/clean.wav").lexically_normal().string());
+    EXPECT_TRUE(fs::exists(out + "/clean.wav"));
     fs::remove_all(dir);
 }
 

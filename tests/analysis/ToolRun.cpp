@@ -14,8 +14,6 @@ namespace orvane::tessaly::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string quoted(const std::string& text)
 {
     std::string result = "'";
@@ -29,26 +27,6 @@ int shell(const std::string& command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Holds an exclusive lock on a file for as long as it lives; ctest may run test processes in parallel.
-class FileLock {
-public:
-    explicit FileLock(const std::string& path) : fd_(::open(path.c_str(), O_CREAT | O_RDWR, 0644))
-    {
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-    }
-    ~FileLock()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
-} // namespace
-
 std::vector<std::string> ToolRun::errorLines() const
 {
     std::vector<std::string> lines;
@@ -56,6 +34,16 @@ std::vector<std::string> ToolRun::errorLines() const
     for (std::string line; std::getline(in, line);)
         if (line.rfind("tessaly:", 0) == 0) lines.push_back(line);
     return lines;
+}
+
+FileLock::FileLock(const std::string& path) : fd_(::open(path.c_str(), O_CREAT | O_RDWR, 0644))
+{
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+}
+
+FileLock::~FileLock()
+{
+    if (fd_ >= 0) ::close(fd_);
 }
 
 std::string toolPath() { return ORVANE_BINARY_DIR "/bin/tessaly"; }
@@ -68,10 +56,12 @@ std::string scratchDir(const std::string& name)
     return dir.string();
 }
 
-ToolRun runTool(const std::vector<std::string>& args)
+ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment)
 {
     const std::string dir = scratchDir("run");
-    std::string command = quoted(toolPath());
+    std::string command = "env";
+    for (const auto& entry : environment) command += " " + quoted(entry);
+    command += " " + quoted(toolPath());
     for (const auto& arg : args) command += " " + quoted(arg);
     command += " >" + quoted(dir + "/stdout") + " 2>" + quoted(dir + "/stderr");
     ToolRun run;

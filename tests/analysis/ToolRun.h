@@ -14,10 +14,27 @@ struct ToolRun {
     std::vector<std::string> errorLines() const;
 };
 
+// Holds an exclusive lock on a file for as long as it lives; ctest may run test processes in parallel.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 std::string toolPath();
 std::string scratchDir(const std::string& name); // fresh, under the build tree
 
-ToolRun runTool(const std::vector<std::string>& args);
+// `environment` entries ("NAME=value") are added to the tool's environment.
+ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
+
+// Runs a shell command line; its exit status, or -1 when it did not exit.
+int shell(const std::string& command);
+std::string quoted(const std::string& text);
 
 bool commandAvailable(const std::string& name);
 std::string readFile(const std::string& path);

@@ -9,6 +9,7 @@ if(TARGET tessaly)
       ${CMAKE_CURRENT_LIST_DIR}/ToolCommandLineTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/EpisodeAnalysisTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/MixedVoicesTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/MediaFactsTest.cpp
     LIBS tessaly_core orvane_model)
   add_dependencies(orvane_analysis_tests tessaly)
 endif()

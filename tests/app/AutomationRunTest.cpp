@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace orvane {
 namespace {
@@ -16,15 +18,24 @@ struct StudioRun {
     QString errors;
 };
 
-// The studio executable in automation mode, with the analysis tool chosen by the test.
-StudioRun runStudio(const QStringList& arguments, const std::filesystem::path& tool = "/nonexistent/tessaly")
+// The studio executable in automation mode, with the analysis tool chosen by the test. With a file
+// size limit (in 512-byte blocks) every write past it fails as on a full disk, without the root
+// rights a small mount would need.
+StudioRun runStudio(const QStringList& arguments, const std::filesystem::path& tool = "/nonexistent/tessaly",
+                    std::optional<int> fileSizeLimitBlocks = std::nullopt)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TESSALY_CLI", QString::fromStdString(tool.string()));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ORVANE_STUDIO_BINARY), arguments);
+    if (fileSizeLimitBlocks) {
+        // Ignoring SIGXFSZ turns the limit into failing writes (EFBIG) instead of a killed process.
+        const QString limited = QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(*fileSizeLimitBlocks);
+        process.start(QStringLiteral("/bin/sh"), QStringList{"-c", limited, QStringLiteral(ORVANE_STUDIO_BINARY)} + arguments);
+    } else {
+        process.start(QStringLiteral(ORVANE_STUDIO_BINARY), arguments);
+    }
     StudioRun run;
     if (!process.waitForFinished(600'000)) {
         return run;
@@ -49,6 +60,29 @@ TEST(AutomationRunTest, HelpAndBadCommandLines)
         EXPECT_EQ(bad.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(bad.errors.contains("Usage: orvane")) << joined(bad).toStdString();
     }
+}
+
+// A timeline that cannot be written completely never replaces the earlier file and fails the run,
+// for both formats, over an existing file and as a new one.
+TEST(AutomationRunTest, TimelineWriteThatFailsKeepsTheEarlierFile)
+{
+    const auto folder = testmedia::scratchFolder("automation-full-disk");
+    const auto earlier = folder / "episode.fcpxml";
+    const std::string earlierText = "earlier timeline\n";
+    std::ofstream(earlier) << earlierText;
+    const auto fresh = folder / "fresh.xml";
+    for (const auto& [flag, destination] : {std::pair{"--export-fcpxml", earlier}, std::pair{"--export-xmeml", fresh}}) {
+        const QString path = QString::fromStdString(destination.string());
+        const StudioRun run = runStudio({flag, path}, "/nonexistent/tessaly", 1);
+        EXPECT_EQ(run.exitCode, 1) << joined(run).toStdString();
+        ASSERT_EQ(run.lines.size(), 1) << joined(run).toStdString();
+        EXPECT_TRUE(run.lines[0].startsWith("XML write failed: Writing " + path + ": File too large"))
+            << run.lines[0].toStdString();
+    }
+    std::ifstream kept(earlier);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), earlierText);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no partial file is left";
 }
 
 // The built-in sample episode, one run per framing: a 3 s HEVC clip of 90 frames.

@@ -1,5 +1,6 @@
-// Reading the render flags and planning the clip frames.
+// Reading the command line and the render flags, and planning the clip frames.
 #include "ClipFramePlan.h"
+#include "CommandLine.h"
 #include "RenderRequest.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 struct ArgumentsCase {
     const char* name;
     QStringList arguments;
-    std::optional<RenderRequest> expected;
+    RenderRequest expected;
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -41,18 +42,15 @@ RenderRequest with(RenderRequest request, Change change)
     return request;
 }
 
-void expectSameRequest(const std::optional<RenderRequest>& actual, const std::optional<RenderRequest>& expected)
+void expectSameRequest(const RenderRequest* actual, const RenderRequest& expected)
 {
-    ASSERT_EQ(actual.has_value(), expected.has_value());
-    if (!actual)
-        return;
-    EXPECT_EQ(actual->kind, expected->kind);
-    EXPECT_EQ(actual->outputPath, expected->outputPath);
-    EXPECT_EQ(actual->cropMode, expected->cropMode);
-    EXPECT_EQ(actual->camera, expected->camera);
-    EXPECT_DOUBLE_EQ(actual->startSeconds, expected->startSeconds);
-    EXPECT_DOUBLE_EQ(actual->endSeconds, expected->endSeconds);
-    EXPECT_EQ(actual->frames, expected->frames);
+    EXPECT_EQ(actual->kind, expected.kind);
+    EXPECT_EQ(actual->outputPath, expected.outputPath);
+    EXPECT_EQ(actual->cropMode, expected.cropMode);
+    EXPECT_EQ(actual->camera, expected.camera);
+    EXPECT_DOUBLE_EQ(actual->startSeconds, expected.startSeconds);
+    EXPECT_DOUBLE_EQ(actual->endSeconds, expected.endSeconds);
+    EXPECT_EQ(actual->frames, expected.frames);
 }
 
 class RenderArguments : public ::testing::TestWithParam<ArgumentsCase> {};
@@ -61,27 +59,25 @@ TEST_P(RenderArguments, ReadLikeTheCommandLineSays)
 {
     QStringList arguments{QStringLiteral("/usr/bin/orvane")};
     arguments << GetParam().arguments;
-    expectSameRequest(renderRequestFromArguments(arguments), GetParam().expected);
+    const auto commandLine = parseCommandLine(arguments);
+    ASSERT_TRUE(commandLine.ok()) << commandLine.error().message;
+    ASSERT_EQ(commandLine->run, RunKind::render);
+    const RenderRequest request = renderRequestFrom(*commandLine);
+    expectSameRequest(&request, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RenderArguments,
     ::testing::Values(
-        ArgumentsCase{"noArguments", {}, std::nullopt},
-        ArgumentsCase{"unrelated", {"--verbose", "x.png"}, std::nullopt},
-        ArgumentsCase{"flagsMatchWholeAndCaseSensitive", {"--Clip", "d", "--snapshot=out.png"}, std::nullopt},
-        ArgumentsCase{"clipLastAlone", {"--clip"}, std::nullopt},
         ArgumentsCase{"snapshotDefaults", {"--snapshot", "out.png"}, snapshotTo("out.png")},
         ArgumentsCase{"modeAnyCaseAndCamera", {"--snapshot", "out.png", "--mode", "SPLIT", "--camera", "3"},
                       with(snapshotTo("out.png"), [](RenderRequest& r) {
                           r.cropMode = CropFramingMode::split2Up;
                           r.camera = 3;
                       })},
-        ArgumentsCase{"unknownModeIsSingle", {"--snapshot", "s.png", "--mode", "vertical"}, snapshotTo("s.png")},
         ArgumentsCase{"firstOccurrenceWins", {"--clip", "d", "--mode", "wide", "--mode", "split", "--clip", "e"},
                       with(clipInto("d"), [](RenderRequest& r) { r.cropMode = CropFramingMode::wide; })},
         ArgumentsCase{"clipBeatsSnapshot", {"--clip", "d", "--snapshot", "s.png"}, clipInto("d")},
-        ArgumentsCase{"snapshotWhenClipHasNoValue", {"--snapshot", "s.png", "--clip"}, snapshotTo("s.png")},
         ArgumentsCase{"rangeAndCount", {"--clip", "d", "--frames", "3", "--start", "10", "--end", "4"},
                       with(clipInto("d"), [](RenderRequest& r) {
                           r.frames = 3;
@@ -96,9 +92,79 @@ INSTANTIATE_TEST_SUITE_P(
                           r.startSeconds = 10;
                           r.endSeconds = -2.5;
                           r.frames = 0;
-                      })},
-        ArgumentsCase{"framesAsLastArgument", {"--clip", "d", "--frames"}, clipInto("d")}),
+                      })}),
     [](const ::testing::TestParamInfo<ArgumentsCase>& info) { return std::string(info.param.name); });
+
+// What a launch does with its arguments: the run it chooses, or the sentence that rejects them.
+struct CommandLineCase {
+    const char* name;
+    QStringList arguments;
+    std::optional<RunKind> run;
+    const char* problem = "";
+};
+
+void PrintTo(const CommandLineCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+class CommandLineArguments : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineArguments, ChooseARunOrSayWhatIsWrong)
+{
+    QStringList arguments{QStringLiteral("orvane")};
+    arguments << GetParam().arguments;
+    const auto commandLine = parseCommandLine(arguments);
+    if (!GetParam().run) {
+        ASSERT_FALSE(commandLine.ok());
+        EXPECT_EQ(commandLine.error().message, GetParam().problem);
+        return;
+    }
+    ASSERT_TRUE(commandLine.ok()) << commandLine.error().message;
+    EXPECT_EQ(commandLine->run, *GetParam().run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineArguments,
+    ::testing::Values(
+        CommandLineCase{"noArgumentsOpensTheWindow", {}, RunKind::window},
+        CommandLineCase{"qtOptionsAreLeftForQt",
+                        {"-platform", "offscreen", "-style=Fusion", "--reverse", "-qwindowtitle", "x.png"},
+                        RunKind::window},
+        CommandLineCase{"qtOptionWithARender", {"--platform", "xcb", "--snapshot", "s.png"}, RunKind::render},
+        CommandLineCase{"clip", {"--clip", "d", "--mode", "SPLIT", "--frames", "3"}, RunKind::render},
+        CommandLineCase{"export", {"--mode", "wide", "--export-fcpxml", "x.fcpxml"}, RunKind::automation},
+        CommandLineCase{"unknownFlag", {"--verbose"}, std::nullopt, "unknown option --verbose"},
+        CommandLineCase{"flagsAreCaseSensitive", {"--Clip", "d"}, std::nullopt, "unknown option --Clip"},
+        CommandLineCase{"noEqualsForm", {"--snapshot=out.png"}, std::nullopt, "unknown option --snapshot=out.png"},
+        CommandLineCase{"strayFileName", {"episode.mp4"}, std::nullopt, "unexpected argument episode.mp4"},
+        CommandLineCase{"strayAfterAValue", {"--clip", "d", "more"}, std::nullopt, "unexpected argument more"},
+        CommandLineCase{"modeAlone", {"--mode"}, std::nullopt, "--mode needs a value (single|split|wide)"},
+        CommandLineCase{"modeWithNothingToFrame", {"--mode", "wide"}, std::nullopt,
+                        "--mode needs --clip, --snapshot, --import, --hook, --export-vertical, --export-fcpxml or "
+                        "--export-xmeml"},
+        CommandLineCase{"clipWithoutValue", {"--clip"}, std::nullopt, "--clip needs a value (DIR)"},
+        CommandLineCase{"clipFollowedByAFlag", {"--clip", "--snapshot", "s.png"}, std::nullopt,
+                        "--clip needs a value (DIR)"},
+        CommandLineCase{"snapshotWithoutValue", {"--clip", "d", "--snapshot"}, std::nullopt,
+                        "--snapshot needs a value (FILE.png)"},
+        CommandLineCase{"framesAsLastArgument", {"--clip", "d", "--frames"}, std::nullopt,
+                        "--frames needs a value (COUNT)"},
+        CommandLineCase{"bogusMode", {"--clip", "d", "--mode", "bogus"}, std::nullopt,
+                        "--mode takes single/split/wide, not bogus"},
+        CommandLineCase{"renderOptionAlone", {"--camera", "3"}, std::nullopt, "--camera needs --clip or --snapshot"},
+        CommandLineCase{"renderAndAutomation", {"--clip", "d", "--export-xmeml", "x.xml"}, std::nullopt,
+                        "--export-xmeml cannot be used with --clip"}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineArguments, FirstOccurrenceCountsAndListedWordsComeBackAsListed)
+{
+    const auto commandLine =
+        parseCommandLine({"orvane", "--help", "--mode", "Wide", "--mode", "split", "--snapshot", "a.png", "--snapshot", "b.png"});
+    ASSERT_TRUE(commandLine.ok()) << commandLine.error().message;
+    EXPECT_TRUE(commandLine->wantsHelp());
+    EXPECT_EQ(commandLine->value("--mode"), QStringLiteral("wide"));
+    EXPECT_EQ(commandLine->value("--snapshot"), QStringLiteral("a.png"));
+    EXPECT_FALSE(commandLine->value("--clip"));
+    EXPECT_TRUE(commandLineUsage().contains("--export-vertical OUT.mp4"));
+}
 
 TEST(ClipFramePlan, FramesSpanTheRangeWithBothEndsIncluded)
 {

@@ -98,8 +98,7 @@ TEST_F(RenderRun, ReversedRangeDrawsTheSamePlayheadsAsSingleFrames)
 
 TEST_F(RenderRun, SnapshotIsTwiceTheWindowAndClipModeWinsOverIt)
 {
-    const RunResult snapshot = runStudio({QStringLiteral("--snapshot"), QStringLiteral("out.png"), QStringLiteral("--clip")},
-                                         scratch.path());
+    const RunResult snapshot = runStudio({QStringLiteral("--snapshot"), QStringLiteral("out.png")}, scratch.path());
     EXPECT_EQ(snapshot.exitCode, 0);
     EXPECT_EQ(QImage(path(QStringLiteral("out.png"))).size(), QSize(2960, 1840)) << "relative to the working directory";
 
@@ -108,6 +107,28 @@ TEST_F(RenderRun, SnapshotIsTwiceTheWindowAndClipModeWinsOverIt)
     EXPECT_EQ(both.exitCode, 0);
     EXPECT_EQ(framesIn(path(QStringLiteral("clip"))).size(), 1);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("skipped.png"))));
+}
+
+// A script's mistyped command line ends at once with the usage, before any display is needed, and
+// writes nothing; the window never opens to wait for a user who is not there.
+TEST_F(RenderRun, BadCommandLinesStopWithTheUsage)
+{
+    const QString frames = path(QStringLiteral("frames"));
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--mode")}, QStringList{QStringLiteral("--snapshot")}, QStringList{QStringLiteral("--clip")},
+          QStringList{QStringLiteral("episode.mp4")}, QStringList{QStringLiteral("--shout")},
+          QStringList{QStringLiteral("--clip"), frames, QStringLiteral("--mode"), QStringLiteral("bogus")}}) {
+        const RunResult run = runStudio(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.standardError.startsWith(QStringLiteral("orvane: "))) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains(QStringLiteral("Usage: orvane"))) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardOutput.isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(frames));
+
+    const RunResult help = runStudio({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.standardOutput.contains(QStringLiteral("--clip DIR")));
 }
 
 TEST_F(RenderRun, CameraMovesTheSnapshotPlayheadOnlyWhenItHasASegment)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orvane {
 namespace {
 
@@ -24,12 +26,18 @@ public:
         saveFilters << filter;
         return std::nullopt;
     }
+    std::optional<std::filesystem::path> chooseFolder(const QString&) override
+    {
+        ++folderCalls;
+        return std::nullopt;
+    }
 
     int openVideoCalls = 0;
+    int folderCalls = 0;
     QStringList saveFilters;
 };
 
-TEST(StudioMenu, FileMenuListsImportAndTheThreeExportsWithTheirShortcuts)
+TEST(StudioMenu, FileMenuListsImportAndTheExportsWithTheirShortcuts)
 {
     auto dialogs = std::make_shared<AnswerNothingDialogs>();
     StudioViewModel model(StudioServices{dialogs, {}, {}, {}});
@@ -41,11 +49,13 @@ TEST(StudioMenu, FileMenuListsImportAndTheThreeExportsWithTheirShortcuts)
     EXPECT_EQ(file->title(), QStringLiteral("File"));
 
     const QList<QAction*> entries = file->actions();
-    ASSERT_EQ(entries.size(), 5);
+    ASSERT_EQ(entries.size(), 6);
     const QStringList titles{QStringLiteral("Import Multi-Cam Video\u2026"), QString(),
-                             QStringLiteral("Export 9:16 HEVC Clip\u2026"), QStringLiteral("Export Final Cut Pro XML\u2026"),
+                             QStringLiteral("Export 9:16 HEVC Clip\u2026"), QStringLiteral("Export All Highlights\u2026"),
+                             QStringLiteral("Export Final Cut Pro XML\u2026"),
                              QStringLiteral("Export Premiere / Resolve XML\u2026")};
     const QList<QKeySequence> shortcuts{QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(), QKeySequence(Qt::CTRL | Qt::Key_E),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), QKeySequence()};
     EXPECT_TRUE(entries.at(1)->isSeparator());
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -62,11 +72,21 @@ TEST(StudioMenu, FileMenuListsImportAndTheThreeExportsWithTheirShortcuts)
     EXPECT_EQ(dialogs->openVideoCalls, 1);
     entries.at(2)->trigger();
     entries.at(3)->trigger();
+    EXPECT_EQ(dialogs->folderCalls, 1);
     entries.at(4)->trigger();
+    entries.at(5)->trigger();
     ASSERT_EQ(dialogs->saveFilters.size(), 3);
     EXPECT_TRUE(dialogs->saveFilters.at(0).contains(QStringLiteral("*.mp4")));
     EXPECT_TRUE(dialogs->saveFilters.at(1).contains(QStringLiteral("*.fcpxml")));
     EXPECT_TRUE(dialogs->saveFilters.at(2).contains(QStringLiteral("*.xml")));
+
+    // Esc cancels an export, and only takes the key while one runs.
+    const QList<QAction*> windowActions = window.actions();
+    const auto escape = std::find_if(windowActions.begin(), windowActions.end(), [](QAction* action) {
+        return action->shortcut() == QKeySequence(Qt::Key_Escape);
+    });
+    ASSERT_NE(escape, windowActions.end());
+    EXPECT_FALSE((*escape)->isEnabled());
 }
 
 } // namespace

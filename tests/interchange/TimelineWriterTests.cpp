@@ -43,18 +43,20 @@ struct Episode {
     double durationSeconds = 100.0;
     std::int64_t width = 1920;
     std::int64_t height = 1080;
-    std::int64_t fps = 30;
+    TimelineRate fps = 30;
+    TimelineOptions options;
     std::vector<CameraSwitchSegment> segments{segment("Cam 1", "SPEAKER_00", 0.0, 100.0)};
     std::vector<ViralHookClip> hooks{
         highlight(1, "Why clippers win", 11.4, 33.2, 92, "“Nobody talks about clippers…”")};
 
     Result<std::string> fcpxml() const
     {
-        return buildFCPXML(title, source, durationSeconds, width, height, fps, segments, hooks);
+        return buildFCPXML(title, source, durationSeconds, width, height, fps, segments, hooks,
+                           options);
     }
     Result<std::string> xmeml() const
     {
-        return buildPremiereXMEML(title, source, durationSeconds, fps, segments, hooks);
+        return buildPremiereXMEML(title, source, durationSeconds, fps, segments, hooks, options);
     }
 };
 
@@ -192,6 +194,69 @@ const std::vector<DocumentCase>& documentCases()
          },
          {R"x(name="FFVideoFormat1080p1" frameDuration="1/1s")x"},
          {"<timebase>1</timebase>"}},
+        // Ten minutes of a 23.976 source are 14 386 frames, not the 14 400 of a 24 fps count.
+        {"FilmNtscCountsExactFrames",
+         [] {
+             Episode e;
+             e.fps = timelineRateForFps(23.976);
+             e.durationSeconds = 600.0;
+             e.segments = {segment("Cam 1", "S0", 0.0, 300.0), segment("Cam 2", "S1", 300.0, 600.0)};
+             e.hooks = {highlight(1, "Late", 599.0, 600.0, 90)};
+             return e;
+         },
+         {R"x(    <format id="r1" name="FFVideoFormat1080p2398" frameDuration="1001/24000s" width="1920" height="1080"/>)x",
+          R"x(<asset id="r2" name="Ep 148" start="0s" duration="14400386/24000s" )x",
+          R"x(<sequence format="r1" duration="14400386/24000s" tcStart="0s" tcFormat="NDF">)x",
+          R"x(            <asset-clip name="Cam 2 (S1)" ref="r2" offset="7200193/24000s" start="7200193/24000s" duration="7200193/24000s">)x",
+          R"x(              <chapter-marker start="14376362/24000s" duration="1001/24000s" value="[90] Late"/>)x"},
+         {"    <duration>14386</duration>\n    <rate><timebase>24</timebase><ntsc>TRUE</ntsc></rate>\n",
+          "            <rate><timebase>24</timebase><ntsc>TRUE</ntsc></rate>\n"
+          "            <start>7193</start><end>14386</end><in>7193</in><out>14386</out>\n",
+          "<rate><timebase>24</timebase><ntsc>TRUE</ntsc></rate><duration>14386</duration></file>",
+          "      <in>14362</in><out>14386</out>"},
+         {"1/24s"},
+         {"FALSE"}},
+        {"VideoNtscRates",
+         [] {
+             Episode e;
+             e.fps = timelineRateForFps(29.97);
+             e.hooks.clear();
+             return e;
+         },
+         {R"x(name="FFVideoFormat1080p2997" frameDuration="1001/30000s")x",
+          R"x(duration="2999997/30000s")x"},
+         {"    <duration>2997</duration>\n    <rate><timebase>30</timebase><ntsc>TRUE</ntsc></rate>\n"}},
+        {"HighFrameNtscRate",
+         [] {
+             Episode e;
+             e.fps = timelineRateForFps(59.94);
+             e.hooks.clear();
+             return e;
+         },
+         {R"x(name="FFVideoFormat1080p5994" frameDuration="1001/60000s")x",
+          R"x(duration="5999994/60000s")x"},
+         {"<rate><timebase>60</timebase><ntsc>TRUE</ntsc></rate>", "<duration>5994</duration>"}},
+        {"SoundOnlySourceHasNoVideo",
+         [] {
+             Episode e;
+             e.options.sourceHasVideo = false;
+             e.segments.push_back(segment("Cam 2", "S1", 50.0, 100.0));
+             return e;
+         },
+         {R"x(duration="3000/30s" hasVideo="0" hasAudio="1" )x"},
+         {"      <video>\n        <track>\n        </track>\n      </video>\n",
+          "          <clipitem id=\"clipitem-a-1\">\n            <name>Cam 1 Audio</name>\n"
+          "            <rate><timebase>30</timebase><ntsc>FALSE</ntsc></rate>\n"
+          "            <start>0</start><end>3000</end><in>0</in><out>3000</out>\n"
+          "            <file id=\"file-1\"><name>Ep148-4K-MultiCam.mp4</name><pathurl>file:///Volumes/Studio/Ep148-4K-MultiCam.mp4</pathurl>"
+          "<rate><timebase>30</timebase><ntsc>FALSE</ntsc></rate><duration>3000</duration>"
+          "<media><audio><channelcount>2</channelcount></audio></media></file>\n",
+          "          <clipitem id=\"clipitem-a-2\">\n            <name>Cam 2 Audio</name>\n"
+          "            <rate><timebase>30</timebase><ntsc>FALSE</ntsc></rate>\n"
+          "            <start>1500</start><end>3000</end><in>1500</in><out>3000</out>\n"
+          "            <file id=\"file-1\"/>\n"},
+         {"hasVideo=\"1\""},
+         {"clipitem-v-"}},
         {"DurationBelowHalfAFrameIsOneFrame",
          [] {
              Episode e;
@@ -389,6 +454,20 @@ TEST(TimelineWriters, EveryDocumentParsesAndFcpxmlMatchesItsDtd)
         EXPECT_EQ(xmllintComplaint(documentOf(episode.fcpxml()), "--dtdvalid '" + dtd.string() + "'"),
                   "");
         EXPECT_EQ(xmllintComplaint(documentOf(episode.xmeml()), ""), "");
+    }
+}
+
+TEST(TimelineRate, SourceRatesNearNtscCountAtTheExactRateOthersRoundToWholeFrames)
+{
+    const std::pair<double, TimelineRate> cases[] = {
+        {23.976, {24, true}}, {23.98, {24, true}}, {24000.0 / 1001.0, {24, true}},
+        {29.97, {30, true}},  {59.94, {60, true}}, {24.0, {24, false}},
+        {25.0, {25, false}},  {30.0, {30, false}}, {29.9, {30, false}},
+        {12.5, {13, false}},  {0.0, {0, false}},   {47.952, {48, false}},
+    };
+    for (const auto& [fps, rate] : cases) {
+        SCOPED_TRACE(fps);
+        EXPECT_EQ(timelineRateForFps(fps), rate);
     }
 }
 

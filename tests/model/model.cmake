@@ -6,6 +6,8 @@ set(_model_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/RecordJsonTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlanReaderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlanMappingTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectFileTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProjectEditingTest.cpp
 )
 set(_model_test_libs orvane_model)
 if(TARGET orvane_theme)

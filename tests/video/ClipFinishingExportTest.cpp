@@ -100,6 +100,20 @@ TEST_F(ClipFinishingExportTest, FramingFollowsTheSpeakerAndCutsToWideForCrosstal
     EXPECT_NEAR(wide.at(20, 960).red, 3, 20);
 }
 
+TEST_F(ClipFinishingExportTest, WithoutFollowingAndCaptionsThePictureIsThePlainExport)
+{
+    ASSERT_TRUE(exportClip("ramp.mp4", 0.5, 1.5, "plain.mp4", ClipFinishing{}).ok());
+    ClipFinishing loudOnly;
+    loudOnly.normaliseLoudness = true;
+    ASSERT_TRUE(exportClip("ramp.mp4", 0.5, 1.5, "loud-only.mp4", loudOnly).ok());
+    const auto pictureHashes = [](const std::string& file) {
+        return commandOutput("ffmpeg -nostdin -v error -i '" + file + "' -map 0:v -f framemd5 -");
+    };
+    const std::string plain = pictureHashes(path("plain.mp4"));
+    EXPECT_GT(plain.size(), 100u);
+    EXPECT_EQ(plain, pictureHashes(path("loud-only.mp4")));
+}
+
 TEST_F(ClipFinishingExportTest, CaptionsStayInsideTheSafeAreaWhereTheWordsAre)
 {
     // A long phrase that must wrap, an unbreakable word wider than the frame and would-be tags.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include <unistd.h>
 
@@ -16,6 +17,8 @@ namespace orvane::testmedia {
 namespace {
 
 std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+} // namespace
 
 std::string commandOutput(const std::string& command)
 {
@@ -30,8 +33,6 @@ std::string commandOutput(const std::string& command)
     }
     return output;
 }
-
-} // namespace
 
 // Removes the folders it was given when the test process ends.
 class ScratchFolders {
@@ -101,6 +102,18 @@ void expectVerticalHevc(const nlohmann::json& probed, const std::string& frames,
     EXPECT_NEAR(std::stod(probed["format"].value("duration", "0")), seconds, 0.06);
 }
 
+int displayRotation(const nlohmann::json& stream)
+{
+    if (stream.is_object() && stream.contains("side_data_list")) {
+        for (const auto& side : stream["side_data_list"]) {
+            if (side.contains("rotation")) {
+                return side["rotation"].get<int>();
+            }
+        }
+    }
+    return 0;
+}
+
 DecodedFrame::DecodedFrame(const std::filesystem::path& file, double seconds)
 {
     const nlohmann::json video = streamOf(probe(file, false), "video");
@@ -109,6 +122,10 @@ DecodedFrame::DecodedFrame(const std::filesystem::path& file, double seconds)
     }
     width_ = video.value("width", 0);
     height_ = video.value("height", 0);
+    // The ffmpeg tool turns a picture upright as its display matrix says, so a quarter turn swaps the sides.
+    if (std::abs(displayRotation(video)) == 90) {
+        std::swap(width_, height_);
+    }
     char position[32] = {};
     std::snprintf(position, sizeof position, "%.3f", seconds);
     std::string raw = commandOutput("ffmpeg -nostdin -v error -ss " + std::string(position) + " -i " + quoted(file) +

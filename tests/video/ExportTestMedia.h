@@ -21,6 +21,9 @@ struct Rgb {
 // removed when the process ends.
 std::filesystem::path scratchFolder(const std::string& name);
 
+// The standard output of a shell command.
+std::string commandOutput(const std::string& command);
+
 // Runs the ffmpeg tool with `arguments` (quiet, overwrite); true on exit status 0.
 bool ffmpeg(const std::string& arguments);
 
@@ -34,7 +37,10 @@ nlohmann::json streamOf(const nlohmann::json& probed, const std::string& kind);
 void expectVerticalHevc(const nlohmann::json& probed, const std::string& frames, double framesPerSecond,
                         double seconds);
 
-// The picture shown at `seconds`, as 8-bit RGB rows.
+// The display matrix's turn of a stream from probe(), in degrees anticlockwise as ffprobe reports it.
+int displayRotation(const nlohmann::json& stream);
+
+// The picture shown at `seconds`, as 8-bit RGB rows, turned upright as the ffmpeg tool shows it.
 class DecodedFrame {
 public:
     DecodedFrame(const std::filesystem::path& file, double seconds);

@@ -45,7 +45,7 @@ double frameRate(const nlohmann::json& video)
 }
 
 // Sources, made once: a 1920 x 1080 clip with four coloured stripes (red, green, blue, yellow from the
-// left) and a 440 Hz tone; a phone clip stored on its side whose picture must be turned upright; a
+// left) and a 440 Hz tone; a picture in four coloured quarters and a phone clip of it to be turned upright; a
 // variable-frame-rate clip that turns from red to blue at exactly 1 s; a 1000 Hz voice track; a file
 // with sound only.
 class VerticalExportTest : public ::testing::Test {
@@ -60,11 +60,12 @@ protected:
                            "drawbox=x=960:y=0:w=480:h=1080:c=blue:t=fill,drawbox=x=1440:y=0:w=480:h=1080:c=yellow:t=fill "
                            "-c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p -c:a aac -shortest " +
                            (folder_ / "stripes.mp4").string()));
-        // Stored 320 x 180, top half red, bottom half blue, to be shown turned a quarter clockwise.
-        ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=blue:s=320x180:r=15:d=2 -vf drawbox=x=0:y=0:w=320:h=90:c=red:t=fill "
-                           "-c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p " + (folder_ / "flat.mp4").string()));
-        ASSERT_TRUE(ffmpeg("-i " + (folder_ / "flat.mp4").string() + " -c copy -metadata:s:v:0 rotate=90 " +
-                           (folder_ / "phone.mp4").string()));
+        // Stored 320 x 180 in four coloured quarters (red, green above blue, yellow), then the same
+        // picture marked to be shown turned a quarter (ffprobe's rotation 90).
+        ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=blue:s=320x180:r=15:d=2 -vf drawbox=x=0:y=0:w=160:h=90:c=red:t=fill,"
+                           "drawbox=x=160:y=0:w=160:h=90:c=lime:t=fill,drawbox=x=160:y=90:w=160:h=90:c=yellow:t=fill "
+                           "-c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p " + (folder_ / "marks.mp4").string()));
+        ASSERT_TRUE(turnedCopy(90, "phone.mp4"));
         // Six frames a second before the change, thirty after it.
         ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=red:s=320x180:r=30:d=2.5 "
                            "-vf \"drawbox=c=blue:t=fill:enable='gte(t,1)',select='gte(t,1)+not(mod(n,5))'\" "
@@ -73,6 +74,13 @@ protected:
         ASSERT_TRUE(ffmpeg("-f lavfi -i sine=frequency=1000:sample_rate=48000:duration=3 " +
                            (folder_ / "clean.wav").string()));
         ASSERT_TRUE(ffmpeg("-f lavfi -i sine=frequency=440:duration=2 -c:a aac " + (folder_ / "voice.m4a").string()));
+    }
+
+    // A copy of marks.mp4 whose display matrix turns it by `degrees`.
+    static bool turnedCopy(int degrees, const std::string& name)
+    {
+        return ffmpeg("-i " + (folder_ / "marks.mp4").string() + " -c copy -metadata:s:v:0 rotate=" +
+                      std::to_string(degrees) + " " + (folder_ / name).string());
     }
 
     static std::filesystem::path source(const char* name) { return folder_ / name; }
@@ -183,11 +191,43 @@ TEST_F(VerticalExportTest, PhoneClipIsTurnedUprightAndSilentSourceGivesSilentCli
     // 15 fps sources are raised to 24.
     EXPECT_DOUBLE_EQ(frameRate(streamOf(probed, "video")), 24.0);
     EXPECT_TRUE(streamOf(probed, "audio").is_null());
-    // The stored top (red) is on the right once the picture is turned a quarter clockwise.
+    // Turned a quarter anticlockwise the stored top row (red, green) becomes the left column, green on top.
     const DecodedFrame frame(destination, 0.5);
     ASSERT_TRUE(frame.valid());
-    EXPECT_TRUE(near(frame.at(100, 960), kBlue)) << text(frame.at(100, 960));
-    EXPECT_TRUE(near(frame.at(980, 960), kRed)) << text(frame.at(980, 960));
+    EXPECT_TRUE(near(frame.at(270, 480), kGreen)) << text(frame.at(270, 480));
+    EXPECT_TRUE(near(frame.at(270, 1440), kRed)) << text(frame.at(270, 1440));
+    EXPECT_TRUE(near(frame.at(810, 480), kYellow)) << text(frame.at(810, 480));
+    EXPECT_TRUE(near(frame.at(810, 1440), kBlue)) << text(frame.at(810, 1440));
+}
+
+// Every quarter of the picture must land where the ffmpeg tool, like any player, shows it.
+TEST_F(VerticalExportTest, TurnedClipsMatchWhatTheFfmpegToolShows)
+{
+    for (const int degrees : {0, 90, 180, 270}) {
+        SCOPED_TRACE(degrees);
+        const std::string name = "turned-" + std::to_string(degrees);
+        ASSERT_TRUE(turnedCopy(degrees, name + ".mp4"));
+        const auto destination = output(name + "-out.mp4");
+        const auto receipt =
+            exportClip((name + ".mp4").c_str(), 0.0, 1.0, 0.5, CropFramingMode::wide, destination);
+        ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+        const DecodedFrame shown(source((name + ".mp4").c_str()), 0.5);
+        const DecodedFrame exported(destination, 0.5);
+        ASSERT_TRUE(shown.valid() && exported.valid());
+        // `wide` shows the whole upright picture, scaled to fit and centred.
+        const double scale = std::min(1080.0 / shown.width(), 1920.0 / shown.height());
+        const double left = (1080.0 - scale * shown.width()) / 2.0;
+        const double top = (1920.0 - scale * shown.height()) / 2.0;
+        for (const double fx : {0.25, 0.75}) {
+            for (const double fy : {0.25, 0.75}) {
+                const Rgb expected = shown.at(static_cast<int>(fx * shown.width()), static_cast<int>(fy * shown.height()));
+                const Rgb actual = exported.at(static_cast<int>(left + fx * scale * shown.width()),
+                                               static_cast<int>(top + fy * scale * shown.height()));
+                EXPECT_TRUE(near(actual, expected))
+                    << "quarter at " << fx << ", " << fy << ": " << text(actual) << " instead of " << text(expected);
+            }
+        }
+    }
 }
 
 TEST_F(VerticalExportTest, VariableFrameRateSourceKeepsItsTiming)

@@ -1,0 +1,220 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <bit>
+#include <iterator>
+#include <vector>
+
+namespace orvane {
+namespace {
+
+// The runs a flag belongs to, as a set.
+enum Runs : unsigned {
+    kWindow = 1u << static_cast<unsigned>(RunKind::window),
+    kRender = 1u << static_cast<unsigned>(RunKind::render),
+    kAutomation = 1u << static_cast<unsigned>(RunKind::automation),
+    kAnyRun = kWindow | kRender | kAutomation,
+};
+
+struct FlagSpec {
+    const char* name;
+    // Placeholder of the value in the help; nullptr when the flag takes none. Words joined by '|'
+    // are the only values accepted (in any case; the flag's value is then the listed word).
+    const char* value;
+    Runs runs;
+    // Giving the flag chooses its run; the others only refine a run chosen by another flag.
+    bool choosesRun;
+    // One line of help; nullptr keeps the flag out of the help (an alias).
+    const char* help;
+};
+
+// Every flag the studio knows, one line each, in the order the help lists them.
+constexpr FlagSpec kFlags[] = {
+    {"--help", nullptr, kAnyRun, false, "show this text and quit"},
+    {"-h", nullptr, kAnyRun, false, nullptr},
+    // Render the workspace of the sample episode into PNG files and quit.
+    {"--clip", "DIR", kRender, true, "render frames of the workspace into DIR (frame_0000.png, ...)"},
+    {"--snapshot", "FILE.png", kRender, true, "render one still of the workspace at twice its size"},
+    {"--camera", "NUMBER", kRender, false, "render: playhead 1.5 s into that camera's first segment"},
+    {"--start", "SECONDS", kRender, false, "clip: playhead of the first frame (default 9.5)"},
+    {"--end", "SECONDS", kRender, false, "clip: playhead of the last frame (default 24.5)"},
+    {"--frames", "COUNT", kRender, false, "clip: number of frames (default 75)"},
+    {"--mode", "single|split|wide", Runs(kRender | kAutomation), false,
+     "framing: Single 9:16, Split 2-Up or Wide (default single)"},
+    // Automation: the studio's commands without a window, in this order.
+    {"--import", "VIDEO", kAutomation, true,
+     "import VIDEO and analyse it locally (default: the built-in sample episode)"},
+    {"--hook", "RANK", kAutomation, true, "select the highlight ranked RANK (default: the first)"},
+    {"--export-vertical", "OUT.mp4", kAutomation, true, "write the selected highlight as a 1080x1920 HEVC clip"},
+    {"--export-fcpxml", "OUT.fcpxml", kAutomation, true, "write the episode as an FCPXML 1.11 timeline (Final Cut Pro)"},
+    {"--export-xmeml", "OUT.xml", kAutomation, true, "write the episode as an XMEML 5 timeline (Premiere Pro, Resolve)"},
+    {"--export-all", "DIR", kAutomation, true,
+     "write every highlight into DIR as NN-<name>-9x16.mp4 with its .srt (exit 0 only if all were written)"},
+    {"--captions", "on|off", kAutomation, false, "burn captions into vertical clips (default: the studio's switch, on)"},
+    {"--follow", "on|off", kAutomation, false,
+     "vertical clips follow the speaker: Auto Camera Cut (default: the studio's switch, on)"},
+};
+
+// File names given without a flag that a launch accepts.
+constexpr qsizetype kFilesAccepted = 0;
+
+// Qt's own options, which QApplication takes out of the arguments itself. Each may also be
+// written with two dashes, and one that takes a value also as -option=value.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"-platform", true},    {"-platformpluginpath", true}, {"-platformtheme", true}, {"-plugin", true},
+    {"-qwindowgeometry", true}, {"-geometry", true},       {"-qwindowtitle", true},  {"-title", true},
+    {"-qwindowicon", true}, {"-icon", true},               {"-session", true},       {"-style", true},
+    {"-stylesheet", true},  {"-display", true},            {"-name", true},          {"-visual", true},
+    {"-qmljsdebugger", true}, {"-reverse", false},         {"-widgetcount", false},  {"-nograb", false},
+    {"-dograb", false},     {"-sync", false},              {"-testability", false},
+};
+
+const FlagSpec* findFlag(const QString& argument)
+{
+    const auto* found = std::find_if(std::begin(kFlags), std::end(kFlags),
+                                     [&](const FlagSpec& flag) { return argument == QLatin1String(flag.name); });
+    return found == std::end(kFlags) ? nullptr : found;
+}
+
+// How many arguments a Qt option at this place takes up (itself and its value); 0 when it is none.
+int qtOptionLength(const QString& argument)
+{
+    const QString single = argument.startsWith(QLatin1String("--")) ? argument.mid(1) : argument;
+    for (const QtOption& option : kQtOptions) {
+        const QLatin1String name(option.name);
+        if (single == name)
+            return option.takesValue ? 2 : 1;
+        if (option.takesValue && single.startsWith(name + QLatin1Char('=')))
+            return 1;
+    }
+    return 0;
+}
+
+// The listed word the value names, when the flag lists its words; the value itself otherwise.
+std::optional<QString> acceptedValue(const FlagSpec& flag, const QString& value)
+{
+    const QString words = QLatin1String(flag.value);
+    if (!words.contains(QLatin1Char('|')))
+        return value;
+    for (const QString& word : words.split(QLatin1Char('|')))
+        if (value.compare(word, Qt::CaseInsensitive) == 0)
+            return word;
+    return std::nullopt;
+}
+
+// "A", "A or B", "A, B or C".
+QString oneOf(const QStringList& names)
+{
+    if (names.size() < 2)
+        return names.value(0);
+    return names.mid(0, names.size() - 1).join(QLatin1String(", ")) + QLatin1String(" or ") + names.last();
+}
+
+StudioError usageError(const QString& sentence) { return StudioError{"CommandLine", 2, sentence.toStdString()}; }
+
+} // namespace
+
+std::optional<QString> CommandLine::value(const QString& flag) const
+{
+    const auto found = values_.find(flag);
+    if (found == values_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+Result<CommandLine> parseCommandLine(const QStringList& arguments)
+{
+    CommandLine line;
+    std::vector<const FlagSpec*> given;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const FlagSpec* flag = findFlag(argument);
+        if (!flag) {
+            if (const int length = qtOptionLength(argument)) {
+                i += length - 1;
+                continue;
+            }
+            if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
+                return usageError(QStringLiteral("unknown option %1").arg(argument));
+            if (line.files_.size() >= kFilesAccepted)
+                return usageError(QStringLiteral("unexpected argument %1").arg(argument));
+            line.files_ << argument;
+            continue;
+        }
+        QString value;
+        if (flag->value) {
+            if (i + 1 >= arguments.size() || findFlag(arguments[i + 1]))
+                return usageError(QStringLiteral("%1 needs a value (%2)").arg(argument, QLatin1String(flag->value)));
+            value = arguments[++i];
+            const auto accepted = acceptedValue(*flag, value);
+            if (!accepted)
+                return usageError(QStringLiteral("%1 takes %2, not %3")
+                                      .arg(argument, QString(QLatin1String(flag->value)).replace('|', '/'), value));
+            value = *accepted;
+        }
+        // The first occurrence of a flag counts.
+        line.values_.emplace(argument, value);
+        given.push_back(flag);
+    }
+
+    // The flags given must share a run, and one of them (or none at all) chooses it.
+    unsigned possible = kAnyRun;
+    const FlagSpec* chooser = nullptr;
+    for (const FlagSpec* flag : given) {
+        if ((possible & flag->runs) == 0) {
+            const auto other = std::find_if(given.begin(), given.end(),
+                                            [&](const FlagSpec* earlier) { return (earlier->runs & flag->runs) == 0; });
+            return usageError(QStringLiteral("%1 cannot be used with %2").arg(QLatin1String(flag->name),
+                                                                               QLatin1String((*other)->name)));
+        }
+        possible &= flag->runs;
+        if (flag->choosesRun && !chooser)
+            chooser = flag;
+    }
+    if (chooser) {
+        line.run = static_cast<RunKind>(std::countr_zero(static_cast<unsigned>(chooser->runs)));
+        return line;
+    }
+    const auto refining = std::find_if(given.begin(), given.end(), [](const FlagSpec* flag) { return flag->runs != kAnyRun; });
+    if (refining == given.end() || (possible & kWindow))
+        return line;
+    QStringList choosers;
+    for (const FlagSpec& flag : kFlags)
+        if (flag.choosesRun && (flag.runs & (*refining)->runs))
+            choosers << QLatin1String(flag.name);
+    return usageError(QStringLiteral("%1 needs %2").arg(QLatin1String((*refining)->name), oneOf(choosers)));
+}
+
+QString commandLineUsage()
+{
+    QString usage = QStringLiteral(
+        "Usage: orvane [FLAG [VALUE]]...\n"
+        "\n"
+        "Without arguments the studio window opens. Qt's own options (-platform, -style, ...) are\n"
+        "accepted as well. --clip or --snapshot render the workspace of the built-in sample episode into\n"
+        "PNG files and quit. --import, --hook and the exports run the studio's commands without a window,\n"
+        "in the order listed, for scripts that process a season of episodes; without --import they work\n"
+        "on the sample episode, and every status message is printed on its own line.\n"
+        "\n");
+    qsizetype width = 0;
+    const auto synopsis = [](const FlagSpec& flag) {
+        return flag.value ? QStringLiteral("%1 %2").arg(QLatin1String(flag.name), QLatin1String(flag.value))
+                          : QString(QLatin1String(flag.name));
+    };
+    for (const FlagSpec& flag : kFlags)
+        width = std::max(width, synopsis(flag).size());
+    for (const FlagSpec& flag : kFlags)
+        if (flag.help)
+            usage += QStringLiteral("  %1  %2\n").arg(synopsis(flag), -static_cast<int>(width)).arg(QLatin1String(flag.help));
+    usage += QStringLiteral(
+        "\n"
+        "Exit status: 0 when everything asked for was done, 1 when a step failed (the run stops there),\n"
+        "2 for a bad command line.\n");
+    return usage;
+}
+
+} // namespace orvane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CaptionCue.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+// What the SRT and WebVTT writers share: cue times in whole milliseconds and the cue text split
+// into the lines a subtitle file can hold.
+
+// A cue ready to write: times in whole milliseconds and the text's lines.
+struct PreparedCaptionCue {
+    std::int64_t startMs = 0;
+    std::int64_t endMs = 0;
+    std::vector<std::string> lines;
+    const CaptionCue* source = nullptr;
+};
+
+// The cues in order, times rounded, never negative, each cue starting no earlier than the
+// previous one ends and lasting at least one millisecond. Cues whose times are not finite
+// numbers or whose text has no printable line are left out.
+std::vector<PreparedCaptionCue> prepareCaptionCues(const std::vector<CaptionCue>& cues);
+
+// The text's lines with control characters and invalid UTF-8 dropped, tabs as spaces, spaces
+// trimmed and empty lines removed (an empty line would end the cue in both formats).
+std::vector<std::string> captionTextLines(std::string_view text);
+
+// HH:MM:SS<separator>mmm; the hours take more than two digits when they need them.
+void appendCaptionTimestamp(std::string& out, std::int64_t ms, char fractionSeparator);
+
+} // namespace orvane

@@ -1,0 +1,19 @@
+#include "PunchInFraming.h"
+
+#include "CropGeometry.h"
+
+#include <algorithm>
+
+namespace orvane {
+
+CutFraming punchInFraming(std::int64_t camera)
+{
+    const double speakerX = cameraCenterX(camera);
+    if (speakerX == 0.5) return {};
+    // The frame shows 1/scale of the picture's width; its centre may go no nearer an edge than
+    // half of that, or the frame would show past the picture.
+    const double halfShown = 0.5 / kPunchInScale;
+    return {kPunchInScale, std::clamp(speakerX, halfShown, 1.0 - halfShown), 0.5};
+}
+
+} // namespace orvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "TimelineOptions.h"
+
+#include <cstdint>
+
+namespace orvane {
+
+// Two speakers sit side by side, so a speaker's half of the picture fills the frame at 2×.
+inline constexpr double kPunchInScale = 2.0;
+
+// The punch-in of a cut on `camera`: a camera whose speaker the vertical crop places left or right
+// of centre is zoomed onto that position, the picture kept covering the whole frame; a centred
+// camera (the wide shot) stays full frame.
+CutFraming punchInFraming(std::int64_t camera);
+
+} // namespace orvane

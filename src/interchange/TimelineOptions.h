@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+namespace orvane {
+
+// How one cut shows the picture: scaled by `scale` about the frame's centre and moved so that
+// the source point (centerX, centerY), in fractions of the picture's width and height from its
+// top-left corner, sits at the centre of the frame. The defaults show the picture as it is.
+struct CutFraming {
+    double scale = 1.0;
+    double centerX = 0.5;
+    double centerY = 0.5;
+
+    bool isFullFrame() const { return scale == 1.0 && centerX == 0.5 && centerY == 0.5; }
+    bool operator==(const CutFraming&) const = default;
+};
+
+// What the timeline writers may add to their default documents; the defaults add nothing.
+struct TimelineOptions {
+    // False for a recording without pictures: the asset says it has no video, and XMEML puts
+    // the file on the sound clips only.
+    bool sourceHasVideo = true;
+    // Punch-in timelines: one framing per segment, in segment order. Empty, or a full-frame
+    // framing, leaves that cut untransformed.
+    std::vector<CutFraming> framings;
+};
+
+} // namespace orvane

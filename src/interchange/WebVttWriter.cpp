@@ -1,0 +1,61 @@
+#include "WebVttWriter.h"
+
+#include "CaptionFormatting.h"
+
+#include <string_view>
+
+namespace orvane {
+namespace {
+
+void appendVttEscaped(std::string& out, std::string_view text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c; break;
+        }
+    }
+}
+
+// The voice's name on one line: its lines joined by spaces.
+std::string voiceName(std::string_view speaker)
+{
+    std::string name;
+    for (const std::string& line : captionTextLines(speaker)) {
+        if (!name.empty()) name += ' ';
+        name += line;
+    }
+    return name;
+}
+
+} // namespace
+
+std::string buildWebVtt(const std::vector<CaptionCue>& cues)
+{
+    std::string out = "WEBVTT\n";
+    out.reserve(cues.size() * 112 + out.size());
+    for (const PreparedCaptionCue& cue : prepareCaptionCues(cues)) {
+        out += '\n';
+        appendCaptionTimestamp(out, cue.startMs, '.');
+        out += " --> ";
+        appendCaptionTimestamp(out, cue.endMs, '.');
+        out += '\n';
+        const std::string voice = voiceName(cue.source->speaker);
+        if (!voice.empty()) {
+            out += "<v ";
+            appendVttEscaped(out, voice);
+            out += '>';
+        }
+        for (std::size_t i = 0; i < cue.lines.size(); ++i) {
+            if (i > 0) out += '\n';
+            appendVttEscaped(out, cue.lines[i]);
+        }
+        if (!voice.empty()) out += "</v>";
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace orvane

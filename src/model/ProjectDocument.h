@@ -1,0 +1,70 @@
+#pragma once
+
+#include "PlanDocument.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// The newest project file layout this build reads and writes. A file with a higher number is
+// refused whole rather than half-read.
+inline constexpr std::int64_t kProjectFormatVersion = 1;
+inline constexpr const char* kProjectFileExtension = ".orvane";
+
+// The recording a project belongs to, as it was when analysed. Size and modification time tell
+// whether the cached analysis still fits the file.
+struct RecordingStamp {
+    std::filesystem::path path;
+    std::int64_t sizeBytes = 0;
+    std::int64_t modifiedNs = 0; // since the Unix epoch
+
+    bool operator==(const RecordingStamp&) const = default;
+};
+
+// What the user changed about one highlight, keyed by its rank. A highlight added by hand carries
+// its title and range; one of the analysis carries only what was changed.
+struct HighlightEdit {
+    std::int64_t rank = 0;
+    bool added = false;
+    bool deleted = false;
+    std::optional<std::string> title;
+    std::optional<double> start;
+    std::optional<double> end;
+
+    bool operator==(const HighlightEdit&) const = default;
+};
+
+// A corrected caption word: the word of the transcript with these times shows `text` instead.
+struct CaptionCorrection {
+    double start = 0.0;
+    double end = 0.0;
+    std::string text;
+
+    bool operator==(const CaptionCorrection&) const = default;
+};
+
+// Every edit of a project, kept apart from the analysis so the plan stays as the tool wrote it.
+// Highlight edits are in the order the highlights were first touched (added ones are listed in the
+// rail in that order); corrections are sorted by time.
+struct ProjectEdits {
+    std::vector<HighlightEdit> highlights;
+    std::vector<CaptionCorrection> captions;
+
+    bool operator==(const ProjectEdits&) const = default;
+};
+
+// One project file: the recording, the analysis plan as read, and the edits.
+struct ProjectDocument {
+    std::int64_t version = kProjectFormatVersion;
+    RecordingStamp recording;
+    CLIAnalyzePlan plan;
+    ProjectEdits edits;
+
+    bool operator==(const ProjectDocument&) const = default;
+};
+
+} // namespace orvane

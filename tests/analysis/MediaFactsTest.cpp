@@ -1,0 +1,97 @@
+#include "AudioDecoder.h"
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+namespace orvane::tessaly::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string makeVideo(const std::string& path, int seconds, const std::string& extra = {})
+{
+    const std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i color=c=blue:s=64x36:r=10:d=" +
+        std::to_string(seconds) + " -f lavfi -i sine=frequency=300:duration=" + std::to_string(seconds) +
+        " -c:v libx264 -preset ultrafast -c:a aac " + extra + " " + quoted(path);
+    EXPECT_EQ(shell(command), 0) << command;
+    return path;
+}
+
+// Writes a rotation into the video track's header matrix, as a phone does (the FFmpeg command
+// line of this system has no option for it).
+void setRotation(const std::string& path, int degrees)
+{
+    std::string bytes = readFile(path);
+    const double radians = degrees * M_PI / 180.0;
+    const auto fixed = [](double value) { return static_cast<std::int32_t>(std::lround(value * 65536.0)); };
+    const std::int32_t matrix[9] = {fixed(std::cos(radians)), fixed(std::sin(radians)), 0,
+                                    fixed(-std::sin(radians)), fixed(std::cos(radians)), 0, 0, 0, 1 << 30};
+    bool patched = false;
+    for (auto at = bytes.find("tkhd"); at != std::string::npos; at = bytes.find("tkhd", at + 4)) {
+        const std::size_t matrixAt = at + (bytes[at + 4] == 1 ? 56 : 44);
+        if (bytes.compare(matrixAt + 36, 4, std::string(4, '\0')) == 0) continue; // the audio track has no width
+        for (int i = 0; i < 9; ++i)
+            for (int b = 0; b < 4; ++b)
+                bytes[matrixAt + 4 * i + b] = static_cast<char>(static_cast<std::uint32_t>(matrix[i]) >> (24 - 8 * b));
+        patched = true;
+    }
+    ASSERT_TRUE(patched) << path;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(MediaFacts, SizeIsTheDisplayedOneWhateverTheRotation)
+{
+    if (!commandAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    const std::string dir = scratchDir("media-rotation");
+    struct Case {
+        int degrees;
+        std::int64_t width;
+        std::int64_t height;
+    };
+    for (const Case c : {Case{0, 64, 36}, Case{90, 36, 64}, Case{180, 64, 36}, Case{270, 36, 64}}) {
+        SCOPED_TRACE(c.degrees);
+        const std::string video = makeVideo(dir + "/turned" + std::to_string(c.degrees) + ".mp4", 1);
+        setRotation(video, c.degrees);
+        Progress silent(nullptr);
+        const auto decoded = decodeAudio(video, silent);
+        ASSERT_TRUE(decoded.ok()) << decoded.error().message;
+        EXPECT_EQ(decoded->media.width, c.width);
+        EXPECT_EQ(decoded->media.height, c.height);
+    }
+    fs::remove_all(dir);
+}
+
+// A recording cut short whose index still describes the whole of it is analysed for what decodes,
+// and the run says so.
+TEST(MediaFacts, ARecordingCutShortIsAnalysedForWhatDecodes)
+{
+    if (!commandAvailable("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    const std::string dir = scratchDir("media-truncated");
+    const std::string whole = makeVideo(dir + "/whole.mp4", 40, "-movflags +faststart"); // index first
+    const std::string bytes = readFile(whole);
+    const std::string video = dir + "/cut.mp4";
+    std::ofstream(video, std::ios::binary) << bytes.substr(0, bytes.size() / 4);
+
+    const std::string out = dir + "/out";
+    const auto run = runTool({"analyze", video, "--out", out});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    const double duration = nlohmann::json::parse(readFile(out + "/plan.json"))["media"]["duration_s"];
+    EXPECT_GT(duration, 3.0);
+    EXPECT_LT(duration, 20.0);
+    EXPECT_NE(run.standardError.find("cut short"), std::string::npos) << run.standardError;
+
+    // The whole file claims no more than it holds.
+    const auto wholeRun = runTool({"analyze", whole, "--out", dir + "/whole-out"});
+    ASSERT_EQ(wholeRun.exitCode, 0) << wholeRun.standardError;
+    EXPECT_EQ(wholeRun.standardError.find("cut short"), std::string::npos) << wholeRun.standardError;
+    fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace orvane::tessaly::test

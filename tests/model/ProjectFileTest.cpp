@@ -1,0 +1,184 @@
+#include "AtomicFile.h"
+#include "PlanFixture.h"
+#include "PlanReader.h"
+#include "ProjectFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <unistd.h>
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A document holding every kind of edit.
+ProjectDocument everyEditDocument()
+{
+    ProjectDocument document;
+    document.recording = {"/shows/ep 48.mov", 123456789, 1700000000123456789};
+    document.plan = readAnalysisPlan(test::fullPlanJson().dump()).value();
+    // rank, added, deleted, title, start, end
+    document.edits.highlights = {
+        {1, false, false, "Renamed \u201Cbest\u201D", std::nullopt, std::nullopt},
+        {2, false, true, std::nullopt, std::nullopt, std::nullopt},
+        {1, false, false, std::nullopt, 2.25, 30.0},
+        {3, true, false, "Missed moment", 100.0, 130.0},
+    };
+    document.edits.captions = {{0.0, 0.5, "Hullo"}, {10.5, 11.0, "Yeah"}};
+    return document;
+}
+
+TEST(ProjectFileTest, RoundTripKeepsEveryEditAndTheSameBytes)
+{
+    const ProjectDocument document = everyEditDocument();
+    const std::string first = writeProjectDocument(document);
+    const auto read = readProjectDocument(first);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(*read, document);
+    EXPECT_EQ(writeProjectDocument(*read), first);
+
+    // A plan without a transcript stays without one (not an empty one).
+    ProjectDocument bare = document;
+    bare.plan.transcript.reset();
+    bare.plan.audioCleanup.cleanWav.reset();
+    bare.edits = {};
+    const auto reread = readProjectDocument(writeProjectDocument(bare));
+    ASSERT_TRUE(reread.ok()) << reread.error().message;
+    EXPECT_EQ(*reread, bare);
+}
+
+TEST(ProjectFileTest, BadFilesNameTheirFault)
+{
+    const json good = json::parse(writeProjectDocument(everyEditDocument()));
+    const std::string goodText = good.dump();
+    auto with = [&](const std::string& pointer, const json& value) {
+        json document = good;
+        document[json::json_pointer(pointer)] = value;
+        return document.dump();
+    };
+    auto without = [&](const std::string& pointer) {
+        json document = good;
+        const json::json_pointer at(pointer);
+        document[at.parent_pointer()].erase(at.back());
+        return document.dump();
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string messagePart;
+    };
+    const Case cases[] = {
+        {"truncated", goodText.substr(0, goodText.size() / 2), "not valid JSON"},
+        {"not JSON", "episode notes", "not valid JSON"},
+        {"empty", "", "not valid JSON"},
+        {"another format", with("/format", "something-else"), "format"},
+        {"newer version", with("/version", 2), "newer Orvane"},
+        {"version zero", with("/version", 0), "version"},
+        {"missing recording", without("/recording"), "recording: required value is missing"},
+        {"size as text", with("/recording/size_bytes", "big"), "recording.size_bytes: expected a whole number"},
+        {"plan fault", with("/plan/clips/0/start", "soon"), "plan.clips[0].start: expected a number"},
+        {"missing edits", without("/edits"), "edits: required value is missing"},
+        {"trim past the end", with("/edits/highlights/2/end", 9000.0), "edits.highlights[2].end: 9000.0 is past the end"},
+        {"negative start", with("/edits/highlights/3/start", -1.0), "edits.highlights[3].start"},
+        {"null time", with("/edits/highlights/3/start", nullptr), "edits.highlights[3].start: required value is missing"},
+        {"start after end", with("/edits/highlights/3/start", 140.0), "ends before it starts"},
+        {"added without title", without("/edits/highlights/3/title"), "edits.highlights[3].title"},
+        {"deleted as text", with("/edits/highlights/1/deleted", "yes"), "edits.highlights[1].deleted: expected true or false"},
+        {"caption past the end", with("/edits/captions/1/end", 1e9), "edits.captions[1].end"},
+        {"caption text missing", without("/edits/captions/0/text"), "edits.captions[0].text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = readProjectDocument(c.bytes);
+        ASSERT_FALSE(read.ok());
+        EXPECT_NE(read.error().message.find(c.messagePart), std::string::npos) << read.error().message;
+    }
+    // A NaN time cannot be written as JSON at all: the literal is refused by the parser.
+    std::string nanText = goodText;
+    nanText.replace(nanText.find("2.25"), 4, "NaN");
+    EXPECT_FALSE(readProjectDocument(nanText).ok());
+    // The version is read first, so a newer file is refused even when the rest would not read.
+    json newer = json::parse(with("/version", 7));
+    newer.erase("plan");
+    const auto refused = readProjectDocument(newer.dump());
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, kProjectErrorNewerVersion);
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("orvane-atomic-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        file = folder / "ep.orvane";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static std::string contents(const fs::path& path) { return readWholeFile(path).value(); }
+
+    fs::path folder;
+    fs::path file;
+};
+
+TEST_F(AtomicFileTest, SavingKeepsThePreviousVersionAsBackup)
+{
+    ASSERT_TRUE(writeFileAtomically(file, "one").ok());
+    EXPECT_FALSE(fs::exists(folder / "ep.orvane.bak"));
+    ASSERT_TRUE(writeFileAtomically(file, "two").ok());
+    ASSERT_TRUE(writeFileAtomically(file, "three").ok());
+    EXPECT_EQ(contents(file), "three");
+    EXPECT_EQ(contents(folder / "ep.orvane.bak"), "two");
+    // Nothing else is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+TEST_F(AtomicFileTest, AFailedWriteLeavesFileAndBackupIntact)
+{
+    ASSERT_TRUE(writeFileAtomically(file, "old").ok());
+    ASSERT_TRUE(writeFileAtomically(file, "current").ok());
+
+    AtomicWriteOptions fullDisk;
+    int calls = 0;
+    fullDisk.writeSome = [&](int fd, const char* data, std::size_t) -> ssize_t {
+        if (calls++ == 0) return ::write(fd, data, 3); // part of it lands, then the disk is full
+        errno = ENOSPC;
+        return -1;
+    };
+    const Status failed = writeFileAtomically(file, "the new version", fullDisk);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().message.find("No space left"), std::string::npos) << failed.error().message;
+    EXPECT_EQ(contents(file), "current");
+    EXPECT_EQ(contents(folder / "ep.orvane.bak"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << "temporary file left";
+
+    // A folder that is not there fails cleanly too.
+    EXPECT_FALSE(writeFileAtomically(folder / "missing" / "x.orvane", "x").ok());
+}
+
+TEST_F(AtomicFileTest, BadFilesAreKeptAsideAndStampsChangeWithEverySave)
+{
+    ASSERT_TRUE(writeFileAtomically(file, "{broken").ok());
+    const auto before = fileStamp(file);
+    ASSERT_TRUE(before.has_value());
+    const auto aside = keepAsBadFile(file);
+    ASSERT_TRUE(aside.ok());
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(contents(*aside), "{broken");
+    EXPECT_EQ(aside->filename().string().rfind("ep.orvane.bad-", 0), 0u) << aside->string();
+
+    ASSERT_TRUE(writeFileAtomically(file, "{broken").ok());
+    EXPECT_NE(fileStamp(file), before) << "same bytes, new file";
+    EXPECT_FALSE(fileStamp(folder / "none").has_value());
+}
+
+} // namespace
+} // namespace orvane
