@@ -19,6 +19,7 @@
 #include "CaptionOverlay.h"
 #include "ExportLayerPlan.h"
 #include "FollowCropPlan.h"
+#include "FrameComposer.h"
 #include "HevcEncoderSettings.h"
 #include "LoudnessCorrection.h"
 #include "VideoToolboxExporter.h"

@@ -22,17 +22,17 @@ Result<FilterPipeline> makeGraph(const AVFrame& frame, int framesPerSecond, cons
     return FilterPipeline::create(AVMEDIA_TYPE_VIDEO, bufferSourceArgs(frame, framesPerSecond), description, what);
 }
 
-} // namespace
-
 // The plan's entry for output frame `index`; the last one holds for frames past the plan.
 template <typename T>
-static const T* planned(const std::vector<T>& plan, std::int64_t index)
+const T* planned(const std::vector<T>& plan, std::int64_t index)
 {
     if (plan.empty()) {
         return nullptr;
     }
     return &plan[static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(plan.size()) - 1))];
 }
+
+} // namespace
 
 Result<FilterPipeline*> FrameComposer::layoutFor(const AVFrame& frame, bool wide)
 {

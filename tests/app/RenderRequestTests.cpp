@@ -138,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"strayAfterAValue", {"--clip", "d", "more"}, std::nullopt, "unexpected argument more"},
         CommandLineCase{"modeAlone", {"--mode"}, std::nullopt, "--mode needs a value (single|split|wide)"},
         CommandLineCase{"modeWithNothingToFrame", {"--mode", "wide"}, std::nullopt,
-                        "--mode needs --clip, --snapshot, --import, --hook, --export-vertical, --export-fcpxml or "
-                        "--export-xmeml"},
+                        "--mode needs --clip, --snapshot, --import, --hook, --export-vertical, --export-fcpxml, "
+                        "--export-xmeml or --export-all"},
         CommandLineCase{"clipWithoutValue", {"--clip"}, std::nullopt, "--clip needs a value (DIR)"},
         CommandLineCase{"clipFollowedByAFlag", {"--clip", "--snapshot", "s.png"}, std::nullopt,
                         "--clip needs a value (DIR)"},
