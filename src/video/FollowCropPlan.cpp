@@ -92,7 +92,12 @@ std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegmen
             advanceCropSpring(spring, previewTargetCenterX(shown->camera));
         }
         const double frameSeconds = start + static_cast<double>(frame) / framesPerSecond;
-        plan.push_back(framingOf(*segmentShownAt(segments, frameSeconds), spring.currentCenterX));
+        const CameraSwitchSegment shown = *segmentShownAt(segments, frameSeconds);
+        if (plan.back().wide && !isWideShot(shown)) {
+            // Back from the wide shot with a cut, so the close-up opens on its speaker too.
+            spring = CropSpringState{previewTargetCenterX(shown.camera), 0.0f};
+        }
+        plan.push_back(framingOf(shown, spring.currentCenterX));
     }
     return plan;
 }

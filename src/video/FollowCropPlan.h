@@ -31,7 +31,8 @@ std::optional<CameraSwitchSegment> segmentShownAt(const std::vector<CameraSwitch
 // One framing per output frame for `frameCount` frames at `framesPerSecond` from `clipStartSeconds`
 // (episode time). The spring starts settled on the first frame's speaker and advances in its own
 // 1/60 s steps, as many as cover each frame's time, towards the camera of the segment under each
-// step. Empty when no segment is usable; the caller then keeps one fixed centre.
+// step. Coming back from a wide shot is a cut too: the spring starts settled on the speaker again.
+// Empty when no segment is usable; the caller then keeps one fixed centre.
 std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegment>& segments,
                                             double clipStartSeconds, std::int64_t frameCount, int framesPerSecond);
 

@@ -49,8 +49,9 @@ TEST(FollowCropPlan, SegmentLayouts)
          180,
          {{0, 0.34f}, {60, 0.34f}, {61, springAfter(0.34f, 0.66f, 2)}, {90, springAfter(0.34f, 0.66f, 60)}},
          {0, 0}},
+        // Into the wide shot and back out are both cuts: the close-up after it opens on its speaker.
         {"wide shot cuts", {shot(1, 0, 1), shot(3, 1, 2, "CAM 3 \u00B7 Wide"), shot(2, 2, 3)}, 0.0, 90,
-         {{0, 0.34f}}, {31, 61}},
+         {{0, 0.34f}, {30, 0.34f}, {61, 0.66f}, {89, 0.66f}}, {31, 61}},
         {"clip starts mid-segment", {shot(1, 0, 10), shot(2, 10, 20)}, 12.0, 60, {{0, 0.66f}, {59, 0.66f}}, {0, 0}},
         // A gap holds the speaker that spoke last; an overlap goes to the segment listed first; a
         // segment with a time that is not a number is skipped.
