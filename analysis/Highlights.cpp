@@ -20,6 +20,8 @@ constexpr double kBoundaryMergeSeconds = 0.5;
 constexpr double kSentencePauseSeconds = 0.3;    // a gap between words that ends a sentence
 constexpr double kAnswerWithinSeconds = 6.0;     // a question answered by someone else this soon
 constexpr std::size_t kReasonFeatures = 3;
+constexpr double kMinSpeechShare = 0.3;          // a window mostly of silence is no highlight
+constexpr double kSplitSeconds = 20.0;           // spacing of extra cuts in long talk without pauses
 
 enum Feature : std::size_t { kDensity, kEnergy, kPitch, kExchanges, kQuestions, kNumbers, kStrong, kFeatureCount };
 constexpr std::array<double, kFeatureCount> kWeights = {1.0, 0.6, 0.6, 0.8, 0.8, 0.5, 0.6};
@@ -92,6 +94,30 @@ struct Candidate {
     Features contributions{};
 };
 
+// A cut inside a word moves to that word's start, so no clip begins or ends mid-word.
+double outsideWords(double point, const std::vector<Word>& words)
+{
+    const auto next = std::upper_bound(words.begin(), words.end(), point, [](double t, const Word& w) { return t < w.start; });
+    if (next == words.begin()) return point;
+    const Word& word = *std::prev(next);
+    return point < word.end ? word.start : point;
+}
+
+// The pause between words nearest to `target`, for cutting long talk that has no real pause.
+double nearestWordGap(double target, const std::vector<Word>& words)
+{
+    double best = target;
+    double bestDistance = 1e300;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const double gap = 0.5 * (words[i - 1].end + words[i].start);
+        if (std::abs(gap - target) < bestDistance) {
+            best = gap;
+            bestDistance = std::abs(gap - target);
+        }
+    }
+    return bestDistance < kSplitSeconds / 2 ? best : target;
+}
+
 std::vector<double> cutPoints(const HighlightInputs& in)
 {
     std::vector<double> points = {0.0, in.durationSeconds};
@@ -99,11 +125,31 @@ std::vector<double> cutPoints(const HighlightInputs& in)
     const auto runs = speechRuns(in.speech);
     for (std::size_t r = 1; r < runs.size(); ++r)
         if (runs[r].begin - runs[r - 1].end >= kPauseFrames) points.push_back(0.5 * (frameTime(runs[r - 1].end) + frameTime(runs[r].begin)));
+    for (double& p : points) p = std::clamp(outsideWords(p, in.words), 0.0, in.durationSeconds);
     std::sort(points.begin(), points.end());
+    // Stretches longer than a clip without any cut get cuts between words, or no window could
+    // cover them.
+    std::vector<double> filled;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0 && points[i] - points[i - 1] > kMaxClipSeconds) {
+            const int pieces = static_cast<int>(std::ceil((points[i] - points[i - 1]) / kSplitSeconds));
+            for (int k = 1; k < pieces; ++k)
+                filled.push_back(nearestWordGap(points[i - 1] + (points[i] - points[i - 1]) * k / pieces, in.words));
+        }
+        filled.push_back(points[i]);
+    }
+    std::sort(filled.begin(), filled.end());
     std::vector<double> merged;
-    for (double p : points)
+    for (double p : filled)
         if (merged.empty() || p - merged.back() >= kBoundaryMergeSeconds) merged.push_back(p);
     return merged;
+}
+
+double speechShare(const HighlightInputs& in, const Sums& sums, double start, double end)
+{
+    const std::size_t a = frameAt(start, in.speech.size());
+    const std::size_t b = frameAt(end, in.speech.size());
+    return b > a ? (sums.speech[b] - sums.speech[a]) / static_cast<double>(b - a) : 0.0;
 }
 
 Features measure(const HighlightInputs& in, const Sums& sums, double start, double end)
@@ -198,11 +244,15 @@ std::vector<Clip> findHighlights(const HighlightInputs& in, int count)
     const Sums sums(in);
     const auto points = cutPoints(in);
     std::vector<Candidate> candidates;
+    auto consider = [&](double start, double end) {
+        if (speechShare(in, sums, start, end) >= kMinSpeechShare) candidates.push_back({start, end, measure(in, sums, start, end)});
+    };
+    // An episode shorter than the shortest clip is one clip.
+    if (in.durationSeconds < kMinClipSeconds) consider(0.0, in.durationSeconds);
     for (std::size_t i = 0; i < points.size(); ++i)
         for (std::size_t j = i + 1; j < points.size() && points[j] - points[i] <= kMaxClipSeconds; ++j)
-            if (points[j] - points[i] >= kMinClipSeconds) candidates.push_back({points[i], points[j], measure(in, sums, points[i], points[j])});
-    // An episode shorter than the shortest clip is one clip.
-    if (candidates.empty()) candidates.push_back({0.0, in.durationSeconds, measure(in, sums, 0.0, in.durationSeconds)});
+            if (points[j] - points[i] >= kMinClipSeconds) consider(points[i], points[j]);
+    if (candidates.empty()) return {}; // no speech, no highlights
     score(candidates);
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.raw > b.raw; });
 

@@ -15,9 +15,11 @@ struct HighlightInputs {
     double durationSeconds = 0.0;
 };
 
-// Candidate windows of 15 to 60 s that start and end at pauses or speaker changes, scored 0..100
+// Candidate windows of 15 to 60 s (or the whole of a shorter recording) that start and end at
+// pauses or speaker changes, never inside a word, and are mostly speech, scored 0..100
 // on what makes a clip travel (dense speech, lively energy and pitch, exchanges between speakers,
 // questions answered, numbers and strong words); the best `count` that do not overlap, ranked.
+// Without speech there are none.
 std::vector<Clip> findHighlights(const HighlightInputs& inputs, int count);
 
 } // namespace orvane::tessaly

@@ -13,15 +13,21 @@ endfunction()
 # orvane_add_test(NAME <exe> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable per subsystem; every test case is registered with ctest.
 function(orvane_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  # FILTER: a gtest filter for the tests listed here (others may be registered apart).
+  cmake_parse_arguments(T "" "NAME;FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   orvane_warnings(${T_NAME})
   target_compile_definitions(${T_NAME} PRIVATE
     ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(_filter)
+  if(T_FILTER)
+    set(_filter TEST_FILTER ${T_FILTER})
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
+    ${_filter}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "AutomationRun.h"
 
+#include "MediaPlayerFactory.h"
 #include "RenderRequest.h"
 #include "StudioDialogs.h"
 #include "StudioViewModel.h"
@@ -81,6 +82,37 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
     return request;
 }
 
+// Automation plays nothing, so it opens no sound device (and prints none of the audio layer's
+// complaints where there is none): a player that only keeps its position.
+class PositionOnlyPlayer final : public MediaPlayer {
+public:
+    void play() override {}
+    void pause() override {}
+    void seek(double seconds) override { seconds_ = mediaTimeSeconds(seconds); }
+    void setMuted(bool muted) override { muted_ = muted; }
+    bool isMuted() const override { return muted_; }
+    double currentSeconds() const override { return seconds_; }
+    ObserverToken addPeriodicObserver(double, std::function<void(double)>) override { return ++lastToken_; }
+    void removePeriodicObserver(ObserverToken) override {}
+
+private:
+    double seconds_ = 0.0;
+    bool muted_ = false;
+    ObserverToken lastToken_ = 0;
+};
+
+class PositionOnlyPlayers final : public MediaPlayerFactory {
+public:
+    VideoPlayerWithTap makeVideoPlayer(const std::filesystem::path&) override
+    {
+        return {std::make_shared<PositionOnlyPlayer>(), nullptr};
+    }
+    std::shared_ptr<MediaPlayer> makeAudioPlayer(const std::filesystem::path&) override
+    {
+        return std::make_shared<PositionOnlyPlayer>();
+    }
+};
+
 // Answers the open dialog with the video to import and each save dialog with the path of the
 // export being run.
 class AnsweredDialogs final : public StudioDialogs {
@@ -117,11 +149,17 @@ bool reportsSaved(const StudioViewModel& model)
 class AutomationSession {
 public:
     explicit AutomationSession(const AutomationRequest& request)
-        : request_(request), dialogs_(std::make_shared<AnsweredDialogs>()), model_(StudioServices{dialogs_, {}, {}, {}})
+        : request_(request), dialogs_(std::make_shared<AnsweredDialogs>()), model_(StudioServices{dialogs_, {}, {}, std::make_shared<PositionOnlyPlayers>()})
     {
         QObject::connect(&model_, &StudioViewModel::statusMessageChanged, &model_, [this] {
             if (model_.statusMessage()) {
                 printLine(stdout, *model_.statusMessage());
+            }
+        });
+        // A failing tool's own reason, on its own line where scripts look for errors.
+        QObject::connect(&model_, &StudioViewModel::statusDetailChanged, &model_, [this] {
+            if (!model_.statusDetail().isEmpty()) {
+                printLine(stderr, model_.statusDetail());
             }
         });
     }
@@ -144,8 +182,17 @@ private:
         dialogs_->video = request_.video;
         model_.openVideoPanel();
         waitUntilIdle(model_);
-        // A failed analysis keeps the earlier episode; exporting it instead would be wrong.
-        return model_.project().sourceURL == request_.video;
+        // A failed analysis keeps the earlier episode, and without the tool the sample's cuts stay
+        // under the recording's name; exporting either as this recording's would be wrong.
+        if (model_.project().sourceURL != request_.video) {
+            return false;
+        }
+        if (!model_.analysisFolder()) {
+            printLine(stderr, QStringLiteral("No analysis tool found: install tessaly beside the studio or name it "
+                                             "with TESSALY_CLI"));
+            return false;
+        }
+        return true;
     }
 
     bool selectHook()

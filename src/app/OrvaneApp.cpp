@@ -52,6 +52,8 @@ int OrvaneApp::run(const CommandLine& commandLine)
 
 int OrvaneApp::runStudioWindow()
 {
+    // Lets the desktop match the window to the installed launcher entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     preloadStudioStills();
     StudioWindow window(viewModel());
     window.showCentred();

@@ -2,9 +2,13 @@
 
 #include "PngEncoder.h"
 
-#include <QSaveFile>
+#include "WriteFileAtomically.h"
+
+#include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 
 namespace orvane {
 namespace {
@@ -26,37 +30,49 @@ PngFrameWriter::~PngFrameWriter()
     pool_.waitForDone();
 }
 
-std::optional<QString> PngFrameWriter::writeNow(const QImage& image, const QString& path, int bands)
+std::optional<StudioError> PngFrameWriter::writeNow(const QImage& image, const QString& path, int bands)
 {
+    const auto failed = [&](const char* reason) {
+        return StudioError{"Render", 0, "could not write " + path.toStdString() + ": " + reason};
+    };
     if (image.isNull())
-        return QStringLiteral("the image could not be created");
+        return failed("the image could not be created");
     const auto encoded = encodePng(image, bands);
     if (!encoded)
-        return QStringLiteral("the image could not be encoded as PNG");
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(*encoded) != encoded->size() || !file.commit())
-        return file.errorString();
+        return failed("the image could not be encoded as PNG");
+    const Status written = writeFileAtomically(std::filesystem::path(QFile::encodeName(path).toStdString()),
+                                               std::string_view(encoded->constData(), static_cast<std::size_t>(encoded->size())));
+    if (!written)
+        return written.error();
     return std::nullopt;
 }
 
 void PngFrameWriter::write(const QImage& image, const QString& path)
 {
+    if (stopped_)
+        return;
     const qint64 order = queued_++;
     slots_.acquire();
     pool_.start([this, image, path, order] {
-        if (const auto error = writeNow(image, path))
-            recordFailure(order, QStringLiteral("could not write %1: %2").arg(path, *error));
+        if (!stopped_)
+            if (const auto failure = writeNow(image, path))
+                recordFailure(order, *failure);
         slots_.release();
     });
 }
 
-void PngFrameWriter::recordFailure(qint64 order, const QString& message)
+void PngFrameWriter::recordFailure(qint64 order, const StudioError& failure)
 {
+    // These reasons hold for every later file too: one report, and no more writing.
+    const bool stopsEverything = failure.domain == "System" && (failure.code == ENOSPC || failure.code == EDQUOT ||
+                                                                 failure.code == EFBIG || failure.code == EROFS ||
+                                                                 failure.code == EIO);
     const std::lock_guard lock(failuresMutex_);
-    failures_.emplace(order, message);
+    if (stopped_)
+        return;
+    if (stopsEverything)
+        stopped_ = true;
+    failures_.emplace(order, QString::fromStdString(failure.message));
 }
 
 QStringList PngFrameWriter::finish()

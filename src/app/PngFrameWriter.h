@@ -6,15 +6,20 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include "StudioError.h"
+
+#include <atomic>
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 
 namespace orvane {
 
 // Encodes images as PNG and writes them to files on worker threads, so drawing the next frame
 // overlaps with compressing the last one. A file is written whole or not at all; every file that
-// could not be written is reported by finish().
+// could not be written is reported by finish(). A failure that every later file would meet too (a
+// full disk, a read-only file system) stops the writer: it is reported once and later files are
+// dropped.
 class PngFrameWriter {
 public:
     PngFrameWriter();
@@ -29,18 +34,22 @@ public:
     // Waits for every queued file; one message per file that could not be written, in queue order.
     QStringList finish();
 
-    // Encodes (in bands on worker threads when bands > 1) and writes one file now; the reason when
-    // it fails.
-    static std::optional<QString> writeNow(const QImage& image, const QString& path, int bands = 1);
+    // Whether a failure has stopped the writer; the caller need draw no more frames.
+    bool stopped() const { return stopped_; }
+
+    // Encodes (in bands on worker threads when bands > 1) and writes one file now; the reason,
+    // naming the file, when it fails.
+    static std::optional<StudioError> writeNow(const QImage& image, const QString& path, int bands = 1);
 
 private:
-    void recordFailure(qint64 order, const QString& message);
+    void recordFailure(qint64 order, const StudioError& failure);
 
     QThreadPool pool_;
     QSemaphore slots_;
     std::mutex failuresMutex_;
     std::map<qint64, QString> failures_;
     qint64 queued_ = 0;
+    std::atomic<bool> stopped_ = false;
 };
 
 } // namespace orvane

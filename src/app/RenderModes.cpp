@@ -5,10 +5,12 @@
 #include "StudioStills.h"
 #include "StudioViewModel.h"
 #include "StudioWorkspaceView.h"
+#include "TemporaryOutputFile.h"
 #include "WorkspaceImage.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 #include <QThread>
 
@@ -51,12 +53,14 @@ int runClip(const RenderRequest& request, StudioViewModel& viewModel, StudioWork
     const QString& directory = request.outputPath;
     if (!QDir().mkpath(directory))
         return reportFailures({QStringLiteral("could not create directory %1").arg(directory)});
+    // Frames a killed run left half written go before new ones are written beside them.
+    TemporaryOutputFile::removeStalePartials(QFile::encodeName(directory).toStdString());
 
     // Only changes what the workspace shows; no clock runs.
     viewModel.setIsPlaying(true);
     PngFrameWriter writer;
     const qint64 count = clipFrameCount(request.frames);
-    for (qint64 index = 0; index < count; ++index) {
+    for (qint64 index = 0; index < count && !writer.stopped(); ++index) {
         viewModel.setPlayheadSeconds(clipFramePlayhead(request.startSeconds, request.endSeconds, request.frames, index));
         writer.write(renderFrame(view, kClipScale), clipFramePath(directory, index));
     }
@@ -67,8 +71,8 @@ int runSnapshot(const RenderRequest& request, StudioWorkspaceView& view)
 {
     // One large picture: its rows are compressed in bands on every core.
     const QImage still = renderFrame(view, kSnapshotScale);
-    if (const auto error = PngFrameWriter::writeNow(still, request.outputPath, QThread::idealThreadCount()))
-        return reportFailures({QStringLiteral("could not write %1: %2").arg(request.outputPath, *error)});
+    if (const auto failure = PngFrameWriter::writeNow(still, request.outputPath, QThread::idealThreadCount()))
+        return reportFailures({QString::fromStdString(failure->message)});
     return 0;
 }
 

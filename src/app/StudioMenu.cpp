@@ -7,12 +7,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 
 namespace orvane {
 namespace {
 
 constexpr double kMenuTitlePx = 13;
 constexpr double kMenuItemPx = 13;
+constexpr const char* kPunchInSetting = "timelines/punchInCameraCuts";
 
 QString cssColor(const StudioTheme::StudioColor& color)
 {
@@ -45,6 +47,12 @@ QAction* addCommand(QMenu& menu, QWidget& shortcutHost, const QString& title, co
     return action;
 }
 
+// Where the studio remembers the user's choices between sessions.
+QSettings studioSettings()
+{
+    return QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane Studio"));
+}
+
 } // namespace
 
 QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost)
@@ -70,7 +78,23 @@ QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost)
     QAction* exportPremiere = addCommand(*file, shortcutHost, QStringLiteral("Export Premiere / Resolve XML\u2026"),
                                          QKeySequence());
 
+    file->addSeparator();
+    QAction* exportCaptions = addCommand(*file, shortcutHost, QStringLiteral("Export Captions\u2026"), QKeySequence());
+    QAction* exportTranscript =
+        addCommand(*file, shortcutHost, QStringLiteral("Export Transcript\u2026"), QKeySequence());
+    QAction* punchIn = addCommand(*file, shortcutHost, QStringLiteral("Punch-in camera cuts"), QKeySequence());
+    punchIn->setCheckable(true);
+
     StudioViewModel* model = &viewModel;
+    // The choice outlives the session; the view model starts from what was chosen last.
+    punchIn->setChecked(studioSettings().value(QLatin1String(kPunchInSetting), false).toBool());
+    model->setPunchInCuts(punchIn->isChecked());
+    QObject::connect(punchIn, &QAction::toggled, model, [model](bool checked) {
+        studioSettings().setValue(QLatin1String(kPunchInSetting), checked);
+        model->setPunchInCuts(checked);
+    });
+    QObject::connect(exportCaptions, &QAction::triggered, model, [model] { model->exportCaptions(); });
+    QObject::connect(exportTranscript, &QAction::triggered, model, [model] { model->exportTranscript(); });
     QObject::connect(import, &QAction::triggered, model, [model] { model->openVideoPanel(); });
     QObject::connect(exportClip, &QAction::triggered, model, [model] { model->exportSelectedClipHEVC(); });
     QObject::connect(exportFinalCut, &QAction::triggered, model, [model] { model->exportXML(false); });

@@ -8,6 +8,7 @@ add_library(orvane_shell STATIC
   ${CMAKE_CURRENT_LIST_DIR}/PngFrameWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderModes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderRequest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShutdownSignals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StudioMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StudioWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowEdgeResizer.cpp
@@ -16,6 +17,7 @@ target_include_directories(orvane_shell PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 find_package(ZLIB REQUIRED)
 target_link_libraries(orvane_shell PUBLIC orvane_ui Qt6::Widgets PRIVATE Qt6::Concurrent ZLIB::ZLIB)
 orvane_warnings(orvane_shell)
+target_compile_definitions(orvane_shell PRIVATE ORVANE_APP_ID="${ORVANE_APP_ID}")
 
 add_executable(orvane ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(orvane PRIVATE orvane_shell)

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 #include "OrvaneApp.h"
+#include "ProcessRunner.h"
+#include "ShutdownSignals.h"
 
 #include <QApplication>
 
@@ -49,6 +51,9 @@ int main(int argc, char** argv)
         orvane::useOffscreenPlatformUnlessChosen();
 
     QApplication application(argc, argv);
+    // The analysis tool never outlives the run that started it: not on quit, not on a signal.
+    const orvane::ShutdownSignals shutdownSignals;
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [] { orvane::stopRunningProcesses(); });
 #ifdef ORVANE_HAS_AUTOMATION
     if (commandLine->run == orvane::RunKind::automation)
         return orvane::runAutomation(*commandLine);

@@ -140,6 +140,8 @@ Result<fs::path> keepAsBadFile(const fs::path& file)
 
 Result<std::string> readWholeFile(const fs::path& file)
 {
+    std::error_code error;
+    if (fs::is_directory(file, error)) return systemError("reading " + file.filename().string(), EISDIR);
     std::ifstream in(file, std::ios::binary);
     if (!in) return systemError("reading " + file.filename().string(), errno ? errno : ENOENT);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -29,7 +29,9 @@ StudioProject mapPlanToProject(CLIAnalyzePlan&& plan, const std::filesystem::pat
     project.resolutionLabel =
         std::to_string(plan.media.width) + "\u00D7" + std::to_string(plan.media.height);
     project.fps = plan.media.fps;
-    project.hooks = plan.clips.empty() ? StudioProject::livingSample().hooks : std::move(plan.clips);
+    // A recording with nothing worth a clip has no highlights; another episode's would cut
+    // unrelated ranges of it.
+    project.hooks = std::move(plan.clips);
     project.cameraSegments = std::move(plan.diarization.segments);
     if (plan.transcript && plan.transcript->words) project.words = std::move(*plan.transcript->words);
     project.metrics = {

@@ -51,7 +51,7 @@ Result<TemporaryOutputFile> TemporaryOutputFile::create(const std::filesystem::p
     name.push_back('\0');
     const int descriptor = mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
     if (descriptor < 0) {
-        return systemError(errno, "Creating a file in " + folder.string());
+        return systemError(errno, "Writing " + absolute.string());
     }
     flock(descriptor, LOCK_EX);
     fchmod(descriptor, kDocumentMode);

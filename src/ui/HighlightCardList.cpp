@@ -32,6 +32,10 @@ constexpr double kSelectionBarWidth = 3.5;
 constexpr double kDividerOpacity = 0.75;
 
 const QString kMiddleDot = QString(QChar(0x00B7));
+// An analysed episode without a highlight says so instead of showing an empty column.
+const QString kNoHighlights = QStringLiteral("No highlights found");
+constexpr double kEmptyHeight = 56;
+constexpr double kEmptyPx = 12.5;
 
 // The avatar shows the clip's first speaker's camera, or camera 1 without speakers.
 qint64 avatarCamera(const ViralHookClip& clip)
@@ -86,7 +90,7 @@ std::vector<HighlightCardList::CardLayout> HighlightCardList::layoutCards(double
 int HighlightCardList::heightForWidth(int width) const
 {
     const auto cards = layoutCards(width);
-    return cards.empty() ? 0 : qCeil(cards.back().rect.bottom());
+    return cards.empty() ? qCeil(kEmptyHeight) : qCeil(cards.back().rect.bottom());
 }
 
 QSize HighlightCardList::sizeHint() const
@@ -136,6 +140,12 @@ void HighlightCardList::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF exposed = event->rect();
+    if (cards_.empty()) {
+        painter.setFont(studioFont(*this, StudioFontFace::system, kEmptyPx, QFont::Normal));
+        painter.setPen(studioColor(StudioTheme::textTertiary));
+        painter.drawText(QRectF(0, 0, width(), kEmptyHeight), Qt::AlignCenter, kNoHighlights);
+        return;
+    }
     for (std::size_t i = 0; i < cards_.size(); ++i)
         if (cards_[i].rect.intersects(exposed))
             paintCard(painter, i, cards_[i]);

@@ -3,6 +3,7 @@
 #include "DetailsFiguresBox.h"
 #include "SheetParts.h"
 #include "StudioButton.h"
+#include "StudioViewModel.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -25,6 +26,18 @@ LocalDetailsSheetView::LocalDetailsSheetView(StudioViewModel& viewModel, QWidget
                                                         "transcript bytes leave this machine."),
                                          12.5, StudioTheme::textSecondary, this));
     column->addWidget(new DetailsFiguresBox(viewModel, this));
+
+    // The last analysis tool failure in the tool's own words, while the status line reports it.
+    auto* toolError = makeSheetParagraph(QString(), 12, StudioTheme::textSecondary, this);
+    toolError->setObjectName(QStringLiteral("toolErrorLine"));
+    toolError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const auto showToolError = [toolError, &viewModel] {
+        toolError->setText(QStringLiteral("Analysis tool: ") + viewModel.statusDetail());
+        toolError->setVisible(!viewModel.statusDetail().isEmpty());
+    };
+    showToolError();
+    connect(&viewModel, &StudioViewModel::statusDetailChanged, this, showToolError);
+    column->addWidget(toolError);
 
     connect(done_, &StudioButton::clicked, this, &QDialog::accept);
 }

@@ -77,6 +77,9 @@ TransportBarView::TransportBarView(StudioViewModel& viewModel, QWidget* parent)
                         &StudioViewModel::analysisProgressChanged, &StudioViewModel::exportProgressChanged,
                         &StudioViewModel::isExportingChanged})
         connect(&viewModel_, signal, this, [this] { update(); });
+    // The status text stays short; a failing tool's own words are one hover away.
+    connect(&viewModel_, &StudioViewModel::statusDetailChanged, this, [this] { setToolTip(viewModel_.statusDetail()); });
+    setToolTip(viewModel_.statusDetail());
 }
 
 QString TransportBarView::readoutText() const

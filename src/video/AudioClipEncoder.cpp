@@ -66,10 +66,17 @@ Result<AudioClipEncoder> AudioClipEncoder::open(const std::filesystem::path& pat
                                    ":channel_layout=" + layoutText(inputLayout);
     const double end = startSeconds + durationSeconds;
     char description[512] = {};
+    // Shifting by the unclamped start leaves room for the silence before the file's sound, which the
+    // resampler fills in from time zero. More channels than two are folded down by the resampler's
+    // standard matrix, scaled so that no sum can pass full scale (float output is otherwise left
+    // unscaled, and a loud surround track would clip).
+    const std::string layout = layoutText(outputLayout);
     std::snprintf(description, sizeof description,
                   "atrim=start=%.6f:end=%.6f,asetpts=PTS-%.6f/TB,"
-                  "aresample=%d:async=1:first_pts=0,aformat=sample_fmts=fltp:sample_rates=%d:channel_layouts=%s",
-                  startSeconds, end, startSeconds, rate, rate, layoutText(outputLayout).c_str());
+                  "aresample=%d:async=1:first_pts=0:ochl=%s:rematrix_maxval=1,"
+                  "aformat=sample_fmts=fltp:sample_rates=%d:channel_layouts=%s",
+                  std::max(startSeconds, 0.0), std::max(end, 0.0), startSeconds, rate, layout.c_str(), rate,
+                  layout.c_str());
     const std::string preparation = description;
     av_channel_layout_uninit(&inputLayout);
     auto filters = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs, "[in]" + preparation + "[out]",
@@ -235,6 +242,19 @@ Result<std::vector<PacketPtr>> AudioClipEncoder::encodeAll()
         return drained.error();
     }
     return packets;
+}
+
+double firstSoundSeconds(const std::filesystem::path& path)
+{
+    auto decoder = MediaDecoder::open(path, AVMEDIA_TYPE_AUDIO);
+    if (!decoder) {
+        return 0.0;
+    }
+    auto frame = decoder->nextFrame();
+    if (!frame || !frame.value()) {
+        return 0.0;
+    }
+    return decoder->frameSeconds(**frame);
 }
 
 Status AudioClipEncoder::drainEncoder(std::vector<PacketPtr>& packets)

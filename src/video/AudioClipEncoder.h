@@ -18,6 +18,8 @@ namespace orvane {
 // has none, so it stays in step with the picture cut from the same range.
 class AudioClipEncoder {
 public:
+    // `startSeconds` is in the file's own time and may be negative: the clip then opens with that
+    // much silence before the file's sound.
     // With `normaliseLoudness`, the sound is measured first and brought to platform loudness.
     static Result<AudioClipEncoder> open(const std::filesystem::path& path, double startSeconds,
                                          double durationSeconds, bool globalHeader, bool normaliseLoudness = false);
@@ -51,5 +53,9 @@ private:
     // Each measuring pass reads the file afresh, leaving the encoder's own reader at the start.
     std::filesystem::path path_;
 };
+
+// Where the first decoded sample of the file's first audio stream falls, in seconds from the start of
+// the file (after its edit lists and encoder delay); 0 when the file has no readable sound.
+double firstSoundSeconds(const std::filesystem::path& path);
 
 } // namespace orvane

@@ -19,14 +19,22 @@ namespace {
 constexpr double kUnknownFrameRate = 30.0;
 constexpr int kMinimumOutputFrameRate = 24;
 
-std::filesystem::path soundSource(const std::filesystem::path& source,
-                                  const std::optional<std::filesystem::path>& cleanAudio)
+struct SoundSource {
+    std::filesystem::path path;
+    // Recording time of the file's time zero.
+    double recordingSeconds = 0.0;
+};
+
+// The clean track when its file exists, else the recording's own sound. The analysis writes the clean
+// track from the recording's first sound on, so its time zero is where that sound starts, which can be
+// well after the picture starts.
+SoundSource soundSource(const std::filesystem::path& source, const std::optional<std::filesystem::path>& cleanAudio)
 {
     std::error_code error;
     if (cleanAudio && std::filesystem::is_regular_file(*cleanAudio, error)) {
-        return *cleanAudio;
+        return SoundSource{*cleanAudio, firstSoundSeconds(source)};
     }
-    return source;
+    return SoundSource{source, 0.0};
 }
 
 // The moving 9:16 cut and the wide layout, frame by frame, from the speakers' segments.
@@ -123,8 +131,9 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
 
     // Missing or unreadable sound never fails the export; the clip is then silent.
     std::optional<AudioClipEncoder> audio;
-    if (auto opened =
-            AudioClipEncoder::open(soundSource(source, cleanAudio), start, duration, true, finishing.normaliseLoudness)) {
+    const SoundSource sound = soundSource(source, cleanAudio);
+    if (auto opened = AudioClipEncoder::open(sound.path, start - sound.recordingSeconds, duration, true,
+                                             finishing.normaliseLoudness)) {
         if (auto audioStream = muxer.addStream(*opened->codec(), 0)) {
             job.audioStream = audioStream.value();
             audio.emplace(std::move(opened.value()));

@@ -111,6 +111,9 @@ std::filesystem::path subtitlePathFor(const std::filesystem::path& clip)
 
 Result<ExportReceipt> runClipExportJob(const ClipExportJob& job, const ExportProgress& progress)
 {
+    if (job.refused) {
+        return *job.refused;
+    }
     if (!job.source) {
         return VideoToolboxExporter::exportSampleVerticalHEVC(job.mode, job.camera, job.destination, progress);
     }

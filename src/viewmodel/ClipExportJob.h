@@ -32,6 +32,8 @@ struct ClipExportJob {
     ClipFinishing finishing;
     // The clip's phrases for the subtitle file beside it, whether or not they are burned in.
     std::vector<CaptionPhraseTiming> subtitles;
+    // Why this destination may not be written (it is one of the export's inputs); the job then fails.
+    std::optional<StudioError> refused;
 };
 
 // The suggested file name of a highlight's clip: its title lower-cased, spaces turned into dashes,

@@ -60,7 +60,12 @@ std::optional<AnalysisProgress> ProgressLineParser::finish()
 void ProgressLineParser::takeLine(std::vector<AnalysisProgress>& reports)
 {
     if (!skippingLongLine_) {
-        if (auto report = parseProgressLine(partial_)) reports.push_back(std::move(*report));
+        if (auto report = parseProgressLine(partial_)) {
+            reports.push_back(std::move(*report));
+        } else {
+            if (!partial_.empty() && partial_.back() == '\r') partial_.pop_back();
+            if (partial_.find_first_not_of(" \t") != std::string::npos) lastOtherLine_ = partial_;
+        }
     }
     partial_.clear();
     skippingLongLine_ = false;

@@ -25,6 +25,8 @@ public:
     std::vector<AnalysisProgress> feed(std::string_view bytes);
     // The last line, when the stream ended without a line break.
     std::optional<AnalysisProgress> finish();
+    // The last non-empty line that was not a progress report (a tool's own error message).
+    const std::string& lastOtherLine() const { return lastOtherLine_; }
 
 private:
     static constexpr std::size_t kMaxLineBytes = 512;
@@ -32,6 +34,7 @@ private:
     void takeLine(std::vector<AnalysisProgress>& reports);
 
     std::string partial_;
+    std::string lastOtherLine_;
     bool skippingLongLine_ = false;
 };
 

@@ -28,6 +28,12 @@ std::optional<std::filesystem::path> QtStudioDialogs::openVideo(const QString& t
                                                    kMovieFilter));
 }
 
+std::optional<std::filesystem::path> QtStudioDialogs::openProjectFile(const QString& title)
+{
+    return chosenPath(QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
+                                                   QStringLiteral("Orvane Projects (*.orvane)")));
+}
+
 std::optional<std::filesystem::path> QtStudioDialogs::saveFile(const QString& suggestedName,
                                                                const QString& filter)
 {

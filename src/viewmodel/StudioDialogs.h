@@ -25,6 +25,13 @@ public:
         (void)title;
         return std::nullopt;
     }
+    // Asks for one project file (*.orvane); absent when the user cancels. Answers nothing
+    // unless overridden, so dialogs made for imports and exports only need not know about it.
+    virtual std::optional<std::filesystem::path> openProjectFile(const QString& title)
+    {
+        (void)title;
+        return std::nullopt;
+    }
 };
 
 } // namespace orvane

@@ -1,6 +1,10 @@
 #include "StudioViewModel.h"
 
+#include "ProjectSession.h"
+#include "StudioSettings.h"
+
 #include <QTimer>
+#include <QUndoStack>
 
 namespace orvane {
 
@@ -19,7 +23,7 @@ bool assignChanged(T& field, const T& value)
 } // namespace
 
 StudioViewModel::StudioViewModel(StudioServices services, QObject* parent)
-    : QObject(parent), services_(services.withQtDefaults())
+    : QObject(parent), services_(services.withQtDefaults()), undoStack_(std::make_unique<QUndoStack>())
 {
     // Filled last, once every other property holds its initial value.
     project_ = StudioProject::livingSample();
@@ -95,6 +99,13 @@ void StudioViewModel::setEnableBroadcastCaptions(bool enabled)
     }
 }
 
+void StudioViewModel::setPunchInCuts(bool enabled)
+{
+    if (assignChanged(punchInCuts_, enabled)) {
+        emit punchInCutsChanged();
+    }
+}
+
 void StudioViewModel::setIsPlaying(bool playing)
 {
     if (assignChanged(isPlaying_, playing)) {
@@ -126,6 +137,14 @@ void StudioViewModel::setStatusMessage(const std::optional<QString>& message)
     if (assignChanged(statusMessage_, message)) {
         emit statusMessageChanged();
     }
+}
+
+void StudioViewModel::showStatus(const QString& message, const QString& detail)
+{
+    if (assignChanged(statusDetail_, detail)) {
+        emit statusDetailChanged();
+    }
+    setStatusMessage(message);
 }
 
 void StudioViewModel::setIsProcessing(bool processing)
@@ -167,6 +186,13 @@ void StudioViewModel::setAnalysisProgress(double fraction)
 {
     if (assignChanged(analysisProgress_, fraction)) {
         emit analysisProgressChanged();
+    }
+}
+
+void StudioViewModel::setShowCaptionEditor(bool shown)
+{
+    if (assignChanged(showCaptionEditor_, shown)) {
+        emit showCaptionEditorChanged();
     }
 }
 

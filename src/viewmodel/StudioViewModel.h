@@ -1,13 +1,18 @@
 #pragma once
 
+#include "AnalysisCache.h"
 #include "CaptionPhrase.h"
 #include "FrameTap.h"
 #include "MediaPlayer.h"
+#include "ProcessRunner.h"
 #include "StudioServices.h"
 
 #include "AudioAuditMode.h"
+#include "ExportDestinationCheck.h"
 #include "CameraSwitchSegment.h"
 #include "CropFramingMode.h"
+#include "ProjectDocument.h"
+#include "ProjectEditing.h"
 #include "Result.h"
 #include "StudioProject.h"
 #include "ViralHookClip.h"
@@ -26,8 +31,12 @@
 #include <vector>
 
 class QTimer;
+class QUndoStack;
 
 namespace orvane {
+
+struct ProjectSession;
+class StudioSettings;
 
 // The one stateful object behind the studio window: the current episode, the user's choices, the
 // playback clock and players, the busy flag and the status line. Main thread only.
@@ -42,7 +51,7 @@ namespace orvane {
 // The operations live in one source file per concern: state (StudioViewModel.cpp), selection and
 // derived values (StudioViewModelSelection.cpp), playback (StudioViewModelPlayback.cpp), import
 // and the analysis tool (StudioViewModelImport.cpp and companions), support notes and exports
-// (StudioViewModelExport.cpp).
+// (StudioViewModelExport.cpp; captions and transcripts in StudioViewModelEpisodeText.cpp).
 class StudioViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(orvane::StudioProject project READ project WRITE setProject NOTIFY projectChanged)
@@ -65,6 +74,7 @@ class StudioViewModel : public QObject {
                    playheadSecondsChanged)
     Q_PROPERTY(std::optional<QString> statusMessage READ statusMessage WRITE setStatusMessage NOTIFY
                    statusMessageChanged)
+    Q_PROPERTY(QString statusDetail READ statusDetail NOTIFY statusDetailChanged)
     Q_PROPERTY(bool isProcessing READ isProcessing WRITE setIsProcessing NOTIFY isProcessingChanged)
     Q_PROPERTY(bool showSupportSheet READ showSupportSheet WRITE setShowSupportSheet NOTIFY
                    showSupportSheetChanged)
@@ -81,6 +91,10 @@ class StudioViewModel : public QObject {
                    analysisProgressChanged)
     Q_PROPERTY(QString analysisStage READ analysisStage WRITE setAnalysisStage NOTIFY
                    analysisProgressChanged)
+    Q_PROPERTY(bool punchInCuts READ punchInCuts WRITE setPunchInCuts NOTIFY punchInCutsChanged)
+    Q_PROPERTY(bool isAnalysing READ isAnalysing NOTIFY isAnalysingChanged)
+    Q_PROPERTY(bool showCaptionEditor READ showCaptionEditor WRITE setShowCaptionEditor NOTIFY
+                   showCaptionEditorChanged)
 
 public:
     // Services left empty are filled with the Qt implementations (dialogs, clipboard, desktop
@@ -117,6 +131,9 @@ public:
     void setPlayheadSeconds(double seconds);
     const std::optional<QString>& statusMessage() const { return statusMessage_; }
     void setStatusMessage(const std::optional<QString>& message);
+    // What the failing analysis tool said itself (its last error line), shown with the status
+    // text; empty when the last status has none.
+    const QString& statusDetail() const { return statusDetail_; }
     bool isProcessing() const { return isProcessing_; }
     void setIsProcessing(bool processing);
     bool showSupportSheet() const { return showSupportSheet_; }
@@ -139,6 +156,11 @@ public:
     void setAnalysisProgress(double fraction);
     const QString& analysisStage() const { return analysisStage_; }
     void setAnalysisStage(const QString& stage);
+
+    // Whether timeline exports zoom each speaker camera's cuts onto its speaker (off: the
+    // timelines as specified).
+    bool punchInCuts() const { return punchInCuts_; }
+    void setPunchInCuts(bool enabled);
 
     // Derived values, computed afresh on every read.
     // The hook whose rank is selectedHookRank, else the first hook; absent with no hooks.
@@ -167,6 +189,9 @@ public:
                       const std::optional<std::filesystem::path>& cleanAudio);
 
     // Import and analysis.
+    // The folder holding the current project's own analysis; absent for the sample and after an
+    // import that found no analysis tool.
+    const std::optional<std::filesystem::path>& analysisFolder() const { return analysisFolder_; }
     void openVideoPanel();
     void importAndAnalyze(const std::filesystem::path& video);
     void copyCLICommand();
@@ -183,6 +208,54 @@ public:
     void cancelExport();
     // A vertical export or a batch of them is running (and can be cancelled).
     bool isExporting() const { return !runningExports_.empty(); }
+    // The episode's words as SRT or WebVTT captions (by the chosen file's extension), and as a
+    // transcript in plain text or JSON (likewise). Both read the project's own words.
+    void exportCaptions();
+    void exportTranscript();
+
+    // Project files (StudioViewModelProjects.cpp). An analysed episode is kept in a project file
+    // beside its recording; importing that recording again reopens it instead of re-running the
+    // analysis (unless setReuseCachedAnalysis(false)). Every edit is saved at once.
+    //
+    // The file the current episode is saved in; absent for the sample and for unsaved episodes.
+    std::optional<std::filesystem::path> projectFile() const;
+    // Opens a project file, reporting the outcome on the status line. False when it could not be
+    // opened (unreadable, recording missing or changed); the current episode then stays.
+    bool openProject(const std::filesystem::path& file);
+    void openProjectPanel();
+    // Runs the analysis of the current recording again, keeping the edits that still fit.
+    void reanalyseEpisode();
+    // Stops a running analysis (terminate, then kill after 2 s) and keeps the episode that was
+    // open before it started.
+    void cancelAnalysis();
+    bool isAnalysing() const { return analysisRun_.running(); }
+    void setReuseCachedAnalysis(bool reuse) { reuseCachedAnalysis_ = reuse; }
+    // The project whose recording was not found when last opened; "Locate…" asks for the file.
+    const std::optional<std::filesystem::path>& projectMissingRecording() const { return projectMissingRecording_; }
+    void locateMissingRecording();
+    // Remembered choices, recent projects and the last project. Without settings (the default)
+    // nothing is remembered.
+    void setSettings(std::shared_ptr<StudioSettings> settings);
+    StudioSettings* settings() const { return settings_.get(); }
+    QStringList recentProjects() const;
+    void clearRecentProjects();
+    // At launch: reopens the last project when it and its recording are still there, otherwise
+    // keeps the sample and says what is missing.
+    void restoreLastProject();
+
+    // Editing (StudioViewModelEditing.cpp): each edit is one undo step and is saved at once.
+    QUndoStack& undoStack() { return *undoStack_; }
+    void renameHighlight(qint64 rank, const QString& title);
+    void deleteHighlight(qint64 rank);
+    // A 30 s highlight from the playhead, clamped to the episode; selects it.
+    void addHighlightAtPlayhead();
+    // Moves one edge of a highlight; the edge snaps to a word boundary within 0.3 s and the
+    // highlight stays at least 1 s long and inside the episode.
+    void trimHighlight(qint64 rank, TrimEdge edge, double proposedSeconds);
+    // The words with these times take the given texts, as one undo step.
+    void correctCaptionWords(const std::vector<TranscriptWord>& corrected);
+    bool showCaptionEditor() const { return showCaptionEditor_; }
+    void setShowCaptionEditor(bool shown);
 
 signals:
     void projectChanged();
@@ -197,6 +270,7 @@ signals:
     void isPlayingChanged();
     void playheadSecondsChanged();
     void statusMessageChanged();
+    void statusDetailChanged();
     void isProcessingChanged();
     void showSupportSheetChanged();
     void showDetailsSheetChanged();
@@ -209,6 +283,12 @@ signals:
     void isExportingChanged();
     // A batch ended (finished or cancelled) with this many clips written and failed.
     void batchExportFinished(int written, int failed);
+    void punchInCutsChanged();
+    void isAnalysingChanged();
+    void showCaptionEditorChanged();
+    void projectFileChanged();
+    void projectMissingRecordingChanged();
+    void recentProjectsChanged();
 
 private:
     // For the operations implemented in the import, support and export sources.
@@ -217,6 +297,8 @@ private:
     std::shared_ptr<std::atomic_bool> beginCancellableExport();
     void endCancellableExport(const std::shared_ptr<std::atomic_bool>& flag);
 
+    // A new status; the detail (the failing tool's own words) replaces the previous one.
+    void showStatus(const QString& message, const QString& detail = {});
     // Playback internals.
     void syncAudioRouting();
     void startSampleTimer();
@@ -228,10 +310,41 @@ private:
 
     // Analysis tool locator and runner (import sources). The completion runs once, on the main
     // thread, with the tool's standard output or the launch or exit-status error.
-    using ProcessCompletion = std::function<void(Result<QByteArray>)>;
+    // A failed run also gets the last line the tool wrote on its standard error (may be empty).
+    using ProcessCompletion = std::function<void(Result<QByteArray>, const QString& toolErrorLine)>;
     static std::optional<std::filesystem::path> locateCLI();
-    void runProcess(const std::filesystem::path& executable, const QStringList& args,
-                    ProcessCompletion completion);
+    ProcessHandle runProcess(const std::filesystem::path& executable, const QStringList& args,
+                             ProcessCompletion completion);
+
+    // Import with or without the cached analysis; `keptEdits` are laid over a fresh analysis.
+    void importRecording(const std::filesystem::path& video, bool reuseCache, const ProjectEdits& keptEdits);
+    void finishAnalysis(const std::filesystem::path& video, const RecordingStamp& stamp, CLIAnalyzePlan plan,
+                        const ProjectEdits& keptEdits);
+    // Clears the analysis's stage and progress and the busy flag, on every end of an import.
+    void endAnalysisRun();
+    bool openProjectReporting(const std::filesystem::path& file, const QString& openedStatus);
+    // Opens the project file of this recording when its analysis still fits; false otherwise.
+    bool reopenCachedAnalysis(const std::filesystem::path& video);
+    // Where a new project of this recording is saved: beside it, named after it.
+    static std::filesystem::path projectFileFor(const std::filesystem::path& video);
+    // The first save of a fresh analysis, falling back to the XDG data folder when the
+    // recording's folder cannot be written.
+    void saveNewProject();
+    // Project sessions.
+    void installSession(std::unique_ptr<ProjectSession> session);
+    ProjectSession& ensureSession();
+    void setEdits(const ProjectEdits& edits);
+    void pushEdit(const QString& text, const ProjectEdits& edits);
+    // Saves the session's document; the status line says so when it fails or lands elsewhere.
+    bool saveSession(bool reportFailure = true);
+    void storeChoices();
+    void restoreChoices();
+    void setProjectMissingRecording(const std::optional<std::filesystem::path>& project);
+    void detachPlayer();
+
+    // What the current project's exports read (recording, cleaned track, analysis folder); no
+    // export may write over them.
+    std::vector<ExportInput> exportInputs() const;
 
     StudioServices services_;
 
@@ -247,6 +360,7 @@ private:
     bool isPlaying_ = false;
     double playheadSeconds_ = 24.4;
     std::optional<QString> statusMessage_;
+    QString statusDetail_;
     bool isProcessing_ = false;
     bool showSupportSheet_ = false;
     bool showDetailsSheet_ = false;
@@ -258,12 +372,30 @@ private:
     std::unique_ptr<QTimer> sampleTimer_;
     // Counts attaches, so a callback queued by a replaced player cannot move the playhead.
     std::uint64_t attachCount_ = 0;
+    // Where analyses are kept, and the current project's own folder there (absent for the sample).
+    AnalysisCache analysisCache_;
+    std::optional<std::filesystem::path> analysisFolder_;
 
     double exportProgress_ = 0.0;
     // One cancel flag per running vertical export.
     std::vector<std::shared_ptr<std::atomic_bool>> runningExports_;
     double analysisProgress_ = 0.0;
     QString analysisStage_;
+    bool punchInCuts_ = false;
+
+    std::unique_ptr<ProjectSession> session_;
+    std::unique_ptr<QUndoStack> undoStack_;
+    std::shared_ptr<StudioSettings> settings_;
+    bool reuseCachedAnalysis_ = true;
+    std::optional<std::filesystem::path> projectMissingRecording_;
+    bool showCaptionEditor_ = false;
+    bool restoringChoices_ = false;
+    // The running analysis and what played before it, restored when it is cancelled. The
+    // generation tells a cancelled run's late completion from the current one.
+    ProcessHandle analysisRun_;
+    std::uint64_t analysisGeneration_ = 0;
+    std::optional<std::filesystem::path> videoBeforeAnalysis_;
+    std::optional<std::filesystem::path> cleanAudioBeforeAnalysis_;
 };
 
 } // namespace orvane

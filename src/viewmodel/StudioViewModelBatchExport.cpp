@@ -3,6 +3,8 @@
 #include "StudioViewModel.h"
 
 #include "ClipExportJob.h"
+#include "ExportDestinationCheck.h"
+#include "TemporaryOutputFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,10 +77,16 @@ void StudioViewModel::exportAllHighlights()
         emit batchExportFinished(0, 0);
         return;
     }
+    // Files an export that was killed left half written in that folder go first.
+    TemporaryOutputFile::removeStalePartials(std::filesystem::absolute(*folder));
     std::vector<ClipExportJob> jobs;
     for (std::size_t i = 0; i < hooks.size(); ++i) {
         const QString name = numberedFileName(static_cast<int>(i), hooks[i]);
-        jobs.push_back(makeClipExportJob(*this, hooks[i], *folder / QFile::encodeName(name).toStdString(), false));
+        ClipExportJob job = makeClipExportJob(*this, hooks[i], *folder / QFile::encodeName(name).toStdString(), false);
+        if (const Status free = checkExportDestination(job.destination, exportInputs()); !free) {
+            job.refused = free.error();
+        }
+        jobs.push_back(std::move(job));
     }
 
     const ExportCancelFlag cancel = beginCancellableExport();

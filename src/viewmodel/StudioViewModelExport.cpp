@@ -3,7 +3,10 @@
 #include "StudioViewModel.h"
 
 #include "ClipExportJob.h"
+#include "FileNameText.h"
 #include "FcpxmlWriter.h"
+#include "PunchInFraming.h"
+#include "TemporaryOutputFile.h"
 #include "VideoToolboxExporter.h"
 #include "WriteFileAtomically.h"
 #include "XmemlWriter.h"
@@ -31,7 +34,6 @@ constexpr int kFcpxmlHeight = 1080;
 // exportProgress moves in thousandths.
 constexpr int kProgressSteps = 1000;
 
-QString fileNameText(const std::filesystem::path& path) { return QFile::decodeName(path.filename().c_str()); }
 
 QString savedClipMessage(const std::filesystem::path& destination, double fpsAchieved)
 {
@@ -60,7 +62,43 @@ std::vector<CameraSwitchSegment> timelineSegments(const StudioProject& project, 
     return {CameraSwitchSegment("SPEAKER_00", 1, "Cam 1", 0.0, project.durationSeconds, project.durationSeconds, "")};
 }
 
+// A recording without pictures has no frame rate; its timeline counts at the default project
+// rate and says the source has no video. A source at an NTSC rate keeps its exact rate.
+TimelineRate timelineRateOf(const StudioProject& project)
+{
+    return timelineRateForFps(project.fps > 0.0 ? project.fps : StudioProject{}.fps);
+}
+
+TimelineOptions timelineOptions(const StudioProject& project, const std::vector<CameraSwitchSegment>& segments,
+                                bool punchIn)
+{
+    TimelineOptions options;
+    options.sourceHasVideo = project.fps > 0.0;
+    if (punchIn && options.sourceHasVideo) {
+        options.framings.reserve(segments.size());
+        for (const CameraSwitchSegment& segment : segments) options.framings.push_back(punchInFraming(segment.camera));
+    }
+    return options;
+}
+
 } // namespace
+
+std::vector<ExportInput> StudioViewModel::exportInputs() const
+{
+    std::vector<ExportInput> inputs;
+    if (project().sourceURL) {
+        inputs.push_back({*project().sourceURL, "the source recording"});
+    }
+    if (project().cleanAudioURL) {
+        inputs.push_back({*project().cleanAudioURL, "the cleaned voice track"});
+    }
+    if (analysisFolder_) {
+        inputs.push_back({*analysisFolder_, "the analysis folder"});
+    }
+    // Anything written there could be evicted with the analyses.
+    inputs.push_back({analysisCache_.root(), "the studio's analysis cache"});
+    return inputs;
+}
 
 void StudioViewModel::exportSelectedClipHEVC()
 {
@@ -70,6 +108,12 @@ void StudioViewModel::exportSelectedClipHEVC()
     if (!destination) {
         return;
     }
+    if (const Status free = checkExportDestination(*destination, exportInputs()); !free) {
+        showStatus(QStringLiteral("Export error: ") + QString::fromStdString(free.error().message));
+        return;
+    }
+    // Files an export that was killed left half written in that folder go first.
+    TemporaryOutputFile::removeStalePartials(std::filesystem::absolute(*destination).parent_path());
     const ClipExportJob job = makeClipExportJob(*this, hook, *destination, true);
     const ExportCancelFlag cancel = beginCancellableExport();
 
@@ -110,17 +154,24 @@ void StudioViewModel::exportXML(bool premiere)
     }
     const StudioProject& episode = project();
     const auto failed = [this](const QString& reason) { showStatus(QStringLiteral("XML write failed: ") + reason); };
+    if (const Status free = checkExportDestination(*destination, exportInputs()); !free) {
+        failed(QString::fromStdString(free.error().message));
+        return;
+    }
+    TemporaryOutputFile::removeStalePartials(std::filesystem::absolute(*destination).parent_path());
     if (!std::isfinite(episode.fps)) {
         failed(QStringLiteral("the project's frame rate (%1) is not a finite number").arg(episode.fps));
         return;
     }
     const std::filesystem::path source = episode.sourceURL.value_or(std::filesystem::path(kSampleRecording));
     const std::vector<CameraSwitchSegment> segments = timelineSegments(episode, enableSortformer());
-    const auto fps = static_cast<std::int64_t>(std::llround(episode.fps));
+    const TimelineRate rate = timelineRateOf(episode);
+    const TimelineOptions options = timelineOptions(episode, segments, punchInCuts());
     const Result<std::string> document =
-        premiere ? buildPremiereXMEML(episode.title, source, episode.durationSeconds, fps, segments, episode.hooks)
-                 : buildFCPXML(episode.title, source, episode.durationSeconds, kFcpxmlWidth, kFcpxmlHeight, fps,
-                               segments, episode.hooks);
+        premiere ? buildPremiereXMEML(episode.title, source, episode.durationSeconds, rate, segments, episode.hooks,
+                                      options)
+                 : buildFCPXML(episode.title, source, episode.durationSeconds, kFcpxmlWidth, kFcpxmlHeight, rate,
+                               segments, episode.hooks, options);
     if (!document) {
         failed(QString::fromStdString(document.error().message));
         return;

@@ -2,14 +2,20 @@
 #include "StudioViewModel.h"
 
 #include "PlanMapping.h"
+#include "ProjectSession.h"
 #include "PlanReader.h"
 #include "ProcessRunner.h"
+#include "RecordingCheck.h"
 #include "ShellQuote.h"
 #include "ToolLocator.h"
 
-#include <QDir>
 #include <QFile>
-#include <QUuid>
+
+#include <cerrno>
+#include <optional>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace orvane {
 
@@ -23,11 +29,13 @@ constexpr const char* kPlanFileName = "plan.json";
 
 QString pathText(const fs::path& path) { return QFile::decodeName(path.c_str()); }
 
-// A fresh folder name under the temporary directory; the tool creates it.
-fs::path newOutputDirectory()
+// Which file a plan is, so a run's own plan is told from an earlier run's left in the same folder.
+std::optional<std::pair<fs::file_time_type, std::uintmax_t>> planIdentity(const fs::path& file)
 {
-    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    return fs::path(QFile::encodeName(QDir::tempPath()).toStdString()) / ("tessaly-" + uuid.toStdString());
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0) return std::nullopt;
+    std::error_code error;
+    return std::pair{fs::last_write_time(file, error), static_cast<std::uintmax_t>(status.st_ino)};
 }
 
 Result<std::string> readPlanFile(const fs::path& file)
@@ -57,6 +65,19 @@ void StudioViewModel::openVideoPanel()
 
 void StudioViewModel::importAndAnalyze(const fs::path& video)
 {
+    importRecording(video, reuseCachedAnalysis_, {});
+}
+
+void StudioViewModel::importRecording(const fs::path& video, bool reuseCache, const ProjectEdits& keptEdits)
+{
+    if (reuseCache && reopenCachedAnalysis(video)) return;
+
+    // What plays now comes back if the analysis is cancelled.
+    videoBeforeAnalysis_ = player_ ? project().sourceURL : std::nullopt;
+    cleanAudioBeforeAnalysis_ = cleanAudioPlayer_ ? project().cleanAudioURL : std::nullopt;
+    const std::uint64_t generation = ++analysisGeneration_;
+    const auto stamp = stampRecording(video);
+
     setIsProcessing(true);
     showStatus(QStringLiteral("Analyzing locally (0 B uploaded)\u2026"));
     setAnalysisProgress(0.0);
@@ -69,34 +90,107 @@ void StudioViewModel::importAndAnalyze(const fs::path& video)
         StudioProject renamed = project();
         renamed.title = video.stem().string();
         renamed.sourceURL = video;
+        installSession(nullptr);
         setProject(renamed);
+        analysisFolder_.reset();
         showStatus(QStringLiteral("Loaded %1 \u2014 ready for local export").arg(pathText(video.filename())));
-        setIsProcessing(false);
+        endAnalysisRun();
         return;
     }
 
-    const fs::path outputDirectory = newOutputDirectory();
+    // The recording's own folder in the analysis cache, where the project finds its cleaned track
+    // again; the tool creates it.
+    const fs::path outputDirectory = analysisCache_.folderFor(video);
     const QStringList arguments{"analyze", pathText(video), "--out", pathText(outputDirectory), "--top", "6", "--json"};
-    runProcess(*tool, arguments, [this, video, outputDirectory](Result<QByteArray> run) {
-        const auto fail = [this](const StudioError& error) {
-            showStatus(QStringLiteral("Loaded video locally (%1)").arg(QString::fromStdString(error.message)));
-            setIsProcessing(false);
+    const auto earlierPlan = planIdentity(outputDirectory / kPlanFileName);
+    analysisRun_ = runProcess(*tool, arguments, [this, video, outputDirectory, generation, stamp, keptEdits, earlierPlan](
+                                                    Result<QByteArray> run, const QString& toolErrorLine) {
+        // A cancelled run has already put everything back; only its unfinished folder is left to drop.
+        if (generation != analysisGeneration_) {
+            AnalysisCache::discardIfIncomplete(outputDirectory);
+            return;
+        }
+        // The tool's own reason goes with the status text, which stays as it is.
+        const auto fail = [this, toolErrorLine](const StudioError& error) {
+            showStatus(QStringLiteral("Loaded video locally (%1)").arg(QString::fromStdString(error.message)),
+                       toolErrorLine);
+            endAnalysisRun();
         };
-        if (!run) return fail(run.error());
-        const auto bytes = readPlanFile(outputDirectory / kPlanFileName);
-        if (!bytes) return fail(bytes.error());
-        auto plan = readAnalysisPlan(*bytes);
-        if (!plan) return fail(plan.error());
-
-        const double asrRTFx = plan->timings.asrRTFx;
-        setProject(mapPlanToProject(std::move(plan).value(), video, project().metrics));
-        attachPlayer(video, project().cleanAudioURL);
-        const auto& hooks = project().hooks;
-        setSelectedHookRank(hooks.empty() ? 1 : hooks.front().rank);
-        setPlayheadSeconds(hooks.empty() ? 0.0 : hooks.front().start);
-        showStatus(analyzedStatus(asrRTFx));
-        setIsProcessing(false);
+        // A failed run keeps an earlier complete analysis of the recording; an unreadable plan is of no use.
+        if (!run) {
+            AnalysisCache::discardIfIncomplete(outputDirectory);
+            return fail(run.error());
+        }
+        const fs::path planFile = outputDirectory / kPlanFileName;
+        if (earlierPlan && planIdentity(planFile) == earlierPlan) {
+            AnalysisCache::discardIfIncomplete(outputDirectory);
+            return fail(StudioError{"File", ENOENT,
+                                    "The file \u201C" + std::string(kPlanFileName) +
+                                        "\u201D couldn\u2019t be read: the analysis tool did not write it"});
+        }
+        const auto bytes = readPlanFile(planFile);
+        auto plan = bytes ? readAnalysisPlan(*bytes) : Result<CLIAnalyzePlan>(bytes.error());
+        if (!plan) {
+            AnalysisCache::discard(outputDirectory);
+            return fail(plan.error());
+        }
+        analysisFolder_ = outputDirectory;
+        AnalysisCache::markUsed(outputDirectory);
+        analysisCache_.evict({outputDirectory});
+        finishAnalysis(video, stamp.value_or(RecordingStamp{video, 0, 0}), std::move(plan).value(), keptEdits);
     });
+    emit isAnalysingChanged();
+}
+
+void StudioViewModel::finishAnalysis(const fs::path& video, const RecordingStamp& stamp, CLIAnalyzePlan plan,
+                                     const ProjectEdits& keptEdits)
+{
+    const double asrRTFx = plan.timings.asrRTFx;
+    // The project file outlives the working directory, so the cleaned track is kept by its full path.
+    if (plan.audioCleanup.cleanWav) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(fs::path(*plan.audioCleanup.cleanWav), error);
+        if (!error) plan.audioCleanup.cleanWav = absolute.string();
+    }
+    auto session = std::make_unique<ProjectSession>();
+    session->document.recording = stamp;
+    session->document.plan = plan;
+    session->base = mapPlanToProject(std::move(plan), video, project().metrics);
+    session->document.edits = editsThatFit(keptEdits, session->base);
+    session->file = projectFileFor(video);
+    installSession(std::move(session));
+
+    attachPlayer(video, project().cleanAudioURL);
+    const auto& hooks = project().hooks;
+    setSelectedHookRank(hooks.empty() ? 1 : hooks.front().rank);
+    setPlayheadSeconds(hooks.empty() ? 0.0 : hooks.front().start);
+    showStatus(analyzedStatus(asrRTFx));
+    saveNewProject();
+    endAnalysisRun();
+}
+
+void StudioViewModel::endAnalysisRun()
+{
+    analysisRun_ = ProcessHandle();
+    // The transport bar shows the analysis's progress only while it runs; later work shows its own.
+    setAnalysisStage(QString());
+    setAnalysisProgress(0.0);
+    setIsProcessing(false);
+    emit isAnalysingChanged();
+}
+
+void StudioViewModel::cancelAnalysis()
+{
+    if (!analysisRun_.running()) return;
+    analysisRun_.cancel();
+    ++analysisGeneration_;
+    // The episode was never replaced; only the player went ahead to the new recording.
+    if (videoBeforeAnalysis_)
+        attachPlayer(*videoBeforeAnalysis_, cleanAudioBeforeAnalysis_);
+    else
+        detachPlayer();
+    showStatus(QStringLiteral("Analysis cancelled"));
+    endAnalysisRun();
 }
 
 void StudioViewModel::copyCLICommand()
@@ -112,15 +206,19 @@ std::optional<fs::path> StudioViewModel::locateCLI()
     return orvane::locateCLI(ToolLocatorEnvironment::fromProcess());
 }
 
-void StudioViewModel::runProcess(const fs::path& executable, const QStringList& args, ProcessCompletion completion)
+ProcessHandle StudioViewModel::runProcess(const fs::path& executable, const QStringList& args, ProcessCompletion completion)
 {
     ProcessCallbacks callbacks;
     callbacks.progress = [this](const AnalysisProgress& report) {
         setAnalysisProgress(report.fraction);
         setAnalysisStage(QString::fromStdString(report.stage));
     };
-    callbacks.finished = std::move(completion);
-    orvane::runProcess(executable, args, this, std::move(callbacks));
+    auto errorLine = std::make_shared<QString>();
+    callbacks.errorLine = [errorLine](const std::string& line) { *errorLine = QString::fromStdString(line); };
+    callbacks.finished = [completion = std::move(completion), errorLine](Result<QByteArray> outcome) {
+        completion(std::move(outcome), *errorLine);
+    };
+    return orvane::runProcess(executable, args, this, std::move(callbacks));
 }
 
 } // namespace orvane

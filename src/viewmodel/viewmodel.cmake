@@ -3,6 +3,8 @@
 file(GLOB _orvane_viewmodel_concerns CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/StudioViewModel*.cpp)
 add_library(orvane_viewmodel STATIC
   ${_orvane_viewmodel_concerns}
+  ${CMAKE_CURRENT_LIST_DIR}/AnalysisCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnalysisCache.h
   ${CMAKE_CURRENT_LIST_DIR}/CaptionPhrase.h
   ${CMAKE_CURRENT_LIST_DIR}/Clipboard.h
   ${CMAKE_CURRENT_LIST_DIR}/QtClipboard.cpp

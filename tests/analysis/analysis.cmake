@@ -10,6 +10,7 @@ if(TARGET tessaly)
       ${CMAKE_CURRENT_LIST_DIR}/EpisodeAnalysisTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/MixedVoicesTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/MediaFactsTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/HighlightsTest.cpp
     LIBS tessaly_core orvane_model)
   add_dependencies(orvane_analysis_tests tessaly)
 endif()

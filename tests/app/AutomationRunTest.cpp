@@ -1,13 +1,19 @@
 #include "ExportTestMedia.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
+
+#include <sys/types.h>
 
 namespace orvane {
 namespace {
@@ -18,24 +24,50 @@ struct StudioRun {
     QString errors;
 };
 
-// The studio executable in automation mode, with the analysis tool chosen by the test. With a file
-// size limit (in 512-byte blocks) every write past it fails as on a full disk, without the root
-// rights a small mount would need.
-StudioRun runStudio(const QStringList& arguments, const std::filesystem::path& tool = "/nonexistent/tessaly",
-                    std::optional<int> fileSizeLimitBlocks = std::nullopt)
+// How the studio is started: the analysis tool it finds, a file size limit (in 512-byte blocks:
+// every write past it fails as on a full disk, without the root rights a small mount would need),
+// the executable, and the PATH it searches.
+struct StudioLaunch {
+    std::filesystem::path tool = "/nonexistent/tessaly";
+    std::optional<int> fileSizeLimitBlocks;
+    QString binary = QStringLiteral(ORVANE_STUDIO_BINARY);
+    std::optional<QString> path;
+
+    static StudioLaunch withTool(const std::filesystem::path& tool)
+    {
+        StudioLaunch launch;
+        launch.tool = tool;
+        return launch;
+    }
+};
+
+void startStudio(QProcess& process, const QStringList& arguments, const StudioLaunch& launch)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TESSALY_CLI", QString::fromStdString(launch.tool.string()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // Analyses land in a cache of the tests' own, not the user's.
+    static const std::filesystem::path cacheHome = testmedia::scratchFolder("automation-cache");
+    environment.insert("XDG_CACHE_HOME", QString::fromStdString(cacheHome.string()));
+    if (launch.path) {
+        environment.insert("PATH", *launch.path);
+    }
+    process.setProcessEnvironment(environment);
+    if (launch.fileSizeLimitBlocks) {
+        // Ignoring SIGXFSZ turns the limit into failing writes (EFBIG) instead of a killed process.
+        const QString limited =
+            QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(*launch.fileSizeLimitBlocks);
+        process.start(QStringLiteral("/bin/sh"), QStringList{"-c", limited, launch.binary} + arguments);
+    } else {
+        process.start(launch.binary, arguments);
+    }
+}
+
+// The studio executable in automation mode, run to its end.
+StudioRun runStudio(const QStringList& arguments, const StudioLaunch& launch)
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TESSALY_CLI", QString::fromStdString(tool.string()));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(environment);
-    if (fileSizeLimitBlocks) {
-        // Ignoring SIGXFSZ turns the limit into failing writes (EFBIG) instead of a killed process.
-        const QString limited = QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(*fileSizeLimitBlocks);
-        process.start(QStringLiteral("/bin/sh"), QStringList{"-c", limited, QStringLiteral(ORVANE_STUDIO_BINARY)} + arguments);
-    } else {
-        process.start(QStringLiteral(ORVANE_STUDIO_BINARY), arguments);
-    }
+    startStudio(process, arguments, launch);
     StudioRun run;
     if (!process.waitForFinished(600'000)) {
         return run;
@@ -46,7 +78,40 @@ StudioRun runStudio(const QStringList& arguments, const std::filesystem::path& t
     return run;
 }
 
+StudioRun runStudio(const QStringList& arguments, const std::filesystem::path& tool = "/nonexistent/tessaly")
+{
+    return runStudio(arguments, StudioLaunch::withTool(tool));
+}
+
 QString joined(const StudioRun& run) { return run.lines.join(" | ") + " || " + run.errors; }
+
+// A stand-in analysis tool that writes a two-clip plan for a 3 s recording.
+std::filesystem::path writePlanTool(const std::filesystem::path& folder)
+{
+    const auto tool = folder / "tessaly";
+    std::ofstream(tool) << "#!/bin/sh\n"
+                           "# analyze VIDEO --out DIR --top N --json\n"
+                           "mkdir -p \"$4\"\n"
+                           "cat > \"$4/plan.json\" <<'PLAN'\n"
+                           "{\"cloud_bytes_uploaded\":0,\"media\":{\"path\":\"\",\"duration_s\":3,\"width\":640,"
+                           "\"height\":360,\"fps\":30},\"timings\":{\"asr_rtfx\":12,\"diar_median_chunk_ms\":2,"
+                           "\"projected_2hr_asr_s\":3},\"audio_cleanup\":{\"snr_gain_db\":4,\"noise_floor_after_db\":-5},"
+                           "\"diarization\":{\"speaker_count\":1,\"camera_switches\":0,\"segments\":[]},"
+                           "\"clips\":[{\"rank\":1,\"title\":\"Opening\",\"start\":0.5,\"end\":1.5},"
+                           "{\"rank\":2,\"title\":\"Second Thought\",\"start\":1.0,\"end\":2.0}]}\n"
+                           "PLAN\n";
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    return tool;
+}
+
+// A 3 s recording with picture and sound.
+std::filesystem::path writeRecording(const std::filesystem::path& folder)
+{
+    const auto video = folder / "episode.mp4";
+    EXPECT_TRUE(testmedia::ffmpeg("-f lavfi -i testsrc2=s=640x360:r=30:d=3 -f lavfi -i sine=frequency=440:duration=3 "
+                                  "-c:v libx264 -preset ultrafast -c:a aac -shortest " + video.string()));
+    return video;
+}
 
 TEST(AutomationRunTest, HelpAndBadCommandLines)
 {
@@ -73,7 +138,9 @@ TEST(AutomationRunTest, TimelineWriteThatFailsKeepsTheEarlierFile)
     const auto fresh = folder / "fresh.xml";
     for (const auto& [flag, destination] : {std::pair{"--export-fcpxml", earlier}, std::pair{"--export-xmeml", fresh}}) {
         const QString path = QString::fromStdString(destination.string());
-        const StudioRun run = runStudio({flag, path}, "/nonexistent/tessaly", 1);
+        StudioLaunch fullDisk;
+        fullDisk.fileSizeLimitBlocks = 1;
+        const StudioRun run = runStudio({flag, path}, fullDisk);
         EXPECT_EQ(run.exitCode, 1) << joined(run).toStdString();
         ASSERT_EQ(run.lines.size(), 1) << joined(run).toStdString();
         EXPECT_TRUE(run.lines[0].startsWith("XML write failed: Writing " + path + ": File too large"))
@@ -111,22 +178,8 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, AutomationSampleTest,
 TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
 {
     const auto folder = testmedia::scratchFolder("automation-import");
-    const auto video = folder / "episode.mp4";
-    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i testsrc2=s=640x360:r=30:d=3 -f lavfi -i sine=frequency=440:duration=3 "
-                                  "-c:v libx264 -preset ultrafast -c:a aac -shortest " + video.string()));
-    const auto tool = folder / "tessaly";
-    std::ofstream(tool) << "#!/bin/sh\n"
-                           "# analyze VIDEO --out DIR --top N --json\n"
-                           "mkdir -p \"$4\"\n"
-                           "cat > \"$4/plan.json\" <<'PLAN'\n"
-                           "{\"cloud_bytes_uploaded\":0,\"media\":{\"path\":\"\",\"duration_s\":3,\"width\":640,"
-                           "\"height\":360,\"fps\":30},\"timings\":{\"asr_rtfx\":12,\"diar_median_chunk_ms\":2,"
-                           "\"projected_2hr_asr_s\":3},\"audio_cleanup\":{\"snr_gain_db\":4,\"noise_floor_after_db\":-5},"
-                           "\"diarization\":{\"speaker_count\":1,\"camera_switches\":0,\"segments\":[]},"
-                           "\"clips\":[{\"rank\":1,\"title\":\"Opening\",\"start\":0.5,\"end\":1.5},"
-                           "{\"rank\":2,\"title\":\"Second Thought\",\"start\":1.0,\"end\":2.0}]}\n"
-                           "PLAN\n";
-    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    const auto video = writeRecording(folder);
+    const auto tool = writePlanTool(folder);
 
     const auto clip = folder / "second.mp4";
     const auto timeline = folder / "episode.fcpxml";
@@ -143,6 +196,10 @@ TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
     EXPECT_EQ(run.lines[4], "Saved episode.fcpxml (0 cam cuts, 2 hook markers)");
     const nlohmann::json video916 = testmedia::streamOf(testmedia::probe(clip), "video");
     EXPECT_EQ(video916.value("nb_read_frames", ""), "30");
+    // Nothing plays in automation, so the audio layer has nothing to complain about.
+    for (const char* noise : {"ALSA", "PulseAudio", "Failed to connect"}) {
+        EXPECT_FALSE(run.errors.contains(noise)) << run.errors.toStdString();
+    }
 
     // A highlight rank the episode does not have ends the run before any export.
     const auto never = folder / "never.fcpxml";
@@ -156,13 +213,119 @@ TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
     // A failing analysis is a failed import: the earlier episode is not exported in its place.
     const auto brokenTool = folder / "broken" / "tessaly";
     std::filesystem::create_directories(brokenTool.parent_path());
-    std::ofstream(brokenTool) << "#!/bin/sh\nexit 3\n";
+    std::ofstream(brokenTool) << "#!/bin/sh\n"
+                                 "echo 'progress 0.1 Decoding audio' >&2\n"
+                                 "echo 'tessaly: episode.mp4 has no audio stream' >&2\n"
+                                 "echo 'progress 0.2 Decoding audio' >&2\n"
+                                 "exit 3\n";
     std::filesystem::permissions(brokenTool, std::filesystem::perms::owner_all);
     const StudioRun failed = runStudio({"--import", QString::fromStdString(video.string()), "--export-fcpxml",
                                         QString::fromStdString(never.string())},
                                        brokenTool);
     EXPECT_EQ(failed.exitCode, 1) << joined(failed).toStdString();
     EXPECT_FALSE(std::filesystem::exists(never));
+    // The status keeps its words; the tool's own reason follows on its own line for the script.
+    EXPECT_EQ(failed.lines.value(1),
+              QStringLiteral("Loaded video locally (The operation couldn\u2019t be completed. (TessalyCLI error 3.))"));
+    EXPECT_TRUE(failed.errors.split('\n').contains("tessaly: episode.mp4 has no audio stream")) << joined(failed).toStdString();
+}
+
+// Without an analysis tool the studio window keeps the loaded episode's cuts under the recording's
+// name; a script must not take those for the recording's own.
+TEST(AutomationRunTest, ImportWithoutAnAnalysisToolFails)
+{
+    const auto folder = testmedia::scratchFolder("automation-no-tool");
+    const auto video = writeRecording(folder);
+    // A copy of the studio away from the tool built beside it, searching an empty PATH.
+    const auto studio = folder / "orvane";
+    std::filesystem::copy_file(ORVANE_STUDIO_BINARY, studio, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directories(folder / "empty");
+    const auto timeline = folder / "episode.fcpxml";
+    StudioLaunch aloneOnAnEmptyPath;
+    aloneOnAnEmptyPath.binary = QString::fromStdString(studio.string());
+    aloneOnAnEmptyPath.path = QString::fromStdString((folder / "empty").string());
+    const StudioRun run = runStudio({"--import", QString::fromStdString(video.string()), "--export-fcpxml",
+                                     QString::fromStdString(timeline.string())},
+                                    aloneOnAnEmptyPath);
+    EXPECT_EQ(run.exitCode, 1) << joined(run).toStdString();
+    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("Analyzing locally (0 B uploaded)\u2026"),
+                                      QStringLiteral("Loaded episode.mp4 \u2014 ready for local export")}))
+        << joined(run).toStdString();
+    EXPECT_TRUE(run.errors.contains("No analysis tool found")) << joined(run).toStdString();
+    EXPECT_FALSE(std::filesystem::exists(timeline));
+}
+
+bool processAlive(pid_t pid)
+{
+    if (kill(pid, 0) != 0) {
+        return false;
+    }
+    // An ended child nobody has reaped yet is as good as gone.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto state = line.rfind(") ");
+    return state == std::string::npos || line.substr(state + 2, 1) != "Z";
+}
+
+// A signal to the studio while it analyses stops the tool too, even one that ignores the request
+// to terminate, and the studio ends by that signal.
+TEST(AutomationRunTest, SignalDuringAnalysisStopsTheTool)
+{
+    const auto folder = testmedia::scratchFolder("automation-signal");
+    const auto video = writeRecording(folder);
+    const auto pidFile = folder / "tool.pid";
+    const auto tool = folder / "stubborn" / "tessaly";
+    std::filesystem::create_directories(tool.parent_path());
+    std::ofstream(tool) << "#!/bin/sh\ntrap '' TERM INT\necho $$ > '" << pidFile.string()
+                        << ".tmp'\nmv '" << pidFile.string() << ".tmp' '" << pidFile.string()
+                        << "'\nwhile :; do sleep 0.1; done\n";
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+
+    for (const int number : {SIGTERM, SIGINT}) {
+        std::filesystem::remove(pidFile);
+        QProcess studio;
+        startStudio(studio, {"--import", QString::fromStdString(video.string())}, StudioLaunch::withTool(tool));
+        QElapsedTimer clock;
+        clock.start();
+        while (!std::filesystem::exists(pidFile) && clock.elapsed() < 60'000) {
+            QThread::msleep(20);
+        }
+        std::ifstream pidText(pidFile);
+        pid_t toolPid = 0;
+        ASSERT_TRUE(pidText >> toolPid) << "the tool never started";
+        ASSERT_TRUE(processAlive(toolPid));
+
+        kill(static_cast<pid_t>(studio.processId()), number);
+        ASSERT_TRUE(studio.waitForFinished(60'000));
+        EXPECT_EQ(studio.exitStatus(), QProcess::CrashExit) << "ends by the signal, as a shell expects";
+        EXPECT_FALSE(processAlive(toolPid)) << "signal " << number;
+        if (processAlive(toolPid)) {
+            kill(toolPid, SIGKILL);
+        }
+    }
+}
+
+// An export named after what it reads (the recording itself, under another name too) is refused
+// and the recording survives.
+TEST(AutomationRunTest, ExportsNeverReplaceTheRecording)
+{
+    const auto folder = testmedia::scratchFolder("automation-over-input");
+    const auto video = writeRecording(folder);
+    const auto tool = writePlanTool(folder);
+    const auto alias = folder / "alias.mp4";
+    std::filesystem::create_hard_link(video, alias);
+    const auto size = std::filesystem::file_size(video);
+    for (const auto& [flag, destination] : {std::pair{"--export-vertical", video}, std::pair{"--export-fcpxml", alias},
+                                            std::pair{"--export-xmeml", video}}) {
+        const QString path = QString::fromStdString(destination.string());
+        const StudioRun run = runStudio({"--import", QString::fromStdString(video.string()), flag, path}, tool);
+        EXPECT_EQ(run.exitCode, 1) << joined(run).toStdString();
+        EXPECT_TRUE(run.lines.last().endsWith("Not written: " + path + " is the source recording. Choose another file."))
+            << joined(run).toStdString();
+        EXPECT_EQ(std::filesystem::file_size(video), size);
+    }
+    EXPECT_TRUE(testmedia::probe(video).contains("streams"));
 }
 
 } // namespace

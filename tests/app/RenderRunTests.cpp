@@ -17,7 +17,8 @@ struct RunResult {
 };
 
 // Runs the studio with no display and no platform chosen: a render run must pick one by itself.
-RunResult runStudio(const QStringList& arguments, const QString& workingDirectory = {})
+// With a file size limit (512-byte blocks) every write past it fails as on a full disk.
+RunResult runStudio(const QStringList& arguments, const QString& workingDirectory = {}, int fileSizeLimitBlocks = 0)
 {
     static QTemporaryDir runtimeDir;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -29,7 +30,15 @@ RunResult runStudio(const QStringList& arguments, const QString& workingDirector
     studio.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty())
         studio.setWorkingDirectory(workingDirectory);
-    studio.start(QStringLiteral(ORVANE_BINARY_DIR "/bin/orvane"), arguments);
+    const QString binary = QStringLiteral(ORVANE_BINARY_DIR "/bin/orvane");
+    if (fileSizeLimitBlocks > 0)
+        studio.start(QStringLiteral("/bin/sh"),
+                     QStringList{QStringLiteral("-c"),
+                                 QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(fileSizeLimitBlocks),
+                                 binary} +
+                         arguments);
+    else
+        studio.start(binary, arguments);
     if (!studio.waitForFinished(120000)) {
         studio.kill();
         studio.waitForFinished();
@@ -171,6 +180,33 @@ TEST_F(RenderRun, UnwritableFilesAreNamedAndFailTheRunWhileTheRestAreKept)
     const RunResult clip = runStudio({QStringLiteral("--clip"), blocked, QStringLiteral("--frames"), QStringLiteral("2")});
     EXPECT_NE(clip.exitCode, 0);
     EXPECT_TRUE(clip.standardError.contains(blocked));
+}
+
+// A disk that fills up stops the clip at the first frame it cannot hold, with the system's reason
+// once, and a clip run after a killed one leaves no half-written frames of it behind.
+TEST_F(RenderRun, FullDiskStopsTheClipWithOneLineAndStaleFramesAreCleared)
+{
+    const QString directory = path(QStringLiteral("full"));
+    const RunResult full = runStudio({QStringLiteral("--clip"), directory, QStringLiteral("--frames"), QStringLiteral("12")}, {}, 1);
+    EXPECT_EQ(full.exitCode, 1);
+    const QStringList lines = full.standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << full.standardError.toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("orvane: Writing ") + directory + QStringLiteral("/frame_00")))
+        << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral(": File too large"))) << lines.first().toStdString();
+    EXPECT_TRUE(framesIn(directory).isEmpty());
+
+    // What a killed run leaves: a hidden partial frame nobody writes any more.
+    QFile stale(directory + QStringLiteral("/.frame_0003.partial-Ab12Cd.png"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    QFile mine(directory + QStringLiteral("/.notes.partial.txt"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.close();
+    EXPECT_EQ(runStudio({QStringLiteral("--clip"), directory, QStringLiteral("--frames"), QStringLiteral("1")}).exitCode, 0);
+    EXPECT_FALSE(stale.exists());
+    EXPECT_TRUE(mine.exists()) << "only our own pattern is removed";
+    EXPECT_EQ(QDir(directory).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
-// The File menu: entries, order, titles, shortcuts, always enabled, each calling its operation.
+// The File menu: entries, order, titles, shortcuts, always enabled, each calling its operation,
+// and the remembered punch-in switch.
 #include "StudioMenu.h"
 #include "StudioViewModel.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -39,6 +42,8 @@ public:
 
 TEST(StudioMenu, FileMenuListsImportAndTheExportsWithTheirShortcuts)
 {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane Studio")).clear();
     auto dialogs = std::make_shared<AnswerNothingDialogs>();
     StudioViewModel model(StudioServices{dialogs, {}, {}, {}});
     QWidget window;
@@ -49,14 +54,17 @@ TEST(StudioMenu, FileMenuListsImportAndTheExportsWithTheirShortcuts)
     EXPECT_EQ(file->title(), QStringLiteral("File"));
 
     const QList<QAction*> entries = file->actions();
-    ASSERT_EQ(entries.size(), 6);
+    ASSERT_EQ(entries.size(), 10);
     const QStringList titles{QStringLiteral("Import Multi-Cam Video\u2026"), QString(),
                              QStringLiteral("Export 9:16 HEVC Clip\u2026"), QStringLiteral("Export All Highlights\u2026"),
                              QStringLiteral("Export Final Cut Pro XML\u2026"),
-                             QStringLiteral("Export Premiere / Resolve XML\u2026")};
+                             QStringLiteral("Export Premiere / Resolve XML\u2026"), QString(),
+                             QStringLiteral("Export Captions\u2026"), QStringLiteral("Export Transcript\u2026"),
+                             QStringLiteral("Punch-in camera cuts")};
     const QList<QKeySequence> shortcuts{QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(), QKeySequence(Qt::CTRL | Qt::Key_E),
                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
-                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), QKeySequence()};
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), QKeySequence(),
+                                        QKeySequence(), QKeySequence(), QKeySequence(), QKeySequence()};
     EXPECT_TRUE(entries.at(1)->isSeparator());
     for (qsizetype i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries.at(i)->text(), titles.at(i)) << i;
@@ -75,10 +83,14 @@ TEST(StudioMenu, FileMenuListsImportAndTheExportsWithTheirShortcuts)
     EXPECT_EQ(dialogs->folderCalls, 1);
     entries.at(4)->trigger();
     entries.at(5)->trigger();
-    ASSERT_EQ(dialogs->saveFilters.size(), 3);
+    entries.at(7)->trigger();
+    entries.at(8)->trigger();
+    ASSERT_EQ(dialogs->saveFilters.size(), 5);
     EXPECT_TRUE(dialogs->saveFilters.at(0).contains(QStringLiteral("*.mp4")));
     EXPECT_TRUE(dialogs->saveFilters.at(1).contains(QStringLiteral("*.fcpxml")));
     EXPECT_TRUE(dialogs->saveFilters.at(2).contains(QStringLiteral("*.xml")));
+    EXPECT_EQ(dialogs->saveFilters.at(3), QStringLiteral("SubRip Subtitles (*.srt);;WebVTT Subtitles (*.vtt)"));
+    EXPECT_EQ(dialogs->saveFilters.at(4), QStringLiteral("Plain Text (*.txt);;JSON Transcript (*.json)"));
 
     // Esc cancels an export, and only takes the key while one runs.
     const QList<QAction*> windowActions = window.actions();
@@ -87,6 +99,19 @@ TEST(StudioMenu, FileMenuListsImportAndTheExportsWithTheirShortcuts)
     });
     ASSERT_NE(escape, windowActions.end());
     EXPECT_FALSE((*escape)->isEnabled());
+
+    // The punch-in switch starts off, sets the view model, and is remembered for the next window.
+    QAction* punchIn = entries.at(9);
+    EXPECT_TRUE(punchIn->isCheckable());
+    EXPECT_FALSE(punchIn->isChecked());
+    EXPECT_FALSE(model.punchInCuts());
+    punchIn->trigger();
+    EXPECT_TRUE(model.punchInCuts());
+    StudioViewModel nextModel(StudioServices{dialogs, {}, {}, {}});
+    QWidget nextWindow;
+    createStudioMenuBar(nextModel, nextWindow);
+    EXPECT_TRUE(nextModel.punchInCuts());
+    QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane Studio")).clear();
 }
 
 } // namespace

@@ -62,13 +62,13 @@ TEST(PlanMapping, TitleIsTheFileNameWithoutItsLastExtension)
     for (const auto& c : kCases) EXPECT_EQ(mapPlanToProject(plan, c.video, kPrevious).title, c.title) << c.video;
 }
 
-TEST(PlanMapping, DocumentWithoutClipsGetsTheSampleClips)
+TEST(PlanMapping, DocumentWithoutClipsHasNoHighlights)
 {
     json document = test::fullPlanJson();
     document["clips"] = json::array();
     const StudioProject project = mapPlanToProject(read(document), "ep.mov", kPrevious);
-    ASSERT_EQ(project.hooks, StudioProject::livingSample().hooks);
-    EXPECT_EQ(project.hooks.front().title, "Why Cloud Tools Lose Margin");
+    EXPECT_TRUE(project.hooks.empty()) << "never another episode's highlights";
+    EXPECT_EQ(StudioProject::livingSample().hooks.size(), 4u) << "the sample keeps its own";
     EXPECT_EQ(project.cameraSegments.size(), 2u);
     EXPECT_EQ(project.words.size(), 3u);
     EXPECT_EQ(project.durationSeconds, 5400.5);

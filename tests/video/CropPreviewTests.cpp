@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "../support/SkipOutsideCi.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -266,11 +268,12 @@ double meanDifference(const QImage& a, const QImage& b)
     return sum / (3.0 * left.width() * left.height());
 }
 
-// The shader and the QPainter fallback must show the same crop. Needs a display with OpenGL.
+// The shader and the QPainter fallback must show the same crop. Needs a display with OpenGL, which
+// the test suite gets from xvfb-run (registered as its own test, labelled "display").
 TEST(CropPreviewGL, ShaderMatchesThePainterPathInEveryMode)
 {
     if (!CropPreviewWidget::canMakeOpenGLContext())
-        GTEST_SKIP() << "no OpenGL context on this display";
+        ORVANE_SKIP_OUTSIDE_CI("no OpenGL context on this display");
     FakeMediaPlayer player;
     FakeFrameTap tap;
     tap.pushFrame(positionPattern());

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -181,6 +183,67 @@ LoudnessReading measuredLoudness(const std::filesystem::path& file)
     reading.integratedLufs = valueAfter("I:", summary).first;
     reading.truePeakDbtp = valueAfter("Peak:", log.find("True peak:", summary)).first;
     return reading;
+namespace {
+
+double streamStartSeconds(const nlohmann::json& stream)
+{
+    return stream.is_object() ? std::stod(stream.value("start_time", "0")) : 0.0;
+}
+
+} // namespace
+
+double flashSeconds(const std::filesystem::path& file)
+{
+    const nlohmann::json video = streamOf(probe(file, false), "video");
+    if (video.is_null()) {
+        return -1.0;
+    }
+    const std::string rate = video.value("avg_frame_rate", "0/1");
+    const double framesPerSecond = std::stod(rate.substr(0, rate.find('/'))) / std::stod(rate.substr(rate.find('/') + 1));
+    constexpr std::size_t kSide = 16;
+    const std::string raw = commandOutput("ffmpeg -nostdin -v error -i " + quoted(file) +
+                                          " -map 0:v:0 -fps_mode passthrough -vf scale=16:16,format=gray -f rawvideo -");
+    for (std::size_t frame = 0; (frame + 1) * kSide * kSide <= raw.size(); ++frame) {
+        long total = 0;
+        for (std::size_t i = 0; i < kSide * kSide; ++i) {
+            total += static_cast<std::uint8_t>(raw[frame * kSide * kSide + i]);
+        }
+        if (total > 128L * static_cast<long>(kSide * kSide)) {
+            return streamStartSeconds(video) + static_cast<double>(frame) / framesPerSecond;
+        }
+    }
+    return -1.0;
+}
+
+double beepSeconds(const std::filesystem::path& file)
+{
+    const nlohmann::json audio = streamOf(probe(file, false), "audio");
+    if (audio.is_null()) {
+        return -1.0;
+    }
+    constexpr int kRate = 48000;
+    const std::string raw = commandOutput("ffmpeg -nostdin -v error -i " + quoted(file) + " -map 0:a:0 -ac 1 -ar " +
+                                          std::to_string(kRate) + " -f s16le -");
+    for (std::size_t i = 0; 2 * i + 1 < raw.size(); ++i) {
+        const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(raw[2 * i]) |
+                                                      (static_cast<std::uint8_t>(raw[2 * i + 1]) << 8));
+        if (std::abs(sample) > 8192) {
+            return streamStartSeconds(audio) + static_cast<double>(i) / kRate;
+        }
+    }
+    return -1.0;
+}
+
+double peakLevel(const std::filesystem::path& file)
+{
+    const std::string raw = commandOutput("ffmpeg -nostdin -v error -i " + quoted(file) + " -map 0:a:0 -f f32le -");
+    double peak = 0.0;
+    for (std::size_t i = 0; i + sizeof(float) <= raw.size(); i += sizeof(float)) {
+        float sample = 0.0f;
+        std::memcpy(&sample, raw.data() + i, sizeof sample);
+        peak = std::max(peak, static_cast<double>(std::abs(sample)));
+    }
+    return peak;
 }
 
 bool near(const Rgb& actual, const Rgb& expected, int tolerance)

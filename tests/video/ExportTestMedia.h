@@ -65,6 +65,15 @@ struct LoudnessReading {
 
 // The first audio stream measured by the ffmpeg tool's ebur128 filter (EBU R128 with true peak).
 LoudnessReading measuredLoudness(const std::filesystem::path& file);
+// When the first video stream first turns bright (mean luma over half), in seconds of the file's
+// timeline, read at its constant frame rate; -1 when it never does.
+double flashSeconds(const std::filesystem::path& file);
+// When the first audio stream first gets loud (over a quarter of full scale), in seconds of the file's
+// timeline; -1 when it never does.
+double beepSeconds(const std::filesystem::path& file);
+
+// The largest sample of the first audio stream over all its channels, decoded as float (1 is full scale).
+double peakLevel(const std::filesystem::path& file);
 
 // True when every channel is within `tolerance` of the expected colour.
 bool near(const Rgb& actual, const Rgb& expected, int tolerance = 40);

@@ -74,6 +74,22 @@ protected:
         ASSERT_TRUE(ffmpeg("-f lavfi -i sine=frequency=1000:sample_rate=48000:duration=3 " +
                            (folder_ / "clean.wav").string()));
         ASSERT_TRUE(ffmpeg("-f lavfi -i sine=frequency=440:duration=2 -c:a aac " + (folder_ / "voice.m4a").string()));
+        // A flash and a beep at 3 s of the recording, whose sound stream starts 1.98 s after its picture
+        // (as camera and screen recorders write them); the same file cut from 1 s without re-encoding,
+        // which leaves edit lists that skip the media before the cut; its sound as the analysis writes the
+        // clean track, from the first sample on.
+        ASSERT_TRUE(ffmpeg("-f lavfi -i \"color=c=black:s=320x180:r=30:d=6,drawbox=c=white:t=fill:enable='between(t,3,3.19)'\" "
+                           "-itsoffset 1.98 -f lavfi -i \"aevalsrc='if(between(t,1.02,1.22),0.5*sin(2*PI*1000*t),0)':s=48000:d=4.02\" "
+                           "-c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p -c:a aac " + (folder_ / "late-sound.mp4").string()));
+        ASSERT_TRUE(ffmpeg("-ss 1 -i " + (folder_ / "late-sound.mp4").string() + " -c copy " +
+                           (folder_ / "late-sound-cut.mp4").string()));
+        ASSERT_TRUE(ffmpeg("-i " + (folder_ / "late-sound.mp4").string() + " -map 0:a " +
+                           (folder_ / "late-clean.wav").string()));
+        // Five-point-one sound with the same tone at half of full scale on every channel.
+        ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=gray:s=320x180:r=30:d=2 "
+                           "-f lavfi -i \"aevalsrc=0.5*sin(2*PI*1000*t):s=48000:d=2:c=5.1\" "
+                           "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a pcm_s16le " +
+                           (folder_ / "surround.mov").string()));
     }
 
     // A copy of marks.mp4 whose display matrix turns it by `degrees`.
@@ -141,6 +157,17 @@ TEST_F(VerticalExportTest, SoundComesFromTheCleanTrackWhenItsFileExists)
         ASSERT_TRUE(receipt.ok()) << receipt.error().message;
         EXPECT_NEAR(toneFrequency(output(c.name)), c.expectedHz, 20.0);
     }
+}
+
+// The surround channels are folded into stereo by the standard matrix, scaled so the sum of six
+// half-scale channels stays at half scale instead of clipping.
+TEST_F(VerticalExportTest, SurroundSoundIsFoldedToStereoWithoutClipping)
+{
+    const auto destination = output("surround-out.mp4");
+    const auto receipt = exportClip("surround.mov", 0.5, 1.5, 0.5, CropFramingMode::wide, destination);
+    ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+    EXPECT_EQ(streamOf(probe(destination, false), "audio").value("channels", 0), 2);
+    EXPECT_NEAR(peakLevel(destination), 0.5, 0.08);
 }
 
 struct Probe {
@@ -227,6 +254,37 @@ TEST_F(VerticalExportTest, TurnedClipsMatchWhatTheFfmpegToolShows)
                     << "quarter at " << fx << ", " << fy << ": " << text(actual) << " instead of " << text(expected);
             }
         }
+    }
+}
+
+// The beep must sound on the flash, whatever the streams' start times and edit lists, from the source's
+// own sound and from the clean track, also when the clip starts before the sound does.
+TEST_F(VerticalExportTest, SoundStaysOnThePictureWhenStreamsStartApart)
+{
+    struct Case {
+        const char* name;
+        const char* source;
+        double start;
+        double end;
+        std::optional<std::filesystem::path> clean;
+        double flashAt;
+    };
+    const Case cases[] = {
+        {"late-whole.mp4", "late-sound.mp4", 0.0, 5.0, std::nullopt, 3.0},
+        {"late-middle.mp4", "late-sound.mp4", 2.5, 4.5, std::nullopt, 0.5},
+        {"late-clean.mp4", "late-sound.mp4", 2.5, 4.5, source("late-clean.wav"), 0.5},
+        {"late-clean-early.mp4", "late-sound.mp4", 0.5, 3.5, source("late-clean.wav"), 2.5},
+        {"late-edited.mp4", "late-sound-cut.mp4", 1.0, 3.0, std::nullopt, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto destination = output(c.name);
+        const auto receipt = exportClip(c.source, c.start, c.end, 0.5, CropFramingMode::single916, destination, c.clean);
+        ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+        const double flash = flashSeconds(destination);
+        const double beep = beepSeconds(destination);
+        EXPECT_NEAR(flash, c.flashAt, 0.04);
+        EXPECT_NEAR(beep - flash, 0.0, 0.04) << "flash at " << flash << " s, beep at " << beep << " s";
     }
 }
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
+#include <unistd.h>
 #include <iterator>
 
 extern "C" {
@@ -284,6 +286,122 @@ TEST_F(ExportCommandsFileTest, CancelledExportKeepsTheEarlierFile)
     EXPECT_EQ(readFile(destination), "the earlier export");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 2)
         << "only the recording and the earlier export";
+}
+
+TEST_F(ExportCommandsFileTest, TimelinesKeepNtscRatesAndSaySoundOnlySourcesHaveNoVideo)
+{
+    ExportStudio studio;
+    StudioProject project = studio.model->project();
+    project.fps = 23.976;
+    studio.model->setProject(project);
+    studio.dialogs->answer = folder_ / "ntsc.xml";
+    studio.model->exportXML(true);
+    const std::string xmeml = readFile(folder_ / "ntsc.xml");
+    EXPECT_NE(xmeml.find("<duration>1127</duration>\n    <rate><timebase>24</timebase><ntsc>TRUE</ntsc></rate>"),
+              std::string::npos)
+        << xmeml;
+    studio.dialogs->answer = folder_ / "ntsc.fcpxml";
+    studio.model->exportXML(false);
+    EXPECT_NE(readFile(folder_ / "ntsc.fcpxml").find(R"(name="FFVideoFormat1080p2398" frameDuration="1001/24000s")"),
+              std::string::npos);
+
+    // A recording without pictures reports no frame rate: counted at 30 fps, and said to have no video.
+    project.fps = 0.0;
+    studio.model->setProject(project);
+    studio.dialogs->answer = folder_ / "sound.fcpxml";
+    studio.model->exportXML(false);
+    const std::string fcpxml = readFile(folder_ / "sound.fcpxml");
+    EXPECT_NE(fcpxml.find(R"(frameDuration="1/30s")"), std::string::npos);
+    EXPECT_NE(fcpxml.find(R"(duration="1410/30s" hasVideo="0")"), std::string::npos) << fcpxml;
+}
+
+TEST_F(ExportCommandsFileTest, CaptionsAndTranscriptsOfTheSampleMatchTheGoldenFiles)
+{
+    const std::filesystem::path golden = std::filesystem::path(ORVANE_SOURCE_DIR) / "tests/interchange/golden";
+    ExportStudio studio;
+    const struct {
+        const char* file;
+        const char* golden;
+        void (StudioViewModel::*command)();
+        const char* status;
+    } cases[] = {
+        {"episode.srt", "sample-episode.srt", &StudioViewModel::exportCaptions, "Saved episode.srt (9 captions)"},
+        {"episode.VTT", "sample-episode.vtt", &StudioViewModel::exportCaptions, "Saved episode.VTT (9 captions)"},
+        {"words.txt", "sample-episode-transcript.txt", &StudioViewModel::exportTranscript,
+         "Saved words.txt (5 speaker turns, 49 words)"},
+        {"words.json", "sample-episode-transcript.json", &StudioViewModel::exportTranscript,
+         "Saved words.json (5 speaker turns, 49 words)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        studio.dialogs->answer = folder_ / c.file;
+        (studio.model.get()->*c.command)();
+        EXPECT_EQ(studio.status(), QString::fromUtf8(c.status));
+        EXPECT_EQ(readFile(folder_ / c.file), readFile(golden / c.golden));
+    }
+    EXPECT_EQ(studio.dialogs->suggestedNames, QStringList({"orvane-captions.srt", "orvane-captions.srt",
+                                                           "orvane-transcript.txt", "orvane-transcript.txt"}));
+}
+
+TEST_F(ExportCommandsFileTest, CaptionsOfBadWordsSayWhatWasLeftOut)
+{
+    ExportStudio studio;
+    StudioProject project = studio.model->project();
+    project.words = {};
+    studio.model->setProject(project);
+    studio.dialogs->answer = folder_ / "empty.srt";
+    studio.model->exportCaptions();
+    EXPECT_EQ(studio.status(), "Saved empty.srt (no captions: the transcript has no words)");
+    EXPECT_EQ(readFile(folder_ / "empty.srt"), "");
+    studio.dialogs->answer = folder_ / "empty.vtt";
+    studio.model->exportCaptions();
+    EXPECT_EQ(readFile(folder_ / "empty.vtt"), "WEBVTT\n");
+
+    project.words = {{"fine", 1.0, 1.5},
+                     {"backwards", 3.0, 2.0},
+                     {"lost", std::numeric_limits<double>::quiet_NaN(), 4.0},
+                     {"<b>&", 4.0, 4.5}};
+    studio.model->setProject(project);
+    studio.dialogs->answer = folder_ / "bad.vtt";
+    studio.model->exportCaptions();
+    EXPECT_EQ(studio.status(), "Saved bad.vtt (2 captions, 2 words with bad times skipped)");
+    EXPECT_EQ(readFile(folder_ / "bad.vtt"), "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n<v Speaker A>fine</v>\n"
+                                             "\n00:00:04.000 --> 00:00:05.000\n<v Speaker A>&lt;b&gt;&amp;</v>\n");
+
+    // A folder that cannot be written keeps the earlier file and says why.
+    const auto locked = folder_ / "locked";
+    std::filesystem::create_directories(locked);
+    std::ofstream(locked / "kept.srt") << "earlier captions";
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    studio.dialogs->answer = locked / "kept.srt";
+    studio.model->exportCaptions();
+    const bool writable = ::access(locked.c_str(), W_OK) == 0;  // root writes anyway
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    if (!writable) {
+        EXPECT_TRUE(studio.status().startsWith("Caption write failed: ")) << studio.status().toStdString();
+        EXPECT_EQ(readFile(locked / "kept.srt"), "earlier captions");
+    }
+    studio.dialogs->answer = folder_ / "missing" / "t.txt";
+    studio.model->exportTranscript();
+    EXPECT_TRUE(studio.status().startsWith("Transcript write failed: ")) << studio.status().toStdString();
+}
+
+TEST_F(ExportCommandsFileTest, PunchInTimelinesZoomTheSpeakerCameras)
+{
+    ExportStudio studio;
+    studio.dialogs->answer = folder_ / "plain.fcpxml";
+    studio.model->exportXML(false);
+    EXPECT_EQ(readFile(folder_ / "plain.fcpxml").find("adjust-transform"), std::string::npos);
+
+    studio.model->setPunchInCuts(true);
+    studio.dialogs->answer = folder_ / "punch.fcpxml";
+    studio.model->exportXML(false);
+    const std::string fcpxml = readFile(folder_ / "punch.fcpxml");
+    EXPECT_NE(fcpxml.find(R"(<adjust-transform position="56.8889 0" scale="2 2"/>)"), std::string::npos) << fcpxml;
+    EXPECT_NE(fcpxml.find(R"(<adjust-transform position="-56.8889 0" scale="2 2"/>)"), std::string::npos);
+    studio.dialogs->answer = folder_ / "punch.xml";
+    studio.model->exportXML(true);
+    EXPECT_NE(readFile(folder_ / "punch.xml").find("<horiz>0.32</horiz>"), std::string::npos);
 }
 
 } // namespace

@@ -44,6 +44,7 @@ protected:
         ASSERT_TRUE(temp.isValid());
         root = test::pathOf(temp);
         fs::create_directories(root / "empty");
+        fs::create_directories(tempFolder);
         video = root / "shows" / "episode48.mov";
         test::writeFile(video, "not really a movie");
         cleanWav = root / "clean.wav";
@@ -52,6 +53,9 @@ protected:
         QObject::connect(&viewModel, &StudioViewModel::statusMessageChanged, [this] {
             statuses.push_back(viewModel.statusMessage().value_or("<none>"));
             processingAtStatus.push_back(viewModel.isProcessing());
+        });
+        QObject::connect(&viewModel, &StudioViewModel::analysisProgressChanged, [this] {
+            if (stages.back() != viewModel.analysisStage()) stages.push_back(viewModel.analysisStage());
         });
         QObject::connect(&viewModel, &StudioViewModel::isProcessingChanged, [this] {
             if (!viewModel.isProcessing()) statusWhenDone = viewModel.statusMessage().value_or("<none>");
@@ -79,12 +83,17 @@ protected:
     test::ScopedEnv toolEnv{"TESSALY_CLI", QByteArray::fromStdString(test::standInTool().string())};
     test::ScopedEnv pathEnv{"PATH", QByteArray::fromStdString((fs::path(temp.path().toStdString()) / "empty").string())};
     test::ScopedEnv argsEnv{"STANDIN_ARGS_FILE", QByteArray::fromStdString(argsFile.string())};
+    fs::path cacheHome = fs::path(temp.path().toStdString()) / "cache";
+    test::ScopedEnv cacheEnv{"XDG_CACHE_HOME", QByteArray::fromStdString(cacheHome.string())};
+    fs::path tempFolder = fs::path(temp.path().toStdString()) / "tmp";
+    test::ScopedEnv tempEnv{"TMPDIR", QByteArray::fromStdString(tempFolder.string())};
     std::optional<test::ScopedEnv> plan;
     std::optional<test::ScopedEnv> exitStatus;
 
     test::PipelineServices fakes;
     StudioViewModel viewModel{fakes.services()};
     QStringList statuses;
+    QStringList stages{""};
     std::vector<bool> processingAtStatus;
     QString statusWhenDone;
 };
@@ -119,11 +128,14 @@ TEST_F(ImportPipelineTest, AnalysedEpisodeReplacesTheProject)
     EXPECT_EQ(viewModel.player(), fakes.players->videoPlayers.back().get());
     EXPECT_EQ(viewModel.cleanAudioPlayer(), fakes.players->audioPlayers.back().get());
 
-    EXPECT_DOUBLE_EQ(viewModel.analysisProgress(), 0.75);
-    EXPECT_EQ(viewModel.analysisStage(), "Ranking highlights");
+    // The stages showed while the tool ran and are gone once it ended, so a later export shows its
+    // own progress.
+    EXPECT_EQ(stages, (QStringList{"", "Decoding audio", "Ranking highlights", ""}));
+    EXPECT_DOUBLE_EQ(viewModel.analysisProgress(), 0.0);
+    EXPECT_EQ(viewModel.statusDetail(), "");
 }
 
-TEST_F(ImportPipelineTest, ToolGetsTheSevenArgumentsAndAFreshTemporaryFolder)
+TEST_F(ImportPipelineTest, ToolWritesIntoTheRecordingsOwnFolderInTheAnalysisCache)
 {
     usePlan(basicPlan(cleanWav).dump());
     importAndWait();
@@ -133,13 +145,43 @@ TEST_F(ImportPipelineTest, ToolGetsTheSevenArgumentsAndAFreshTemporaryFolder)
     EXPECT_EQ(args[0], "analyze");
     EXPECT_EQ(args[1], QString::fromStdString(video.string()));
     EXPECT_EQ(args[2], "--out");
-    const QRegularExpression outDir("^" + QRegularExpression::escape(QDir::tempPath()) +
-                                    "/tessaly-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
-    EXPECT_TRUE(outDir.match(args[3]).hasMatch()) << args[3].toStdString();
+    const fs::path folder = args[3].toStdString();
+    EXPECT_EQ(folder.parent_path(), cacheHome / "Orvane" / "analysis");
+    EXPECT_TRUE(QRegularExpression("^episode48-[0-9a-f]{16}$").match(QString::fromStdString(folder.filename().string())).hasMatch())
+        << folder;
     EXPECT_EQ(args.mid(4), (QStringList{"--top", "6", "--json"}));
-    // The folder and its plan stay behind.
-    EXPECT_TRUE(fs::exists(fs::path(args[3].toStdString()) / "plan.json"));
-    fs::remove_all(args[3].toStdString());
+    EXPECT_TRUE(fs::exists(folder / "plan.json")) << "the project keeps its analysis";
+    EXPECT_TRUE(fs::is_empty(tempFolder)) << "nothing is left in the temporary folder";
+
+    // The next import of the same recording reuses its folder; another recording gets its own.
+    importAndWait();
+    EXPECT_EQ(QString::fromStdString(test::readFile(argsFile)).split('\n', Qt::SkipEmptyParts).value(3), args[3]);
+    video = root / "shows" / "episode49.mov";
+    test::writeFile(video, "another movie");
+    importAndWait();
+    EXPECT_NE(QString::fromStdString(test::readFile(argsFile)).split('\n', Qt::SkipEmptyParts).value(3), args[3]);
+}
+
+TEST_F(ImportPipelineTest, FailedRunsLeaveNoFolderButKeepAnEarlierAnalysis)
+{
+    const auto folderOfRun = [&] {
+        return fs::path(QString::fromStdString(test::readFile(argsFile)).split('\n', Qt::SkipEmptyParts).value(3).toStdString());
+    };
+    exitStatus.emplace("STANDIN_EXIT", QByteArray("3"));
+    importAndWait();
+    EXPECT_FALSE(fs::exists(folderOfRun())) << "a run that failed before its plan";
+
+    exitStatus.emplace("STANDIN_EXIT", QByteArray("0"));
+    usePlan("{\"clips\": [");
+    importAndWait();
+    EXPECT_FALSE(fs::exists(folderOfRun())) << "a plan that cannot be read";
+
+    usePlan(basicPlan(cleanWav).dump());
+    importAndWait();
+    plan.reset();
+    exitStatus.emplace("STANDIN_EXIT", QByteArray("3"));
+    importAndWait();
+    EXPECT_TRUE(fs::exists(folderOfRun() / "plan.json")) << "the earlier complete analysis";
 }
 
 TEST_F(ImportPipelineTest, EmptyClipsAndNoCleanTrack)
@@ -150,8 +192,8 @@ TEST_F(ImportPipelineTest, EmptyClipsAndNoCleanTrack)
     usePlan(document.dump());
     importAndWait();
 
-    const auto sample = StudioProject::livingSample();
-    EXPECT_EQ(viewModel.project().hooks, sample.hooks);
+    EXPECT_TRUE(viewModel.project().hooks.empty());
+    EXPECT_FALSE(viewModel.selectedHook().has_value());
     EXPECT_EQ(viewModel.project().cameraSegments.size(), 2u);
     EXPECT_FALSE(viewModel.project().cleanAudioURL.has_value());
     EXPECT_EQ(viewModel.selectedHookRank(), 1);
@@ -219,10 +261,34 @@ TEST_F(ImportPipelineTest, FailedRunsKeepThePreviousProject)
             EXPECT_EQ(last, c.status);
         }
         EXPECT_EQ(statusWhenDone, last);
+        EXPECT_EQ(viewModel.analysisStage(), "");
+        EXPECT_DOUBLE_EQ(viewModel.analysisProgress(), 0.0);
         // The new video became the playback source and stays it.
         EXPECT_EQ(fakes.players->videoPlayers.size(), playersBefore + 1);
         EXPECT_EQ(viewModel.player(), fakes.players->videoPlayers.back().get());
     }
+}
+
+TEST_F(ImportPipelineTest, FailingToolsOwnReasonGoesWithTheStatus)
+{
+    const auto tool = root / "talking-tool";
+    test::writeFile(tool, "#!/bin/sh\n"
+                          "echo 'progress 0.5 Decoding audio' >&2\n"
+                          "echo 'tessaly: episode48.mov: no such file' >&2\n"
+                          "echo 'progress 0.6 Decoding audio' >&2\n"
+                          "exit 3\n");
+    fs::permissions(tool, fs::perms::owner_all);
+    test::ScopedEnv toolEnv("TESSALY_CLI", QByteArray::fromStdString(tool.string()));
+    importAndWait();
+    EXPECT_EQ(viewModel.statusMessage(),
+              "Loaded video locally (The operation couldn\u2019t be completed. (TessalyCLI error 3.))");
+    EXPECT_EQ(viewModel.statusDetail(), "tessaly: episode48.mov: no such file");
+
+    // The next status has no tool to quote.
+    usePlan(basicPlan(cleanWav).dump());
+    test::ScopedEnv standIn("TESSALY_CLI", QByteArray::fromStdString(test::standInTool().string()));
+    importAndWait();
+    EXPECT_EQ(viewModel.statusDetail(), "");
 }
 
 TEST_F(ImportPipelineTest, ToolThatCannotLaunchKeepsThePreviousProject)

@@ -12,10 +12,12 @@ orvane_add_test(NAME orvane_pipeline_tests
     ${CMAKE_CURRENT_LIST_DIR}/PipelineTestMain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PipelineTestSupport.h
     ${CMAKE_CURRENT_LIST_DIR}/ToolLocatorTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AnalysisCacheTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProcessRunnerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImportPipelineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CopyCommandTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SupportNoteTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProjectSessionTest.cpp
   LIBS orvane_viewmodel orvane_media_fake Qt6::Test)
 target_compile_definitions(orvane_pipeline_tests PRIVATE
   ORVANE_STANDIN_TOOL="$<TARGET_FILE:orvane_tessaly_standin>")

@@ -4,6 +4,9 @@
 //       STANDIN_ARGS_FILE  write the arguments it was given there, one per line
 //       STANDIN_PLAN       copy this file to DIR/plan.json (no plan when unset)
 //       STANDIN_EXIT       exit with this status (default 0)
+//       STANDIN_PID_FILE   write its process id there
+//       STANDIN_SLEEP_MS   wait this long before answering
+//       STANDIN_IGNORE_TERM  ignore SIGTERM, so only a kill ends it
 //   tessaly pieces N        N short lines on standard output, one write each
 //   tessaly flood-stderr MB MB megabytes of noise on standard error, then "stdout-ok"
 //   tessaly exit CODE       some standard output, then exit with CODE
@@ -45,11 +48,16 @@ int analyze(int argc, char** argv)
         for (int i = 1; i < argc; ++i) out << argv[i] << '\n';
     }
     if (argc != 8) return 64;
+    if (const char* pidFile = environment("STANDIN_PID_FILE")) std::ofstream(pidFile) << ::getpid() << '\n';
+    if (environment("STANDIN_IGNORE_TERM")) std::signal(SIGTERM, SIG_IGN);
+    if (const char* sleepMs = environment("STANDIN_SLEEP_MS"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleepMs)));
     writeAll(2, "progress 0.25 Decoding audio\nprogress 0.75 Ranking highlights\n");
 
+    // Like the tool, the output folder exists from the start of the run, also when it fails.
     const std::filesystem::path outDir = argv[4];
+    std::filesystem::create_directories(outDir);
     if (const char* plan = environment("STANDIN_PLAN")) {
-        std::filesystem::create_directories(outDir);
         std::filesystem::copy_file(plan, outDir / "plan.json");
         std::ifstream in(plan);
         writeAll(1, std::string(std::istreambuf_iterator<char>(in), {}));

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TranscriptWord.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// Phrases of a highlight's transcript for the caption editor: consecutive blocks of up to five
+// words, the same blocks the preview caption shows.
+inline constexpr std::size_t kCaptionPhraseWords = 5;
+
+// The words lying inside [start, end] (a few hundredths of slack), in blocks of up to five.
+std::vector<std::vector<TranscriptWord>> captionPhrases(const std::vector<TranscriptWord>& words, double start,
+                                                        double end);
+
+// The words of a phrase as one line of text, separated by single spaces.
+std::string phraseText(const std::vector<TranscriptWord>& phrase);
+
+// The phrase's words carrying the edited line's words, each keeping its time. Absent when the line
+// holds a different number of words, since a word without its own time cannot be placed.
+std::optional<std::vector<TranscriptWord>> correctedPhrase(const std::vector<TranscriptWord>& phrase,
+                                                           const std::string& editedLine);
+
+} // namespace orvane

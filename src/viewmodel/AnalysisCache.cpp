@@ -1,0 +1,146 @@
+#include "AnalysisCache.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <chrono>
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPlanFileName = "plan.json";
+constexpr qsizetype kReadableNameCharacters = 40;
+constexpr qsizetype kHashCharacters = 16;
+
+// The recording's name, kept to characters every file system takes, so a user can tell folders apart.
+std::string readablePart(const fs::path& recording)
+{
+    std::string name;
+    for (const char c : recording.stem().string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_';
+        if (static_cast<qsizetype>(name.size()) < kReadableNameCharacters) {
+            name += plain ? c : '_';
+        }
+    }
+    return name.empty() ? "recording" : name;
+}
+
+bool hasPlan(const fs::path& folder)
+{
+    std::error_code error;
+    return fs::is_regular_file(folder / kPlanFileName, error);
+}
+
+std::uintmax_t sizeOf(const fs::path& folder)
+{
+    std::uintmax_t total = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) {
+            total += it->file_size(ignored);
+        }
+    }
+    return total;
+}
+
+bool isKept(const fs::path& folder, const std::vector<fs::path>& keep)
+{
+    std::error_code error;
+    return std::any_of(keep.begin(), keep.end(), [&](const fs::path& kept) {
+        return fs::equivalent(folder, kept, error) || folder.lexically_normal() == kept.lexically_normal();
+    });
+}
+
+} // namespace
+
+AnalysisCache::AnalysisCache(fs::path root, std::uint64_t limitBytes)
+    : root_(std::move(root)), limitBytes_(limitBytes)
+{
+}
+
+fs::path AnalysisCache::standardRoot()
+{
+    const QString cacheHome = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return fs::path(QFile::encodeName(cacheHome).toStdString()) / "Orvane" / "analysis";
+}
+
+fs::path AnalysisCache::folderFor(const fs::path& recording) const
+{
+    const fs::path absolute = fs::absolute(recording).lexically_normal();
+    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(absolute.string()),
+                                                     QCryptographicHash::Sha256)
+                                .toHex()
+                                .left(kHashCharacters);
+    return root_ / (readablePart(absolute) + "-" + hash.toStdString());
+}
+
+void AnalysisCache::markUsed(const fs::path& folder)
+{
+    std::error_code ignored;
+    fs::last_write_time(folder, fs::file_time_type::clock::now(), ignored);
+}
+
+void AnalysisCache::discardIfIncomplete(const fs::path& folder)
+{
+    std::error_code ignored;
+    if (fs::is_directory(folder, ignored) && !hasPlan(folder)) {
+        fs::remove_all(folder, ignored);
+    }
+}
+
+void AnalysisCache::discard(const fs::path& folder)
+{
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+void AnalysisCache::evict(const std::vector<fs::path>& keep) const
+{
+    struct Entry {
+        fs::path folder;
+        fs::file_time_type lastUse;
+        std::uintmax_t bytes = 0;
+    };
+    std::vector<Entry> entries;
+    std::uintmax_t total = 0;
+    const auto graceStart = fs::file_time_type::clock::now() - std::chrono::hours(kIncompleteGraceHours);
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(root_, error)) {
+        std::error_code ignored;
+        if (!item.is_directory(ignored)) {
+            continue;
+        }
+        if (isKept(item.path(), keep)) {
+            total += sizeOf(item.path());
+            continue;
+        }
+        const auto lastUse = item.last_write_time(ignored);
+        if (!hasPlan(item.path())) {
+            if (lastUse < graceStart) {
+                fs::remove_all(item.path(), ignored);
+            }
+            continue;
+        }
+        const std::uintmax_t bytes = sizeOf(item.path());
+        total += bytes;
+        entries.push_back({item.path(), lastUse, bytes});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+    for (const Entry& entry : entries) {
+        if (total <= limitBytes_) {
+            break;
+        }
+        std::error_code ignored;
+        if (fs::remove_all(entry.folder, ignored) != static_cast<std::uintmax_t>(-1)) {
+            total -= entry.bytes;
+        }
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "AudioAuditMode.h"
+#include "CropFramingMode.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace orvane {
+
+// The user's choices for one project, restored when it is opened again.
+struct ProjectChoices {
+    std::int64_t selectedHookRank = 1;
+    CropFramingMode cropMode = CropFramingMode::single916;
+    AudioAuditMode audioMode = AudioAuditMode::studioClean;
+    bool enableDeepFilterNet = true;
+    bool enableSortformer = true;
+    bool enableBroadcastCaptions = true;
+
+    bool operator==(const ProjectChoices&) const = default;
+};
+
+// What the studio remembers between runs, kept with QSettings in an INI file: by default
+// Orvane/Orvane.conf in the XDG config folder. The recent projects (newest first, at most
+// kMaxRecentProjects), the last open project, each project's choices (keyed by the project file's
+// path) and the window geometry, which is shared by all projects.
+class StudioSettings {
+public:
+    static constexpr int kMaxRecentProjects = 10;
+
+    // The user's settings file in the XDG config folder.
+    static std::shared_ptr<StudioSettings> forUser();
+    // Settings kept in the given INI file (tests use a temporary one).
+    static std::shared_ptr<StudioSettings> atFile(const QString& iniFile);
+
+    explicit StudioSettings(std::unique_ptr<QSettings> settings);
+    ~StudioSettings();
+
+    QStringList recentProjects() const;
+    // Moves `project` to the front of the recent list, dropping the oldest beyond the limit.
+    void addRecentProject(const std::filesystem::path& project);
+    void clearRecentProjects();
+
+    std::optional<std::filesystem::path> lastProject() const;
+    void setLastProject(const std::optional<std::filesystem::path>& project);
+
+    std::optional<ProjectChoices> choices(const std::filesystem::path& project) const;
+    void setChoices(const std::filesystem::path& project, const ProjectChoices& choices);
+
+    QByteArray windowGeometry() const;
+    void setWindowGeometry(const QByteArray& geometry);
+
+    // Writes pending changes to disk.
+    void sync();
+
+private:
+    std::unique_ptr<QSettings> settings_;
+};
+
+} // namespace orvane

@@ -1,0 +1,356 @@
+// Project files: opening, the cached analysis, saving (with backups, bad files kept aside and
+// conflicts between two windows), remembered choices and recent projects.
+#include "StudioViewModel.h"
+
+#include "AtomicFile.h"
+#include "PlanMapping.h"
+#include "ProjectFile.h"
+#include "ProjectSession.h"
+#include "RecordingCheck.h"
+#include "StudioSettings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QUndoStack>
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString pathText(const fs::path& path) { return QFile::decodeName(path.c_str()); }
+QString nameOf(const fs::path& path) { return pathText(path.filename()); }
+
+Result<ProjectDocument> readProjectFile(const fs::path& file)
+{
+    const auto bytes = readWholeFile(file);
+    if (!bytes) return bytes.error();
+    return readProjectDocument(*bytes);
+}
+
+bool sameFile(const fs::path& a, const fs::path& b)
+{
+    return a.lexically_normal() == b.lexically_normal();
+}
+
+// <stem>.orvane, or <name.ext>.orvane when the first already holds another recording's project.
+fs::path projectFileIn(const fs::path& folder, const fs::path& video)
+{
+    const fs::path candidates[] = {folder / (video.stem().string() + kProjectFileExtension),
+                                   folder / (video.filename().string() + kProjectFileExtension)};
+    for (const fs::path& candidate : candidates) {
+        std::error_code error;
+        if (!fs::exists(candidate, error)) return candidate;
+        const auto existing = readProjectFile(candidate);
+        if (!existing || sameFile(existing->recording.path, video)) return candidate;
+    }
+    return candidates[1];
+}
+
+fs::path dataFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return fs::path(QFile::encodeName(base).toStdString()) / "Orvane";
+}
+
+// A copy beside the project for edits that would otherwise overwrite another window's save.
+fs::path conflictCopyOf(const fs::path& file)
+{
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return file.parent_path() /
+           (file.stem().string() + " (conflict " + time.toStdString() + ")" + kProjectFileExtension);
+}
+
+} // namespace
+
+fs::path StudioViewModel::projectFileFor(const fs::path& video)
+{
+    return projectFileIn(video.parent_path(), video);
+}
+
+std::optional<fs::path> StudioViewModel::projectFile() const
+{
+    if (!session_ || !(session_->shown == project_)) return std::nullopt;
+    return session_->file;
+}
+
+void StudioViewModel::installSession(std::unique_ptr<ProjectSession> session)
+{
+    undoStack_->clear();
+    session_ = std::move(session);
+    if (session_) {
+        session_->shown = applyEdits(session_->base, session_->document.edits);
+        setProject(session_->shown);
+    }
+    emit projectFileChanged();
+}
+
+ProjectSession& StudioViewModel::ensureSession()
+{
+    // The sample, an episode without analysis, or a project someone replaced: edited in memory.
+    if (!session_ || !(session_->shown == project_)) {
+        auto session = std::make_unique<ProjectSession>();
+        session->base = project_;
+        session->shown = project_;
+        undoStack_->clear();
+        session_ = std::move(session);
+        emit projectFileChanged();
+    }
+    return *session_;
+}
+
+bool StudioViewModel::reopenCachedAnalysis(const fs::path& video)
+{
+    const fs::path candidates[] = {projectFileIn(video.parent_path(), video), projectFileIn(dataFolder(), video)};
+    for (const fs::path& file : candidates) {
+        std::error_code error;
+        if (!fs::exists(file, error)) continue;
+        const auto document = readProjectFile(file);
+        if (!document || !sameFile(document->recording.path, video)) continue;
+        if (checkRecording(document->recording) != RecordingState::matches) continue;
+        if (openProjectReporting(file, QStringLiteral("Reopened %1 \u2014 cached analysis, nothing was analysed again")))
+            return true;
+    }
+    return false;
+}
+
+bool StudioViewModel::openProject(const fs::path& file)
+{
+    return openProjectReporting(file, QStringLiteral("Opened %1"));
+}
+
+bool StudioViewModel::openProjectReporting(const fs::path& file, const QString& openedStatus)
+{
+    const auto document = readProjectFile(file);
+    if (!document) {
+        showStatus(QStringLiteral("Could not open %1: %2").arg(nameOf(file), QString::fromStdString(document.error().message)));
+        return false;
+    }
+    const RecordingStamp& recording = document->recording;
+    switch (checkRecording(recording)) {
+    case RecordingState::missing:
+        setProjectMissingRecording(file);
+        showStatus(QStringLiteral("The recording of %1 is missing: %2 (Locate\u2026 to find it)")
+                       .arg(nameOf(file), pathText(recording.path)));
+        return false;
+    case RecordingState::changed:
+        showStatus(QStringLiteral("The recording of %1 has changed since it was analysed (size or time differ): "
+                                  "import %2 again to analyse it")
+                       .arg(nameOf(file), nameOf(recording.path)));
+        return false;
+    case RecordingState::matches: break;
+    }
+
+    // Nothing is remembered while the project's own choices are put back.
+    restoringChoices_ = true;
+    auto session = std::make_unique<ProjectSession>();
+    session->file = file;
+    session->diskStamp = fileStamp(file);
+    session->document = *document;
+    session->base = mapPlanToProject(document->plan, recording.path, project().metrics);
+    installSession(std::move(session));
+    setProjectMissingRecording(std::nullopt);
+    attachPlayer(recording.path, project().cleanAudioURL);
+
+    const auto& hooks = project().hooks;
+    setSelectedHookRank(hooks.empty() ? 1 : hooks.front().rank);
+    restoreChoices();
+    const auto selected = selectedHook();
+    seek(selected ? selected->start : 0.0);
+    restoringChoices_ = false;
+    storeChoices();
+    if (settings_) {
+        settings_->addRecentProject(file);
+        settings_->setLastProject(file);
+        emit recentProjectsChanged();
+    }
+    showStatus(openedStatus.arg(nameOf(file)));
+    return true;
+}
+
+void StudioViewModel::openProjectPanel()
+{
+    const auto file = services().dialogs->openProjectFile(QStringLiteral("Open Orvane Project"));
+    if (file && !file->empty()) openProject(*file);
+}
+
+void StudioViewModel::reanalyseEpisode()
+{
+    if (!project().sourceURL) {
+        showStatus(QStringLiteral("Nothing to re-analyse: import a recording first"));
+        return;
+    }
+    const ProjectEdits edits = session_ && session_->shown == project_ ? session_->document.edits : ProjectEdits{};
+    importRecording(*project().sourceURL, false, edits);
+}
+
+bool StudioViewModel::saveSession(bool reportFailure)
+{
+    if (!session_ || !session_->file) return true;
+    ProjectSession& session = *session_;
+    QString note;
+    if (const auto onDisk = fileStamp(*session.file); onDisk && onDisk != session.diskStamp) {
+        // Someone wrote the file since this studio read it, or it is a file it never read.
+        const auto existing = readProjectFile(*session.file);
+        if (!existing) {
+            const auto aside = keepAsBadFile(*session.file);
+            if (aside) note = QStringLiteral(" (the unreadable file was kept as %1)").arg(nameOf(*aside));
+        } else if (session.diskStamp) {
+            const fs::path original = *session.file;
+            session.file = conflictCopyOf(original);
+            emit projectFileChanged();
+            note = QStringLiteral(" \u2014 %1 was changed by another window, so these edits are saved as %2")
+                       .arg(nameOf(original), nameOf(*session.file));
+        }
+    }
+    const Status saved = writeFileAtomically(*session.file, writeProjectDocument(session.document));
+    if (!saved) {
+        if (reportFailure)
+            showStatus(QStringLiteral("Not saved (%1): the edit is kept in memory")
+                           .arg(QString::fromStdString(saved.error().message)));
+        return false;
+    }
+    session.diskStamp = fileStamp(*session.file);
+    if (!note.isEmpty()) showStatus(statusMessage().value_or(QStringLiteral("Saved")) + note);
+    return true;
+}
+
+void StudioViewModel::saveNewProject()
+{
+    if (!session_ || !session_->file) return;
+    const QString analysed = statusMessage().value_or(QString());
+    if (!saveSession(false)) {
+        // The recording's folder cannot be written: the studio's own data folder instead.
+        const fs::path elsewhere = projectFileIn(dataFolder(), session_->document.recording.path);
+        std::error_code error;
+        fs::create_directories(elsewhere.parent_path(), error);
+        session_->file = elsewhere;
+        session_->diskStamp.reset();
+        emit projectFileChanged();
+        if (!saveSession()) return;
+        showStatus(analysed + QStringLiteral(" \u00B7 project saved in %1 (the recording\u2019s folder is not writable)")
+                                  .arg(pathText(elsewhere)));
+    }
+    if (settings_) {
+        settings_->addRecentProject(*session_->file);
+        settings_->setLastProject(*session_->file);
+        emit recentProjectsChanged();
+    }
+    storeChoices();
+}
+
+void StudioViewModel::setProjectMissingRecording(const std::optional<fs::path>& project)
+{
+    if (projectMissingRecording_ == project) return;
+    projectMissingRecording_ = project;
+    emit projectMissingRecordingChanged();
+}
+
+void StudioViewModel::locateMissingRecording()
+{
+    if (!projectMissingRecording_) return;
+    const fs::path file = *projectMissingRecording_;
+    auto document = readProjectFile(file);
+    if (!document) {
+        showStatus(QStringLiteral("Could not open %1: %2").arg(nameOf(file), QString::fromStdString(document.error().message)));
+        return;
+    }
+    const auto chosen =
+        services().dialogs->openVideo(QStringLiteral("Locate the Recording of %1").arg(pathText(file.stem())));
+    if (!chosen || chosen->empty()) return;
+    const auto stamp = stampRecording(*chosen);
+    if (!stamp || stamp->sizeBytes != document->recording.sizeBytes) {
+        showStatus(QStringLiteral("%1 is not the recording of %2 (its size differs)").arg(nameOf(*chosen), nameOf(file)));
+        return;
+    }
+    document->recording = *stamp;
+    const Status saved = writeFileAtomically(file, writeProjectDocument(*document));
+    if (!saved) {
+        showStatus(QStringLiteral("Not saved (%1)").arg(QString::fromStdString(saved.error().message)));
+        return;
+    }
+    openProject(file);
+}
+
+void StudioViewModel::setSettings(std::shared_ptr<StudioSettings> settings)
+{
+    const bool first = !settings_;
+    settings_ = std::move(settings);
+    if (!first) return;
+    for (auto signal : {&StudioViewModel::selectedHookRankChanged, &StudioViewModel::cropModeChanged,
+                        &StudioViewModel::audioModeChanged, &StudioViewModel::enableDeepFilterNetChanged,
+                        &StudioViewModel::enableSortformerChanged, &StudioViewModel::enableBroadcastCaptionsChanged})
+        connect(this, signal, this, &StudioViewModel::storeChoices);
+}
+
+void StudioViewModel::storeChoices()
+{
+    const auto file = projectFile();
+    if (!settings_ || !file || restoringChoices_) return;
+    settings_->setChoices(*file, ProjectChoices{selectedHookRank_, cropMode_, audioMode_, enableDeepFilterNet_,
+                                                enableSortformer_, enableBroadcastCaptions_});
+}
+
+void StudioViewModel::restoreChoices()
+{
+    const auto file = projectFile();
+    if (!settings_ || !file) return;
+    const auto choices = settings_->choices(*file);
+    if (!choices) return;
+    // The voice switch sets the audio choice as a side effect, so it goes first.
+    setEnableDeepFilterNet(choices->enableDeepFilterNet);
+    setAudioMode(choices->audioMode);
+    setEnableSortformer(choices->enableSortformer);
+    setEnableBroadcastCaptions(choices->enableBroadcastCaptions);
+    setCropMode(choices->cropMode);
+    setSelectedHookRank(choices->selectedHookRank);
+}
+
+QStringList StudioViewModel::recentProjects() const
+{
+    return settings_ ? settings_->recentProjects() : QStringList();
+}
+
+void StudioViewModel::clearRecentProjects()
+{
+    if (!settings_) return;
+    settings_->clearRecentProjects();
+    emit recentProjectsChanged();
+}
+
+void StudioViewModel::restoreLastProject()
+{
+    if (!settings_) return;
+    const auto last = settings_->lastProject();
+    if (!last) return;
+    std::error_code error;
+    if (!fs::exists(*last, error)) {
+        showStatus(QStringLiteral("The last project %1 is missing; showing the sample episode").arg(pathText(*last)));
+        return;
+    }
+    openProject(*last);
+}
+
+void StudioViewModel::detachPlayer()
+{
+    if (timeObserver_ && player_) player_->removePeriodicObserver(*timeObserver_);
+    timeObserver_.reset();
+    ++attachCount_;
+    setIsPlaying(false);
+    if (videoOutput_) {
+        videoOutput_.reset();
+        emit videoOutputChanged();
+    }
+    if (player_) {
+        player_.reset();
+        emit playerChanged();
+    }
+    if (cleanAudioPlayer_) {
+        cleanAudioPlayer_.reset();
+        emit cleanAudioPlayerChanged();
+    }
+}
+
+} // namespace orvane

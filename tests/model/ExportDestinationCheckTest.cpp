@@ -1,0 +1,88 @@
+// An export never writes over what it reads: the same file under any name, or a file inside an
+// input folder.
+#include "ExportDestinationCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ExportDestinationCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("orvane-destination-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        recording = root / "shows" / "episode.mp4";
+        cleanTrack = root / "analysis" / "clean.wav";
+        fs::create_directories(root / "shows");
+        fs::create_directories(root / "analysis");
+        std::ofstream(recording) << "movie";
+        std::ofstream(cleanTrack) << "RIFF";
+        inputs = {{recording, "the source recording"},
+                  {cleanTrack, "the cleaned voice track"},
+                  {root / "analysis", "the analysis folder"},
+                  {root / "gone.wav", "a file that is not there"}};
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root;
+    fs::path recording;
+    fs::path cleanTrack;
+    std::vector<ExportInput> inputs;
+};
+
+TEST_F(ExportDestinationCheckTest, RefusesInputsUnderAnyNameAndAcceptsEverythingElse)
+{
+    fs::create_hard_link(recording, root / "hard.mp4");
+    fs::create_symlink(recording, root / "soft.mp4");
+    fs::create_directory_symlink(root / "analysis", root / "cache-link");
+
+    struct Case {
+        fs::path destination;
+        const char* refusal; // empty: accepted
+    };
+    const std::vector<Case> cases{
+        {recording, "is the source recording. Choose another file."},
+        {root / "shows" / ".." / "shows" / "episode.mp4", "is the source recording."},
+        {root / "hard.mp4", "is the source recording."},
+        {root / "soft.mp4", "is the source recording."},
+        {cleanTrack, "is the cleaned voice track."},
+        {root / "analysis", "is the analysis folder."},
+        {root / "analysis" / "clip.mp4", "is inside the analysis folder. Choose another folder."},
+        {root / "cache-link" / "nested" / "clip.mp4", "is inside the analysis folder."},
+        {root / "cache-link" / ".." / "beside.mp4", ""},
+        {root / "shows" / "episode-9x16.mp4", ""},
+        {root / "gone.wav", ""},
+    };
+    for (const Case& c : cases) {
+        const Status status = checkExportDestination(c.destination, inputs);
+        if (*c.refusal == '\0') {
+            EXPECT_TRUE(status.ok()) << c.destination << ": " << (status.ok() ? "" : status.error().message);
+            continue;
+        }
+        ASSERT_FALSE(status.ok()) << c.destination;
+        EXPECT_EQ(status.error().message.rfind("Not written: " + fs::absolute(c.destination).string() + " ", 0), 0u)
+            << status.error().message;
+        EXPECT_NE(status.error().message.find(c.refusal), std::string::npos) << status.error().message;
+    }
+}
+
+TEST_F(ExportDestinationCheckTest, RelativePathsAreResolvedFromTheWorkingDirectory)
+{
+    const fs::path before = fs::current_path();
+    fs::current_path(root / "shows");
+    const Status status = checkExportDestination("episode.mp4", inputs);
+    fs::current_path(before);
+    EXPECT_FALSE(status.ok());
+}
+
+} // namespace
+} // namespace orvane

@@ -1,0 +1,76 @@
+// The analysis cache stays within its size limit by dropping the folders used longest ago, and
+// clears folders of runs that produced nothing.
+#include "AnalysisCache.h"
+#include "PipelineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder with a plan (unless planless) and `bytes` of cleaned track, last used `hoursAgo`.
+fs::path makeAnalysis(const fs::path& root, const std::string& name, std::size_t bytes, int hoursAgo,
+                      bool withPlan = true)
+{
+    const fs::path folder = root / name;
+    test::writeFile(folder / "clean.wav", std::string(bytes, 'x'));
+    if (withPlan) test::writeFile(folder / "plan.json", "{}");
+    fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+    return folder;
+}
+
+TEST(AnalysisCacheTest, EvictsTheLeastRecentlyUsedUntilWithinTheLimitAndNeverWhatIsKept)
+{
+    QTemporaryDir temp;
+    const fs::path root = test::pathOf(temp);
+    const AnalysisCache cache(root, 3100); // four analyses of just over 1000 bytes
+    const auto oldest = makeAnalysis(root, "oldest", 1000, 50);
+    const auto kept = makeAnalysis(root, "kept-open", 1000, 40);
+    const auto older = makeAnalysis(root, "older", 1000, 30);
+    const auto recent = makeAnalysis(root, "recent", 1000, 1);
+    const auto failedLongAgo = makeAnalysis(root, "failed-long-ago", 0, 48, false);
+    const auto running = makeAnalysis(root, "running-now", 5000, 0, false);
+
+    AnalysisCache::markUsed(older); // used again just now: now the most recent
+    cache.evict({kept});
+
+    EXPECT_FALSE(fs::exists(oldest));
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_TRUE(fs::exists(older));
+    EXPECT_TRUE(fs::exists(recent));
+    EXPECT_FALSE(fs::exists(failedLongAgo));
+    EXPECT_TRUE(fs::exists(running)) << "a planless folder may still be written";
+
+    // Over the limit with only what is kept: nothing else to remove, nothing kept goes.
+    const AnalysisCache tiny(root, 1);
+    tiny.evict({kept, older, recent});
+    EXPECT_TRUE(fs::exists(kept) && fs::exists(older) && fs::exists(recent));
+    tiny.evict({});
+    EXPECT_FALSE(fs::exists(kept) || fs::exists(older) || fs::exists(recent));
+}
+
+TEST(AnalysisCacheTest, OneFolderPerRecordingUnderTheUsersCache)
+{
+    test::ScopedEnv cacheHome("XDG_CACHE_HOME", QByteArray("/home/someone/.cache"));
+    const AnalysisCache cache;
+    EXPECT_EQ(cache.root(), fs::path("/home/someone/.cache/Orvane/analysis"));
+    const fs::path folder = cache.folderFor("/shows/Ep 12: $(id) — final.mov");
+    EXPECT_EQ(folder.parent_path(), cache.root());
+    // Readable, and only characters that need no quoting anywhere.
+    EXPECT_TRUE(QRegularExpression("^Ep_12[A-Za-z0-9_]*final-[0-9a-f]{16}$")
+                    .match(QString::fromStdString(folder.filename().string()))
+                    .hasMatch())
+        << folder;
+    EXPECT_EQ(cache.folderFor("/shows/./Ep 12: $(id) — final.mov"), folder);
+    EXPECT_NE(cache.folderFor("/other/Ep 12: $(id) — final.mov"), folder);
+}
+
+} // namespace
+} // namespace orvane
