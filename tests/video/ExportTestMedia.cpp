@@ -183,6 +183,8 @@ LoudnessReading measuredLoudness(const std::filesystem::path& file)
     reading.integratedLufs = valueAfter("I:", summary).first;
     reading.truePeakDbtp = valueAfter("Peak:", log.find("True peak:", summary)).first;
     return reading;
+}
+
 namespace {
 
 double streamStartSeconds(const nlohmann::json& stream)
