@@ -18,7 +18,7 @@ namespace {
 constexpr int kFallbackSampleRate = 48000;
 constexpr std::int64_t kBitsPerSecondPerChannel = 96'000;
 // Measuring passes over a limited clip's sound before it is encoded.
-constexpr int kLimiterPasses = 3;
+constexpr int kLimiterPasses = 6;
 constexpr std::array kAacSampleRates{96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
 
 int aacSampleRate(int sourceRate)
