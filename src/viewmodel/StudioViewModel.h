@@ -293,7 +293,6 @@ signals:
 private:
     // For the operations implemented in the import, support and export sources.
     const StudioServices& services() const { return services_; }
-    void showStatus(const QString& message) { setStatusMessage(message); }
     std::shared_ptr<std::atomic_bool> beginCancellableExport();
     void endCancellableExport(const std::shared_ptr<std::atomic_bool>& flag);
 
