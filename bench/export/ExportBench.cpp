@@ -3,13 +3,25 @@
 // 1920 x 1080 and a 3840 x 2160 8-bit H.264 source and a 3840 x 2160 10-bit HEVC source, every framing
 // mode. Each export runs in a child process so its wall time and peak memory are its own.
 //
-//   orvane_export_bench [--seconds N] [--repeat N] [--source 1080p|2160p|2160p10] [--work DIR]
+// The mode "post" is the clip ready to post: the single 9:16 cut following two speakers who take
+// turns every 1.5 s, burned-in captions of a word every 0.3 s, and platform loudness. The ffmpeg tool
+// does the same with the same filters: the crop moved frame by frame with sendcmd from the same plan,
+// the same ASS document through the ass filter, and the loudness measured with ebur128 in a first
+// run, then applied with volume.
+//
+//   orvane_export_bench [--seconds N] [--repeat N] [--source 1080p|2160p|2160p10] [--mode single|split|wide|post]
+//                       [--work DIR]
 //
 // Prints one line per source and mode with both wall times (the best of --repeat runs, taken in
 // turns), the throughput ratio (ours / ffmpeg, above 1 means faster), both CPU times and both peak
 // resident sizes. On a shared machine the wall times wander; the CPU times show the work done.
+#include "AssCaptionDocument.h"
+#include "CaptionOverlay.h"
 #include "ExportLayerPlan.h"
+#include "FollowCropPlan.h"
+#include "FrameComposer.h"
 #include "HevcEncoderSettings.h"
+#include "LoudnessCorrection.h"
 #include "VideoToolboxExporter.h"
 
 #include <algorithm>
@@ -17,6 +29,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +57,7 @@ struct Source {
 struct Mode {
     const char* word;
     CropFramingMode mode;
+    bool post = false;
 };
 
 constexpr const char* kEightBitH264 = "-c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p";
@@ -54,7 +69,8 @@ constexpr Source kSources[] = {{"1080p", 1920, 1080, kEightBitH264},
                                {"2160p10", 3840, 2160, kTenBitHevc}};
 constexpr Mode kModes[] = {{"single", CropFramingMode::single916},
                            {"split", CropFramingMode::split2Up},
-                           {"wide", CropFramingMode::wide}};
+                           {"wide", CropFramingMode::wide},
+                           {"post", CropFramingMode::single916, true}};
 constexpr double kStartSeconds = 1.0;
 constexpr double kCropCenter = 0.34;
 constexpr int kFramesPerSecond = 30;
@@ -121,21 +137,105 @@ std::string sourcePath(const std::filesystem::path& work, const Source& source, 
     return path.string();
 }
 
+// Two speakers taking turns every 1.5 s and a word every 0.3 s, in episode seconds.
+ClipFinishing postFinishing(double seconds)
+{
+    ClipFinishing finishing;
+    std::vector<CameraSwitchSegment> segments;
+    std::vector<TranscriptWord> words;
+    for (double t = 0.0; t < kStartSeconds + seconds + 1.0; t += 1.5) {
+        const std::int64_t camera = segments.size() % 2 == 0 ? 1 : 2;
+        segments.push_back(CameraSwitchSegment{"SPEAKER", camera, "CAM " + std::to_string(camera), t, t + 1.5, 1.5, ""});
+    }
+    const char* script[] = {"so", "the", "thing", "about", "local", "video", "is", "that", "it", "never", "waits"};
+    for (int i = 0; i * 0.3 < kStartSeconds + seconds + 1.0; ++i) {
+        words.push_back(TranscriptWord{script[i % 11], i * 0.3, i * 0.3 + 0.25});
+    }
+    finishing.followSegments = segments;
+    finishing.captions = clipCaptionPhrases(words, segments, kStartSeconds, kStartSeconds + seconds);
+    finishing.normaliseLoudness = true;
+    return finishing;
+}
+
+// ffmpeg's own reading of the clip's loudness (its first run), as our exporter's first pass reads it.
+LoudnessMeasurement ffmpegLoudness(const std::string& source, double seconds, Measure& spent)
+{
+    const std::string command = "ffmpeg -nostdin -hide_banner -nostats -ss " + std::to_string(kStartSeconds) + " -t " +
+                                std::to_string(seconds) + " -i '" + source +
+                                "' -map 0:a -af ebur128=peak=true -f null - 2>&1";
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    const auto began = std::chrono::steady_clock::now();
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string log;
+    char chunk[4096];
+    while (pipe && std::fgets(chunk, sizeof chunk, pipe.get())) {
+        log += chunk;
+    }
+    pipe.reset();
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    spent.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    spent.cpuSeconds = timevalSeconds(after.ru_utime) + timevalSeconds(after.ru_stime) - timevalSeconds(before.ru_utime) -
+                       timevalSeconds(before.ru_stime);
+    LoudnessMeasurement measured;
+    const std::size_t summary = log.rfind("Summary:");
+    if (summary != std::string::npos) {
+        measured.integratedLufs = std::strtod(log.c_str() + log.find("I:", summary) + 2, nullptr);
+        measured.truePeakDbtp = std::strtod(log.c_str() + log.find("Peak:", summary) + 5, nullptr);
+    }
+    return measured;
+}
+
+// The post job's picture for the ffmpeg tool: the layout with a movable crop, moved by sendcmd at each
+// frame from the same plan the exporter follows, then the same captions.
+std::string postGraph(const Source& size, double seconds, const std::filesystem::path& work)
+{
+    const ClipFinishing finishing = postFinishing(seconds);
+    const auto framing = planFollowFraming(*finishing.followSegments, kStartSeconds,
+                                           static_cast<std::int64_t>(seconds * kFramesPerSecond), kFramesPerSecond);
+    const auto cutAt = [&](double centre) {
+        return planExportLayers(CropFramingMode::single916, size.width, size.height, AffineTransform{}, centre).front();
+    };
+    const LayerPlan first = cutAt(framing.front().centerX);
+    const auto commands = work / (std::string(size.name) + "-follow.cmd");
+    std::ofstream out(commands);
+    for (std::size_t i = 0; i < framing.size(); ++i) {
+        const PixelRect crop = cutAt(framing[i].centerX).sourceRect;
+        out << static_cast<double>(i) / kFramesPerSecond << " crop@follow x " << crop.x << ";\n";
+    }
+    const auto captions = work / (std::string(size.name) + "-captions.ass");
+    std::ofstream(captions) << buildAssCaptionDocument(finishing.captions);
+    std::string graph = layerFilterDescription({first}, size.width, size.height, kFollowCropName);
+    graph.replace(0, 4, "[0:v]sendcmd=f=" + filterGraphValue(commands.string()) + ",");
+    graph.replace(graph.size() - 5, 5, ",ass=filename=" + filterGraphValue(captions.string()) + ",format=yuv420p[out]");
+    return graph;
+}
+
 std::vector<std::string> ffmpegCommand(const std::string& source, const Source& size, const Mode& mode,
-                                       double seconds, const std::string& output)
+                                       double seconds, const std::string& output, const std::filesystem::path& work,
+                                       const std::string& soundFilter)
 {
     const HevcEncoderSettings settings = defaultClipEncoderSettings();
     std::string graph = layerFilterDescription(
         planExportLayers(mode.mode, size.width, size.height, AffineTransform{}, kCropCenter), size.width, size.height);
     graph.replace(0, 4, "[0:v]");
-    return {"ffmpeg", "-nostdin", "-v", "error", "-y", "-ss", std::to_string(kStartSeconds), "-t",
-            std::to_string(seconds), "-i", source, "-filter_complex", graph, "-map", "[out]", "-map", "0:a",
-            "-c:v", "libx265", "-preset", settings.preset, "-x265-params",
-            "log-level=error:crf=" + std::to_string(settings.crf) +
-                (settings.x265Params.empty() ? "" : ":" + settings.x265Params),
-            "-tag:v", "hvc1",
-            "-color_primaries", "bt709", "-color_trc", "bt709", "-colorspace", "bt709",
-            "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", output};
+    if (mode.post) {
+        graph = postGraph(size, seconds, work);
+    }
+    std::vector<std::string> command{"ffmpeg", "-nostdin", "-v", "error", "-y", "-ss", std::to_string(kStartSeconds),
+                                     "-t", std::to_string(seconds), "-i", source, "-filter_complex", graph, "-map",
+                                     "[out]", "-map", "0:a"};
+    if (!soundFilter.empty()) {
+        command.insert(command.end(), {"-af", soundFilter});
+    }
+    command.insert(command.end(), {"-c:v", "libx265", "-preset", settings.preset, "-x265-params",
+                                   "log-level=error:crf=" + std::to_string(settings.crf) +
+                                        (settings.x265Params.empty() ? "" : ":" + settings.x265Params),
+                                    "-tag:v", "hvc1",
+                                   "-color_primaries", "bt709", "-color_trc", "bt709", "-colorspace", "bt709",
+                                   "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", output});
+    return command;
 }
 
 int exportOnce(int argc, char** argv)
@@ -147,14 +247,17 @@ int exportOnce(int argc, char** argv)
     av_log_set_level(AV_LOG_ERROR);
     const std::string word = argv[3];
     CropFramingMode mode = CropFramingMode::single916;
+    bool post = false;
     for (const Mode& m : kModes) {
         if (word == m.word) {
             mode = m.mode;
+            post = m.post;
         }
     }
     const double seconds = std::stod(argv[4]);
-    const auto receipt = VideoToolboxExporter::exportVerticalHEVC(argv[2], std::nullopt, kStartSeconds,
-                                                                  kStartSeconds + seconds, kCropCenter, mode, argv[5]);
+    const auto receipt = VideoToolboxExporter::exportVerticalHEVC(
+        argv[2], std::nullopt, kStartSeconds, kStartSeconds + seconds, kCropCenter, mode, argv[5], {},
+        defaultClipEncoderSettings(), post ? postFinishing(seconds) : ClipFinishing{});
     if (!receipt) {
         std::fprintf(stderr, "%s\n", receipt.error().message.c_str());
         return 1;
@@ -172,6 +275,7 @@ int main(int argc, char** argv)
     double seconds = 4.0;
     int repeat = 1;
     std::string only;
+    std::string onlyMode;
     std::filesystem::path work = std::filesystem::temp_directory_path() / "orvane-export-bench";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
@@ -181,6 +285,8 @@ int main(int argc, char** argv)
             repeat = std::max(1, std::stoi(argv[i + 1]));
         } else if (flag == "--source") {
             only = argv[i + 1];
+        } else if (flag == "--mode") {
+            onlyMode = argv[i + 1];
         } else if (flag == "--work") {
             work = argv[i + 1];
         }
@@ -203,13 +309,23 @@ int main(int argc, char** argv)
             return 1;
         }
         for (const Mode& mode : kModes) {
+            if (!onlyMode.empty() && onlyMode != mode.word) {
+                continue;
+            }
             const std::string ours = (work / (std::string(source.name) + "-" + mode.word + "-ours.mp4")).string();
             const std::string theirs = (work / (std::string(source.name) + "-" + mode.word + "-ffmpeg.mp4")).string();
             Measure a;
             Measure b;
             for (int run = 0; run < repeat; ++run) {
                 const Measure x = runChild({self, "--one", input, mode.word, std::to_string(seconds), ours});
-                const Measure y = runChild(ffmpegCommand(input, source, mode, seconds, theirs));
+                Measure measuring;
+                std::string sound;
+                if (mode.post) {
+                    sound = loudnessFilterText(planLoudnessCorrection(ffmpegLoudness(input, seconds, measuring)));
+                }
+                Measure y = runChild(ffmpegCommand(input, source, mode, seconds, theirs, work, sound));
+                y.seconds += measuring.seconds;
+                y.cpuSeconds += measuring.cpuSeconds;
                 a = run == 0 ? x : best(a, x);
                 b = run == 0 ? y : best(b, y);
             }

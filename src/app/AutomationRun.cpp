@@ -39,6 +39,9 @@ struct AutomationRequest {
     std::optional<std::filesystem::path> srt;
     std::optional<std::filesystem::path> vtt;
     std::optional<std::filesystem::path> transcript;
+    std::optional<std::filesystem::path> allHighlights;
+    std::optional<bool> captions;
+    std::optional<bool> follow;
 };
 
 void printLine(std::FILE* stream, const QString& text)
@@ -87,6 +90,15 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
     request.srt = path("--export-srt");
     request.vtt = path("--export-vtt");
     request.transcript = path("--export-transcript");
+    request.allHighlights = path("--export-all");
+    // The table only lets "on" and "off" through.
+    const auto onOff = [&](const char* flag) -> std::optional<bool> {
+        if (const auto value = commandLine.value(QLatin1String(flag)))
+            return *value == QLatin1String("on");
+        return std::nullopt;
+    };
+    request.captions = onOff("--captions");
+    request.follow = onOff("--follow");
     return request;
 }
 
@@ -127,6 +139,7 @@ class AnsweredDialogs final : public StudioDialogs {
 public:
     std::optional<std::filesystem::path> openVideo(const QString&) override { return video; }
     std::optional<std::filesystem::path> saveFile(const QString&, const QString&) override { return destination; }
+    std::optional<std::filesystem::path> chooseFolder(const QString&) override { return destination; }
 
     std::optional<std::filesystem::path> video;
     std::optional<std::filesystem::path> destination;
@@ -163,7 +176,8 @@ public:
                         exportTo(request_.xmeml, [this] { model_.exportXML(true); }) &&
                         exportTo(request_.srt, [this] { model_.exportCaptions(CaptionFileType::subRip); }) &&
                         exportTo(request_.vtt, [this] { model_.exportCaptions(CaptionFileType::webVtt); }) &&
-                        exportTo(request_.transcript, [this] { model_.exportTranscript(); });
+                        exportTo(request_.transcript, [this] { model_.exportTranscript(); }) &&
+                        exportAll();
         return ok ? 0 : kExitFailedStep;
     }
 
@@ -232,7 +246,33 @@ private:
     {
         model_.setCropMode(request_.mode);
         model_.setPunchInCuts(request_.punchIn);
+        if (request_.captions) {
+            model_.setEnableBroadcastCaptions(*request_.captions);
+        }
+        if (request_.follow) {
+            model_.setEnableSortformer(*request_.follow);
+        }
         return true;
+    }
+
+    // Every clip of the batch must be written for the step to succeed.
+    bool exportAll()
+    {
+        if (!request_.allHighlights) {
+            return true;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(*request_.allHighlights, error);
+        dialogs_->destination = request_.allHighlights;
+        bool allWritten = false;
+        const auto connection = QObject::connect(&model_, &StudioViewModel::batchExportFinished, &model_,
+                                                 [&allWritten](int written, int failed) {
+                                                     allWritten = written > 0 && failed == 0;
+                                                 });
+        model_.exportAllHighlights();
+        waitUntilIdle(model_);
+        QObject::disconnect(connection);
+        return allWritten;
     }
 
     template <typename Command>

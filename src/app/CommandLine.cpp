@@ -58,6 +58,11 @@ constexpr FlagSpec kFlags[] = {
     {"--export-vtt", "OUT.vtt", kAutomation, true, "write the episode's captions as WebVTT, speakers as voices"},
     {"--export-transcript", "OUT.txt", kAutomation, true,
      "write the transcript, one paragraph per speaker turn (JSON when OUT ends in .json)"},
+    {"--export-all", "DIR", kAutomation, true,
+     "write every highlight into DIR as NN-<name>-9x16.mp4 with its .srt (exit 0 only if all were written)"},
+    {"--captions", "on|off", kAutomation, false, "burn captions into vertical clips (default: the studio's switch, on)"},
+    {"--follow", "on|off", kAutomation, false,
+     "vertical clips follow the speaker: Auto Camera Cut (default: the studio's switch, on)"},
 };
 
 // File names given without a flag that a launch accepts: the project or recording to open.

@@ -101,6 +101,8 @@ QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost)
     file->addSeparator();
     QAction* exportClip = addCommand(*file, shortcutHost, QStringLiteral("Export 9:16 HEVC Clip\u2026"),
                                      QKeySequence(Qt::CTRL | Qt::Key_E));
+    QAction* exportAll = addCommand(*file, shortcutHost, QStringLiteral("Export All Highlights\u2026"),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     QAction* exportFinalCut = addCommand(*file, shortcutHost, QStringLiteral("Export Final Cut Pro XML\u2026"),
                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
     QAction* exportPremiere = addCommand(*file, shortcutHost, QStringLiteral("Export Premiere / Resolve XML\u2026"),
@@ -129,6 +131,18 @@ QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost)
     QObject::connect(exportClip, &QAction::triggered, model, [model] { model->exportSelectedClipHEVC(); });
     QObject::connect(exportFinalCut, &QAction::triggered, model, [model] { model->exportXML(false); });
     QObject::connect(exportPremiere, &QAction::triggered, model, [model] { model->exportXML(true); });
+    QObject::connect(exportAll, &QAction::triggered, model, [model] { model->exportAllHighlights(); });
+
+    // Esc stops a running export. The shortcut exists only while one runs, so Esc keeps its other
+    // uses (closing a sheet) the rest of the time.
+    auto* cancelExport = new QAction(QStringLiteral("Cancel Export"), &shortcutHost);
+    cancelExport->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancelExport->setShortcutContext(Qt::WindowShortcut);
+    cancelExport->setEnabled(false);
+    shortcutHost.addAction(cancelExport);
+    QObject::connect(cancelExport, &QAction::triggered, model, [model] { model->cancelExport(); });
+    QObject::connect(model, &StudioViewModel::isExportingChanged, cancelExport,
+                     [model, cancelExport] { cancelExport->setEnabled(model->isExporting()); });
     return menuBar;
 }
 

@@ -39,8 +39,13 @@ void installEpisodeEditing(QWidget& window, StudioWorkspaceView& workspace, Stud
         window.addAction(action);
     }
 
+    // Esc stops a running analysis; like the export's Esc it only takes the key while there is
+    // something to stop, so the two never compete and Esc keeps its other uses.
     auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    stop->setEnabled(viewModel.isAnalysing());
     QObject::connect(stop, &QShortcut::activated, &viewModel, [&viewModel] { viewModel.cancelAnalysis(); });
+    QObject::connect(&viewModel, &StudioViewModel::isAnalysingChanged, stop,
+                     [&viewModel, stop] { stop->setEnabled(viewModel.isAnalysing()); });
 }
 
 } // namespace orvane

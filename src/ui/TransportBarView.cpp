@@ -74,7 +74,8 @@ TransportBarView::TransportBarView(StudioViewModel& viewModel, QWidget* parent)
                         &StudioViewModel::selectedHookRankChanged, &StudioViewModel::projectChanged,
                         &StudioViewModel::statusMessageChanged, &StudioViewModel::isProcessingChanged,
                         &StudioViewModel::analysisProgressChanged, &StudioViewModel::exportProgressChanged,
-                        &StudioViewModel::isAnalysingChanged, &StudioViewModel::projectMissingRecordingChanged})
+                        &StudioViewModel::isAnalysingChanged, &StudioViewModel::projectMissingRecordingChanged,
+                        &StudioViewModel::isExportingChanged})
         connect(&viewModel_, signal, this, [this] { update(); });
     // The status text stays short; a failing tool's own words are one hover away.
     connect(&viewModel_, &StudioViewModel::statusDetailChanged, this, [this] { setToolTip(viewModel_.statusDetail()); });
@@ -161,15 +162,18 @@ double TransportBarView::paintReadout(QPainter& painter)
     return left + textWidth;
 }
 
+// An analysis or an export shows a stop button beside its progress.
+bool TransportBarView::stoppableWorkRuns() const { return viewModel_.isAnalysing() || viewModel_.isExporting(); }
+
 double TransportBarView::progressRight() const
 {
     const double right = audioGroupLeft() - kSpacing;
-    return viewModel_.isAnalysing() ? right - kStopSide - kProgressSpacing : right;
+    return stoppableWorkRuns() ? right - kStopSide - kProgressSpacing : right;
 }
 
 QRectF TransportBarView::stopButtonRect() const
 {
-    if (!viewModel_.isAnalysing()) return {};
+    if (!stoppableWorkRuns()) return {};
     return {audioGroupLeft() - kSpacing - kStopSide, (height() - kStopSide) / 2.0, kStopSide, kStopSide};
 }
 
@@ -253,8 +257,12 @@ void TransportBarView::mouseReleaseEvent(QMouseEvent* event)
     if (stopPressed_) {
         stopPressed_ = false;
         update();
-        if (stopButtonRect().contains(event->position()))
-            viewModel_.cancelAnalysis();
+        if (stopButtonRect().contains(event->position())) {
+            if (viewModel_.isAnalysing())
+                viewModel_.cancelAnalysis();
+            else
+                viewModel_.cancelExport();
+        }
         return;
     }
     if (!playPressed_)

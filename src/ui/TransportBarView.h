@@ -39,6 +39,7 @@ private:
     void paintPlayButton(QPainter& painter);
     double paintReadout(QPainter& painter);
     double paintProgress(QPainter& painter, double right);
+    bool stoppableWorkRuns() const;
     double progressRight() const;
     void paintStopButton(QPainter& painter);
     void paintStatus(QPainter& painter, double left, double right);

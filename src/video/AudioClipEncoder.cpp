@@ -1,5 +1,6 @@
 #include "AudioClipEncoder.h"
 
+#include "ClipLoudness.h"
 #include "FfmpegError.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int kFallbackSampleRate = 48000;
 constexpr std::int64_t kBitsPerSecondPerChannel = 96'000;
+// Measuring passes over a limited clip's sound before it is encoded.
+constexpr int kLimiterPasses = 6;
 constexpr std::array kAacSampleRates{96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
 
 int aacSampleRate(int sourceRate)
@@ -38,7 +41,7 @@ std::string layoutText(const AVChannelLayout& layout)
 } // namespace
 
 Result<AudioClipEncoder> AudioClipEncoder::open(const std::filesystem::path& path, double startSeconds,
-                                                double durationSeconds, bool globalHeader)
+                                                double durationSeconds, bool globalHeader, bool normaliseLoudness)
 {
     auto decoder = MediaDecoder::open(path, AVMEDIA_TYPE_AUDIO);
     if (!decoder) {
@@ -69,13 +72,14 @@ Result<AudioClipEncoder> AudioClipEncoder::open(const std::filesystem::path& pat
     // unscaled, and a loud surround track would clip).
     const std::string layout = layoutText(outputLayout);
     std::snprintf(description, sizeof description,
-                  "[in]atrim=start=%.6f:end=%.6f,asetpts=PTS-%.6f/TB,"
+                  "atrim=start=%.6f:end=%.6f,asetpts=PTS-%.6f/TB,"
                   "aresample=%d:async=1:first_pts=0:ochl=%s:rematrix_maxval=1,"
-                  "aformat=sample_fmts=fltp:sample_rates=%d:channel_layouts=%s[out]",
+                  "aformat=sample_fmts=fltp:sample_rates=%d:channel_layouts=%s",
                   std::max(startSeconds, 0.0), std::max(end, 0.0), startSeconds, rate, layout.c_str(), rate,
                   layout.c_str());
+    const std::string preparation = description;
     av_channel_layout_uninit(&inputLayout);
-    auto filters = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs, description,
+    auto filters = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs, "[in]" + preparation + "[out]",
                                           "Preparing the sound of " + path.string());
     if (!filters) {
         av_channel_layout_uninit(&outputLayout);
@@ -106,38 +110,130 @@ Result<AudioClipEncoder> AudioClipEncoder::open(const std::filesystem::path& pat
     encoder.codec_ = std::move(codec);
     encoder.startSeconds_ = startSeconds;
     encoder.endSeconds_ = end;
+    encoder.normaliseLoudness_ = normaliseLoudness;
+    encoder.sourceArgs_ = sourceArgs;
+    encoder.preparation_ = preparation;
+    encoder.path_ = path;
     return encoder;
+}
+
+Status AudioClipEncoder::filterRange(MediaDecoder& decoder, FilterPipeline& filters, const FrameSink& take)
+{
+    if (auto sought = decoder.seekTo(startSeconds_); !sought) {
+        return sought;
+    }
+    const auto drain = [&]() -> Status {
+        while (true) {
+            auto filtered = filters.pull();
+            if (!filtered) {
+                return filtered.error();
+            }
+            if (!filtered.value()) {
+                return Done{};
+            }
+            if (auto taken = take(**filtered); !taken) {
+                return taken;
+            }
+        }
+    };
+    const double secondsPerTick = av_q2d(decoder.stream()->time_base);
+    while (true) {
+        auto frame = decoder.nextFrame();
+        if (!frame) {
+            return frame.error();
+        }
+        if (!frame.value() || decoder.frameSeconds(**frame) >= endSeconds_) {
+            break;
+        }
+        AVFrame& f = **frame;
+        f.pts = std::llround(decoder.frameSeconds(f) / secondsPerTick);
+        if (auto pushed = filters.push(&f); !pushed) {
+            return pushed;
+        }
+        if (auto drained = drain(); !drained) {
+            return drained;
+        }
+    }
+    if (auto flushed = filters.push(nullptr); !flushed) {
+        return flushed;
+    }
+    return drain();
+}
+
+Result<LoudnessMeasurement> AudioClipEncoder::measure(const std::string& correction)
+{
+    const std::string chain = "[in]" + preparation_ + (correction.empty() ? "" : "," + correction) + "," +
+                              kLoudnessMeterFilter + "[out]";
+    auto meterGraph = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs_, chain, "Measuring the loudness");
+    if (!meterGraph) {
+        return meterGraph.error();
+    }
+    auto reader = MediaDecoder::open(path_, AVMEDIA_TYPE_AUDIO);
+    if (!reader) {
+        return reader.error();
+    }
+    LoudnessMeter meter;
+    if (auto ran = filterRange(reader.value(), meterGraph.value(), [&meter](AVFrame& frame) {
+            meter.observe(frame);
+            return Status(Done{});
+        });
+        !ran) {
+        return ran.error();
+    }
+    return meter.result();
+}
+
+Status AudioClipEncoder::applyPlatformLoudness()
+{
+    auto measured = measure({});
+    if (!measured) {
+        return measured.error();
+    }
+    LoudnessCorrection correction = planLoudnessCorrection(measured.value());
+    if (!correction.changesSound()) {
+        return Done{};
+    }
+    // A plain gain lands exactly; with the limiter, measure what the sound reaches and adjust.
+    for (int pass = 0; correction.limit && pass < kLimiterPasses; ++pass) {
+        auto limited = measure(loudnessFilterText(correction));
+        if (!limited) {
+            return limited.error();
+        }
+        const auto next = refineLoudnessCorrection(correction, limited.value());
+        if (!next) {
+            break;
+        }
+        correction = *next;
+    }
+    // The limiter works on doubles; the encoder takes planar floats again.
+    const std::string chain =
+        "[in]" + preparation_ + "," + loudnessFilterText(correction) + ",aformat=sample_fmts=fltp[out]";
+    auto corrected = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs_, chain, "Setting the loudness");
+    if (!corrected) {
+        return corrected.error();
+    }
+    av_buffersink_set_frame_size(corrected->sink(), codec_->frame_size);
+    filters_ = std::move(corrected.value());
+    return Done{};
 }
 
 Result<std::vector<PacketPtr>> AudioClipEncoder::encodeAll()
 {
+    if (normaliseLoudness_) {
+        if (auto applied = applyPlatformLoudness(); !applied) {
+            return applied.error();
+        }
+    }
     std::vector<PacketPtr> packets;
-    if (auto sought = decoder_.seekTo(startSeconds_); !sought) {
-        return sought.error();
-    }
-    const double secondsPerTick = av_q2d(decoder_.stream()->time_base);
-    while (true) {
-        auto frame = decoder_.nextFrame();
-        if (!frame) {
-            return frame.error();
-        }
-        if (!frame.value() || decoder_.frameSeconds(**frame) >= endSeconds_) {
-            break;
-        }
-        AVFrame& f = **frame;
-        f.pts = std::llround(decoder_.frameSeconds(f) / secondsPerTick);
-        if (auto pushed = filters_.push(&f); !pushed) {
-            return pushed.error();
-        }
-        if (auto drained = drainFilters(packets); !drained) {
-            return drained.error();
-        }
-    }
-    if (auto flushed = filters_.push(nullptr); !flushed) {
-        return flushed.error();
-    }
-    if (auto drained = drainFilters(packets); !drained) {
-        return drained.error();
+    if (auto ran = filterRange(decoder_, filters_, [&](AVFrame& f) -> Status {
+            f.pts = av_rescale_q(f.pts, filters_.outputTimeBase(), codec_->time_base);
+            if (const int rc = avcodec_send_frame(codec_.get(), &f); rc < 0) {
+                return ffmpegError(rc, "Encoding the sound");
+            }
+            return drainEncoder(packets);
+        });
+        !ran) {
+        return ran.error();
     }
     if (const int rc = avcodec_send_frame(codec_.get(), nullptr); rc < 0) {
         return ffmpegError(rc, "Finishing the AAC encode");
@@ -159,27 +255,6 @@ double firstSoundSeconds(const std::filesystem::path& path)
         return 0.0;
     }
     return decoder->frameSeconds(**frame);
-}
-
-Status AudioClipEncoder::drainFilters(std::vector<PacketPtr>& packets)
-{
-    while (true) {
-        auto filtered = filters_.pull();
-        if (!filtered) {
-            return filtered.error();
-        }
-        if (!filtered.value()) {
-            return Done{};
-        }
-        AVFrame& f = **filtered;
-        f.pts = av_rescale_q(f.pts, filters_.outputTimeBase(), codec_->time_base);
-        if (const int rc = avcodec_send_frame(codec_.get(), &f); rc < 0) {
-            return ffmpegError(rc, "Encoding the sound");
-        }
-        if (auto drained = drainEncoder(packets); !drained) {
-            return drained;
-        }
-    }
 }
 
 Status AudioClipEncoder::drainEncoder(std::vector<PacketPtr>& packets)

@@ -2,10 +2,13 @@
 
 #include "FfmpegPtr.h"
 #include "FilterPipeline.h"
+#include "LoudnessCorrection.h"
 #include "MediaDecoder.h"
 #include "Result.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace orvane {
@@ -17,8 +20,9 @@ class AudioClipEncoder {
 public:
     // `startSeconds` is in the file's own time and may be negative: the clip then opens with that
     // much silence before the file's sound.
+    // With `normaliseLoudness`, the sound is measured first and brought to platform loudness.
     static Result<AudioClipEncoder> open(const std::filesystem::path& path, double startSeconds,
-                                         double durationSeconds, bool globalHeader);
+                                         double durationSeconds, bool globalHeader, bool normaliseLoudness = false);
 
     AVCodecContext* codec() const { return codec_.get(); }
 
@@ -28,14 +32,26 @@ public:
 private:
     AudioClipEncoder(MediaDecoder decoder, FilterPipeline filters) :
         decoder_(std::move(decoder)), filters_(std::move(filters)) {}
-    Status drainFilters(std::vector<PacketPtr>& packets);
     Status drainEncoder(std::vector<PacketPtr>& packets);
+    // Decodes the range through `filters`, handing every filtered frame to `take`.
+    using FrameSink = std::function<Status(AVFrame&)>;
+    Status filterRange(MediaDecoder& decoder, FilterPipeline& filters, const FrameSink& take);
+    Result<LoudnessMeasurement> measure(const std::string& correction);
+    // Measures the sound and, when it needs it, rebuilds the filters with the loudness correction.
+    Status applyPlatformLoudness();
 
     MediaDecoder decoder_;
     FilterPipeline filters_;
     CodecContextPtr codec_;
     double startSeconds_ = 0.0;
     double endSeconds_ = 0.0;
+    bool normaliseLoudness_ = false;
+    // The filter source's arguments and the chain that cuts and converts the sound, kept to build
+    // the measuring and correcting graphs.
+    std::string sourceArgs_;
+    std::string preparation_;
+    // Each measuring pass reads the file afresh, leaving the encoder's own reader at the start.
+    std::filesystem::path path_;
 };
 
 // Where the first decoded sample of the file's first audio stream falls, in seconds from the start of

@@ -111,11 +111,13 @@ std::string format(const char* pattern, auto... values)
 }
 
 // Crop, turn and scale one layer to the size it occupies in the frame.
-std::string layerChain(const LayerPlan& layer, int storedWidth, int storedHeight)
+std::string layerChain(const LayerPlan& layer, int storedWidth, int storedHeight, const std::string& cropName = {})
 {
     std::string chain;
     const PixelRect& s = layer.sourceRect;
-    if (s.x != 0 || s.y != 0 || s.width != storedWidth || s.height != storedHeight) {
+    if (!cropName.empty()) {
+        chain += format("crop@%s=%d:%d:%d:%d:exact=1,", cropName.c_str(), s.width, s.height, s.x, s.y);
+    } else if (s.x != 0 || s.y != 0 || s.width != storedWidth || s.height != storedHeight) {
         chain += format("crop=%d:%d:%d:%d:exact=1,", s.width, s.height, s.x, s.y);
     }
     chain += turnFilter(layer.turn);
@@ -161,7 +163,8 @@ std::vector<LayerPlan> planExportLayers(CropFramingMode mode, int storedWidth, i
     return plans;
 }
 
-std::string layerFilterDescription(const std::vector<LayerPlan>& layers, int storedWidth, int storedHeight)
+std::string layerFilterDescription(const std::vector<LayerPlan>& layers, int storedWidth, int storedHeight,
+                                   const std::string& movableCropName)
 {
     const std::string color = backgroundColorText();
     const int frameWidth = verticalRenderSize.width;
@@ -177,7 +180,8 @@ std::string layerFilterDescription(const std::vector<LayerPlan>& layers, int sto
     };
     const LayerPlan& bottom = layers.back();
     if (layers.size() == 1) {
-        return "[in]" + layerChain(bottom, storedWidth, storedHeight) + pad(bottom.frameRect) + finish;
+        return "[in]" + layerChain(bottom, storedWidth, storedHeight, movableCropName) + pad(bottom.frameRect) +
+               finish;
     }
     // Every layer reads the same decoded picture; the bottom one is padded to the full frame and the
     // others are laid over it from the bottom up, so the first layer ends on top.

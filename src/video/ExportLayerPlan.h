@@ -35,8 +35,11 @@ std::vector<LayerPlan> planExportLayers(CropFramingMode mode, int storedWidth, i
                                         const AffineTransform& displayTransform, double cropCenterX);
 
 // An FFmpeg filter graph description from the input pad [in] to the output pad [out] that composes
-// the layers over exportBackgroundColor into a yuv420p frame of verticalRenderSize.
-std::string layerFilterDescription(const std::vector<LayerPlan>& layers, int storedWidth, int storedHeight);
+// the layers over exportBackgroundColor into a yuv420p frame of verticalRenderSize. With a
+// `movableCropName`, a single layer always starts with a crop filter of that name, whose x and y
+// can then be moved frame by frame with filter commands.
+std::string layerFilterDescription(const std::vector<LayerPlan>& layers, int storedWidth, int storedHeight,
+                                   const std::string& movableCropName = {});
 
 // The FFmpeg colour text of exportBackgroundColor, "0x0A0B0E".
 std::string backgroundColorText();

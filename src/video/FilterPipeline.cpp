@@ -90,6 +90,16 @@ Result<FramePtr> FilterPipeline::pull()
     return frame;
 }
 
+Status FilterPipeline::sendCommand(const std::string& target, const std::string& command, const std::string& argument)
+{
+    if (const int rc = avfilter_graph_send_command(graph_.get(), target.c_str(), command.c_str(), argument.c_str(),
+                                                   nullptr, 0, 0);
+        rc < 0) {
+        return ffmpegError(rc, what_ + " (" + target + " " + command + " " + argument + ")");
+    }
+    return Done{};
+}
+
 AVRational FilterPipeline::outputTimeBase() const { return av_buffersink_get_time_base(sink_); }
 
 } // namespace orvane

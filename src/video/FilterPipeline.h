@@ -21,6 +21,10 @@ public:
     // The next filtered frame, or an empty pointer when the graph needs more input or has ended.
     Result<FramePtr> pull();
 
+    // Sends a command to the filter named `target` (for example "crop@follow"), effective from the
+    // next frame pushed.
+    Status sendCommand(const std::string& target, const std::string& command, const std::string& argument);
+
     AVFilterContext* sink() const { return sink_; }
     AVRational outputTimeBase() const;
 

@@ -3,7 +3,6 @@
 #include "BoundedQueue.h"
 #include "ConstantRateSampler.h"
 #include "FfmpegError.h"
-#include "FilterPipeline.h"
 
 #include <cstdio>
 #include <future>
@@ -139,59 +138,37 @@ Status decodeStage(const VerticalClipJob& job, MediaDecoder& video, FrameQueue& 
     return Done{};
 }
 
-std::string bufferSourceArgs(const AVFrame& frame, int framesPerSecond)
+Status forwardComposed(FrameComposer& composer, FrameQueue& out)
 {
-    const AVRational aspect = frame.sample_aspect_ratio.num > 0 ? frame.sample_aspect_ratio : AVRational{1, 1};
-    return "video_size=" + std::to_string(frame.width) + "x" + std::to_string(frame.height) +
-           ":pix_fmt=" + std::to_string(frame.format) + ":time_base=1/" + std::to_string(framesPerSecond) +
-           ":pixel_aspect=" + std::to_string(aspect.num) + "/" + std::to_string(aspect.den);
-}
-
-Status forwardComposed(FilterPipeline& filters, FrameQueue& out)
-{
-    while (true) {
-        auto composed = filters.pull();
-        if (!composed) {
-            return composed.error();
-        }
-        if (!composed.value()) {
-            return Done{};
-        }
-        const std::int64_t index = composed.value()->pts;
-        if (!out.push(TimedFrame{std::move(composed.value()), index})) {
+    auto& ready = composer.ready();
+    while (!ready.empty()) {
+        FramePtr frame = std::move(ready.front());
+        ready.pop_front();
+        const std::int64_t index = frame->pts;
+        if (!out.push(TimedFrame{std::move(frame), index})) {
+            ready.clear();
             return Done{};
         }
     }
+    return Done{};
 }
 
 Status composeStage(const VerticalClipJob& job, FrameQueue& in, FrameQueue& out)
 {
-    std::optional<FilterPipeline> filters;
+    FrameComposer composer(job.compose, job.framesPerSecond);
     while (auto item = in.pop()) {
-        AVFrame& frame = *item->frame;
-        if (!filters) {
-            auto made = FilterPipeline::create(AVMEDIA_TYPE_VIDEO, bufferSourceArgs(frame, job.framesPerSecond),
-                                               job.filterDescription, "Composing the vertical picture");
-            if (!made) {
-                return exportError(2, "Cannot create video composition track");
-            }
-            filters.emplace(std::move(made.value()));
+        if (auto composed = composer.push(*item->frame, item->index); !composed) {
+            return composed;
         }
-        frame.pts = item->index;
-        if (auto pushed = filters->push(&frame); !pushed) {
-            return pushed;
-        }
-        if (auto forwarded = forwardComposed(*filters, out); !forwarded) {
+        if (auto forwarded = forwardComposed(composer, out); !forwarded) {
             return forwarded;
         }
     }
-    if (filters) {
-        if (auto flushed = filters->push(nullptr); !flushed) {
-            return flushed;
-        }
-        if (auto forwarded = forwardComposed(*filters, out); !forwarded) {
-            return forwarded;
-        }
+    if (auto finished = composer.finish(); !finished) {
+        return finished;
+    }
+    if (auto forwarded = forwardComposed(composer, out); !forwarded) {
+        return forwarded;
     }
     out.finish();
     return Done{};

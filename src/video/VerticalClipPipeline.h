@@ -2,6 +2,7 @@
 
 #include "AudioClipEncoder.h"
 #include "ExportReceipt.h"
+#include "FrameComposer.h"
 #include "HevcEncoder.h"
 #include "MediaDecoder.h"
 #include "Mp4Muxer.h"
@@ -16,8 +17,8 @@ struct VerticalClipJob {
     double startSeconds = 0.0;
     int framesPerSecond = 30;
     std::int64_t frameCount = 0;
-    // Composes a decoded frame into the vertical picture, from [in] to [out].
-    std::string filterDescription;
+    // How a decoded frame becomes the vertical picture.
+    ComposePlan compose;
     int videoStream = 0;
     int audioStream = -1;
 };

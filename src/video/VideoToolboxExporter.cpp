@@ -1,11 +1,13 @@
 #include "VideoToolboxExporter.h"
 
 #include "AudioClipEncoder.h"
+#include "CaptionOverlay.h"
 #include "ExportLayerPlan.h"
 #include "FfmpegError.h"
 #include "HevcEncoder.h"
 #include "MediaDecoder.h"
 #include "ExportOutput.h"
+#include "FollowCropPlan.h"
 #include "VerticalClipPipeline.h"
 
 #include <algorithm>
@@ -35,13 +37,45 @@ SoundSource soundSource(const std::filesystem::path& source, const std::optional
     return SoundSource{source, 0.0};
 }
 
+// The moving 9:16 cut and the wide layout, frame by frame, from the speakers' segments.
+void planFollowing(VerticalClipJob& job, const std::vector<CameraSwitchSegment>& segments, int storedWidth,
+                   int storedHeight, const AffineTransform& display)
+{
+    std::vector<FrameFraming> framing = planFollowFraming(segments, job.startSeconds, job.frameCount, job.framesPerSecond);
+    if (framing.empty()) {
+        return;
+    }
+    const auto cutAt = [&](double centerX) {
+        const auto layers = planExportLayers(CropFramingMode::single916, storedWidth, storedHeight, display, centerX);
+        return layers.empty() ? LayerPlan{} : layers.front();
+    };
+    const LayerPlan first = cutAt(framing.front().centerX);
+    if (first.sourceRect.width <= 0) {
+        return;
+    }
+    job.compose.layoutDescription =
+        layerFilterDescription({first}, storedWidth, storedHeight, kFollowCropName);
+    job.compose.wideDescription = layerFilterDescription(
+        planExportLayers(CropFramingMode::wide, storedWidth, storedHeight, display, 0.5), storedWidth, storedHeight);
+    // The crop keeps the size it was built with; only its corner moves.
+    job.compose.followCrops.reserve(framing.size());
+    for (const FrameFraming& frame : framing) {
+        PixelRect crop = cutAt(frame.centerX).sourceRect;
+        crop.x = std::clamp(crop.x, 0, std::max(storedWidth - first.sourceRect.width, 0));
+        crop.y = std::clamp(crop.y, 0, std::max(storedHeight - first.sourceRect.height, 0));
+        job.compose.followCrops.push_back(crop);
+    }
+    job.compose.framing = std::move(framing);
+}
+
 } // namespace
 
 Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
                                          const std::optional<std::filesystem::path>& cleanAudio,
                                          double startSeconds, double endSeconds, double cropCenterX,
                                          CropFramingMode mode, const std::filesystem::path& destination,
-                                         const ExportProgress& progress, const HevcEncoderSettings& settings)
+                                         const ExportProgress& progress, const HevcEncoderSettings& settings,
+                                         const ClipFinishing& finishing)
 {
     const auto began = std::chrono::steady_clock::now();
     auto video = MediaDecoder::open(source, AVMEDIA_TYPE_VIDEO);
@@ -63,9 +97,21 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
     job.startSeconds = start;
     job.framesPerSecond = outputRate;
     job.frameCount = std::max<std::int64_t>(std::llround(duration * outputRate), 1);
-    job.filterDescription = layerFilterDescription(
-        planExportLayers(mode, stored.width, stored.height, displayTransform(*video->stream()), cropCenterX),
-        stored.width, stored.height);
+    const AffineTransform display = displayTransform(*video->stream());
+    job.compose.layoutDescription = layerFilterDescription(
+        planExportLayers(mode, stored.width, stored.height, display, cropCenterX), stored.width, stored.height);
+    if (mode == CropFramingMode::single916 && finishing.followSegments) {
+        planFollowing(job, *finishing.followSegments, stored.width, stored.height, display);
+    }
+    std::optional<CaptionOverlay> captions;
+    if (!finishing.captions.empty()) {
+        auto written = CaptionOverlay::write(finishing.captions);
+        if (!written) {
+            return written.error();
+        }
+        captions.emplace(std::move(written.value()));
+        job.compose.overlayDescription = captions->filterDescription();
+    }
 
     auto output = ExportOutput::open(destination);
     if (!output) {
@@ -86,7 +132,8 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
     // Missing or unreadable sound never fails the export; the clip is then silent.
     std::optional<AudioClipEncoder> audio;
     const SoundSource sound = soundSource(source, cleanAudio);
-    if (auto opened = AudioClipEncoder::open(sound.path, start - sound.recordingSeconds, duration, true)) {
+    if (auto opened = AudioClipEncoder::open(sound.path, start - sound.recordingSeconds, duration, true,
+                                             finishing.normaliseLoudness)) {
         if (auto audioStream = muxer.addStream(*opened->codec(), 0)) {
             job.audioStream = audioStream.value();
             audio.emplace(std::move(opened.value()));

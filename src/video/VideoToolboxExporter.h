@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClipFinishing.h"
 #include "CropFramingMode.h"
 #include "ExportReceipt.h"
 #include "HevcEncoderSettings.h"
@@ -18,14 +19,15 @@ namespace orvane::VideoToolboxExporter {
 // Cuts [startSeconds, endSeconds) out of `source` (start clamped at 0, at least one second from the
 // unclamped start) and writes it as 1080 x 1920 HEVC in MPEG-4, framed by `mode`, at the source's
 // rounded frame rate but at least 24 fps, with the sound of `cleanAudio` when that file exists, else
-// the source's own. Errors: "Tessaly" 1 no video, 2 composition, 3 encoder; FFmpeg's and the file
-// system's own errors otherwise.
+// the source's own. `finishing` adds speaker following, captions and loudness. Errors: "Tessaly" 1 no
+// video, 2 composition, 3 encoder; FFmpeg's and the file system's own errors otherwise.
 Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
                                          const std::optional<std::filesystem::path>& cleanAudio,
                                          double startSeconds, double endSeconds, double cropCenterX,
                                          CropFramingMode mode, const std::filesystem::path& destination,
                                          const ExportProgress& progress = {},
-                                         const HevcEncoderSettings& settings = defaultClipEncoderSettings());
+                                         const HevcEncoderSettings& settings = defaultClipEncoderSettings(),
+                                         const ClipFinishing& finishing = {});
 
 // The built-in sample's stand-in: the camera stills composed for `mode`, 90 identical frames at
 // 30 fps (3 s). Errors: "Tessaly" 4 still missing, 5 encoder, 6 frame buffer.

@@ -57,4 +57,9 @@ std::optional<std::filesystem::path> QtStudioDialogs::saveFile(const QString& su
     return chosenPath(withChosenExtension(file, selectedFilter));
 }
 
+std::optional<std::filesystem::path> QtStudioDialogs::chooseFolder(const QString& title)
+{
+    return chosenPath(QFileDialog::getExistingDirectory(QApplication::activeWindow(), title));
+}
+
 } // namespace orvane

@@ -18,6 +18,13 @@ public:
     // "MPEG-4 Movie (*.mp4)". Absent when the user cancels.
     virtual std::optional<std::filesystem::path> saveFile(const QString& suggestedName,
                                                           const QString& filter) = 0;
+    // Asks for a folder to write into; absent when the user cancels. Dialogs that were never asked
+    // for one answer absent.
+    virtual std::optional<std::filesystem::path> chooseFolder(const QString& title)
+    {
+        (void)title;
+        return std::nullopt;
+    }
     // Asks for one project file (*.orvane); absent when the user cancels. Answers nothing
     // unless overridden, so dialogs made for imports and exports only need not know about it.
     virtual std::optional<std::filesystem::path> openProjectFile(const QString& title)

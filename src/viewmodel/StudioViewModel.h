@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -209,6 +210,13 @@ public:
     // The episode's words as SRT or WebVTT captions, and as a transcript in plain text or JSON
     // (by the chosen file's extension). Both read the project's own words.
     void exportCaptions(CaptionFileType type = CaptionFileType::fromFileName);
+    // Asks for a folder and writes every highlight there as NN-<clip file name>, with its subtitle
+    // file; a clip that fails does not stop the others.
+    void exportAllHighlights();
+    // Stops every running vertical export; no partial file is left and earlier files stay.
+    void cancelExport();
+    // A vertical export or a batch of them is running (and can be cancelled).
+    bool isExporting() const { return !runningExports_.empty(); }
     void exportTranscript();
 
     // Project files (StudioViewModelProjects.cpp). An analysed episode is kept in a project file
@@ -281,6 +289,9 @@ signals:
     void videoOutputChanged();
     void exportProgressChanged();
     void analysisProgressChanged();
+    void isExportingChanged();
+    // A batch ended (finished or cancelled) with this many clips written and failed.
+    void batchExportFinished(int written, int failed);
     void punchInCutsChanged();
     void isAnalysingChanged();
     void showCaptionEditorChanged();
@@ -292,6 +303,9 @@ signals:
 private:
     // For the operations implemented in the import, support and export sources.
     const StudioServices& services() const { return services_; }
+    std::shared_ptr<std::atomic_bool> beginCancellableExport();
+    void endCancellableExport(const std::shared_ptr<std::atomic_bool>& flag);
+
     // A new status; the detail (the failing tool's own words) replaces the previous one.
     void showStatus(const QString& message, const QString& detail = {});
     // Playback internals.
@@ -374,6 +388,8 @@ private:
     bool supportMailOpened_ = false;
     std::optional<double> lastExportFps_;
     double exportProgress_ = 0.0;
+    // One cancel flag per running vertical export.
+    std::vector<std::shared_ptr<std::atomic_bool>> runningExports_;
     double analysisProgress_ = 0.0;
     QString analysisStage_;
     bool punchInCuts_ = false;

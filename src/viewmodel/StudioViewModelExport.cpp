@@ -2,6 +2,7 @@
 // episode as an FCPXML or XMEML timeline (on the spot).
 #include "StudioViewModel.h"
 
+#include "ClipExportJob.h"
 #include "FileNameText.h"
 #include "FcpxmlWriter.h"
 #include "PunchInFraming.h"
@@ -12,7 +13,6 @@
 
 #include <QFile>
 #include <QFutureWatcher>
-#include <QTextBoundaryFinder>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
@@ -29,32 +29,11 @@ constexpr const char* kPremiereName = "orvane-multicam-premiere.xml";
 constexpr const char* kFinalCutName = "orvane-multicam.fcpxml";
 // The sample episode's nominal recording; timelines of the sample point at it.
 constexpr const char* kSampleRecording = "/Volumes/Studio/Ep148-4K-MultiCam.mp4";
-constexpr double kUntitledClipSeconds = 30.0;
 constexpr int kFcpxmlWidth = 1920;
 constexpr int kFcpxmlHeight = 1080;
 // exportProgress moves in thousandths.
 constexpr int kProgressSteps = 1000;
 
-// The title lower-cased, spaces turned into dashes, and only letters, numbers and dashes kept,
-// judged per user-perceived character so an accented letter keeps its accent.
-QString clipFileName(const std::optional<ViralHookClip>& hook)
-{
-    const QString title = hook ? QString::fromStdString(hook->title) : QStringLiteral("orvane-clip");
-    const QString dashed = title.toLower().replace(QChar(u' '), QChar(u'-'));
-    QString kept;
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, dashed);
-    qsizetype start = 0;
-    while (characters.toNextBoundary() != -1) {
-        const qsizetype end = characters.position();
-        const QString character = dashed.mid(start, end - start);
-        const char32_t first = character.toUcs4().value(0);
-        if (character == QStringLiteral("-") || QChar::isLetterOrNumber(first)) {
-            kept += character;
-        }
-        start = end;
-    }
-    return kept + QStringLiteral("-9x16.mp4");
-}
 
 QString savedClipMessage(const std::filesystem::path& destination, double fpsAchieved)
 {
@@ -63,34 +42,16 @@ QString savedClipMessage(const std::filesystem::path& destination, double fpsAch
     return QStringLiteral("Saved %1 (%2 fps local)").arg(fileNameText(destination), QString::fromLatin1(fps));
 }
 
-// What the background export needs, read when the user confirmed the destination.
-struct ClipExportJob {
-    std::optional<std::filesystem::path> source;
-    std::optional<std::filesystem::path> cleanAudio;
-    double startSeconds = 0.0;
-    double endSeconds = 0.0;
-    double cropCenterX = 0.5;
-    CropFramingMode mode = CropFramingMode::single916;
-    std::int64_t camera = 1;
-    std::filesystem::path destination;
-};
-
 using ExportOutcome = std::optional<Result<ExportReceipt>>;
 
-void runClipExport(QPromise<ExportOutcome>& promise, const ClipExportJob& job)
+void runClipExport(QPromise<ExportOutcome>& promise, const ClipExportJob& job, const ExportCancelFlag& cancel)
 {
     promise.setProgressRange(0, kProgressSteps);
-    const ExportProgress progress = [&promise](double fraction) {
+    const ExportProgress progress = [&promise, cancel](double fraction) {
         promise.setProgressValue(static_cast<int>(std::lround(fraction * kProgressSteps)));
-        return true;
+        return !cancel->load();
     };
-    if (job.source) {
-        promise.addResult(VideoToolboxExporter::exportVerticalHEVC(*job.source, job.cleanAudio, job.startSeconds,
-                                                                   job.endSeconds, job.cropCenterX, job.mode,
-                                                                   job.destination, progress));
-    } else {
-        promise.addResult(VideoToolboxExporter::exportSampleVerticalHEVC(job.mode, job.camera, job.destination, progress));
-    }
+    promise.addResult(runClipExportJob(job, progress));
 }
 
 std::vector<CameraSwitchSegment> timelineSegments(const StudioProject& project, bool followSpeakers)
@@ -153,19 +114,8 @@ void StudioViewModel::exportSelectedClipHEVC()
     }
     // Files an export that was killed left half written in that folder go first.
     TemporaryOutputFile::removeStalePartials(std::filesystem::absolute(*destination).parent_path());
-    ClipExportJob job;
-    job.mode = cropMode();
-    job.camera = activeCamera();
-    job.destination = *destination;
-    job.source = project().sourceURL;
-    if (job.source) {
-        job.startSeconds = hook ? hook->start : 0.0;
-        job.endSeconds = hook ? hook->end : std::min(project().durationSeconds, kUntitledClipSeconds);
-        if (audioMode() == AudioAuditMode::studioClean && enableDeepFilterNet()) {
-            job.cleanAudio = project().cleanAudioURL;
-        }
-        job.cropCenterX = enableMetalFaceTrack() ? activeCropCenterX() : 0.5;
-    }
+    const ClipExportJob job = makeClipExportJob(*this, hook, *destination, true);
+    const ExportCancelFlag cancel = beginCancellableExport();
 
     setIsProcessing(true);
     showStatus(QStringLiteral("Exporting %1 vertical clip\u2026").arg(QString::fromUtf8(label(job.mode).data())));
@@ -178,10 +128,13 @@ void StudioViewModel::exportSelectedClipHEVC()
             [this](int value) { setExportProgress(static_cast<double>(value) / kProgressSteps); });
     const bool measuresRecording = job.source.has_value();
     connect(watcher, &QFutureWatcher<ExportOutcome>::finished, this,
-            [this, watcher, destination = job.destination, measuresRecording] {
+            [this, watcher, cancel, destination = job.destination, measuresRecording] {
         const ExportOutcome outcome = watcher->result();
         watcher->deleteLater();
-        if (outcome && outcome->ok()) {
+        endCancellableExport(cancel);
+        if (cancel->load()) {
+            showStatus(QStringLiteral("Export cancelled"));
+        } else if (outcome && outcome->ok()) {
             if (measuresRecording) {
                 lastExportFps_ = outcome->value().fpsAchieved;
                 emit lastExportFpsChanged();
@@ -194,7 +147,7 @@ void StudioViewModel::exportSelectedClipHEVC()
         setIsProcessing(false);
         setExportProgress(0.0);
     });
-    watcher->setFuture(QtConcurrent::run(runClipExport, job));
+    watcher->setFuture(QtConcurrent::run(runClipExport, job, cancel));
 }
 
 void StudioViewModel::exportXML(bool premiere)
@@ -239,6 +192,35 @@ void StudioViewModel::exportXML(bool premiere)
                    .arg(fileNameText(*destination))
                    .arg(segments.size())
                    .arg(episode.hooks.size()));
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+ExportCancelFlag StudioViewModel::beginCancellableExport()
+{
+    auto flag = std::make_shared<std::atomic_bool>(false);
+    runningExports_.push_back(flag);
+    if (runningExports_.size() == 1) {
+        emit isExportingChanged();
+    }
+    return flag;
+}
+
+void StudioViewModel::endCancellableExport(const ExportCancelFlag& flag)
+{
+    std::erase(runningExports_, flag);
+    if (runningExports_.empty()) {
+        emit isExportingChanged();
+    }
+}
+
+void StudioViewModel::cancelExport()
+{
+    for (const ExportCancelFlag& flag : runningExports_) {
+        flag->store(true);
+    }
 }
 
 } // namespace orvane

@@ -141,11 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "unexpected argument more"},
         CommandLineCase{"modeAlone", {"--mode"}, std::nullopt, "--mode needs a value (single|split|wide)"},
         CommandLineCase{"modeWithNothingToFrame", {"--mode", "wide"}, std::nullopt,
-                        "--mode needs --clip, --snapshot, --import, --hook, --export-vertical, --export-fcpxml, "
-                        "--export-xmeml, --export-srt, --export-vtt or --export-transcript"},
+                        "--mode needs --clip, --snapshot, --import, --open, --hook, --export-vertical, --export-fcpxml, "
+                        "--export-xmeml, --export-srt, --export-vtt, --export-transcript or --export-all"},
         CommandLineCase{"punchInWithNothingToCut", {"--punch-in"}, std::nullopt,
-                        "--punch-in needs --import, --hook, --export-vertical, --export-fcpxml, --export-xmeml, "
-                        "--export-srt, --export-vtt or --export-transcript"},
+                        "--punch-in needs --import, --open, --hook, --export-vertical, --export-fcpxml, --export-xmeml, "
+                        "--export-srt, --export-vtt, --export-transcript or --export-all"},
         CommandLineCase{"clipWithoutValue", {"--clip"}, std::nullopt, "--clip needs a value (DIR)"},
         CommandLineCase{"clipFollowedByAFlag", {"--clip", "--snapshot", "s.png"}, std::nullopt,
                         "--clip needs a value (DIR)"},

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orvane {
 namespace {
 
@@ -27,6 +29,11 @@ public:
         saveFilters << filter;
         return std::nullopt;
     }
+    std::optional<std::filesystem::path> chooseFolder(const QString&) override
+    {
+        ++folderCalls;
+        return std::nullopt;
+    }
 
     std::optional<std::filesystem::path> openProjectFile(const QString&) override
     {
@@ -36,6 +43,7 @@ public:
 
     int openVideoCalls = 0;
     int openProjectCalls = 0;
+    int folderCalls = 0;
     QStringList saveFilters;
 };
 
@@ -53,19 +61,21 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     EXPECT_EQ(file->title(), QStringLiteral("File"));
 
     const QList<QAction*> entries = file->actions();
-    ASSERT_EQ(entries.size(), 12);
+    ASSERT_EQ(entries.size(), 13);
     const QStringList titles{QStringLiteral("Import Multi-Cam Video\u2026"), QStringLiteral("Open Project\u2026"),
                              QStringLiteral("Open Recent"), QStringLiteral("Re-analyse Episode"), QString(),
-                             QStringLiteral("Export 9:16 HEVC Clip\u2026"), QStringLiteral("Export Final Cut Pro XML\u2026"),
+                             QStringLiteral("Export 9:16 HEVC Clip\u2026"), QStringLiteral("Export All Highlights\u2026"),
+                             QStringLiteral("Export Final Cut Pro XML\u2026"),
                              QStringLiteral("Export Premiere / Resolve XML\u2026"), QString(),
                              QStringLiteral("Export Captions\u2026"), QStringLiteral("Export Transcript\u2026"),
                              QStringLiteral("Punch-in camera cuts")};
     const QList<QKeySequence> shortcuts{QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
                                         QKeySequence(), QKeySequence(), QKeySequence(), QKeySequence(Qt::CTRL | Qt::Key_E),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), QKeySequence(), QKeySequence(),
                                         QKeySequence(), QKeySequence(), QKeySequence()};
     EXPECT_TRUE(entries.at(4)->isSeparator());
-    EXPECT_TRUE(entries.at(8)->isSeparator());
+    EXPECT_TRUE(entries.at(9)->isSeparator());
     ASSERT_NE(entries.at(2)->menu(), nullptr);
     // Without remembered projects the recent menu holds only a disabled "Clear Menu".
     ASSERT_EQ(entries.at(2)->menu()->actions().size(), 1);
@@ -88,9 +98,11 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     EXPECT_EQ(model.statusMessage(), QStringLiteral("Nothing to re-analyse: import a recording first"));
     entries.at(5)->trigger();
     entries.at(6)->trigger();
+    EXPECT_EQ(dialogs->folderCalls, 1);
     entries.at(7)->trigger();
-    entries.at(9)->trigger();
+    entries.at(8)->trigger();
     entries.at(10)->trigger();
+    entries.at(11)->trigger();
     ASSERT_EQ(dialogs->saveFilters.size(), 5);
     EXPECT_TRUE(dialogs->saveFilters.at(0).contains(QStringLiteral("*.mp4")));
     EXPECT_TRUE(dialogs->saveFilters.at(1).contains(QStringLiteral("*.fcpxml")));
@@ -98,8 +110,16 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     EXPECT_EQ(dialogs->saveFilters.at(3), QStringLiteral("SubRip Subtitles (*.srt);;WebVTT Subtitles (*.vtt)"));
     EXPECT_EQ(dialogs->saveFilters.at(4), QStringLiteral("Plain Text (*.txt);;JSON Transcript (*.json)"));
 
+    // Esc cancels an export, and only takes the key while one runs.
+    const QList<QAction*> windowActions = window.actions();
+    const auto escape = std::find_if(windowActions.begin(), windowActions.end(), [](QAction* action) {
+        return action->shortcut() == QKeySequence(Qt::Key_Escape);
+    });
+    ASSERT_NE(escape, windowActions.end());
+    EXPECT_FALSE((*escape)->isEnabled());
+
     // The punch-in switch starts off, sets the view model, and is remembered for the next window.
-    QAction* punchIn = entries.at(11);
+    QAction* punchIn = entries.at(12);
     EXPECT_TRUE(punchIn->isCheckable());
     EXPECT_FALSE(punchIn->isChecked());
     EXPECT_FALSE(model.punchInCuts());

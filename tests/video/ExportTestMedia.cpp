@@ -20,6 +20,8 @@ namespace {
 
 std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
+} // namespace
+
 std::string commandOutput(const std::string& command)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -33,8 +35,6 @@ std::string commandOutput(const std::string& command)
     }
     return output;
 }
-
-} // namespace
 
 // Removes the folders it was given when the test process ends.
 class ScratchFolders {
@@ -184,6 +184,26 @@ double toneFrequency(const std::filesystem::path& file)
         }
     }
     return crossings / 2.0 / (static_cast<double>(count) / kRate);
+}
+
+LoudnessReading measuredLoudness(const std::filesystem::path& file)
+{
+    // The summary ebur128 prints at the end: "I: -14.0 LUFS" and, under "True peak:", "Peak: -1.2 dBFS".
+    const std::string log = commandOutput("ffmpeg -nostdin -hide_banner -nostats -i " + quoted(file) +
+                                          " -map 0:a:0 -af ebur128=peak=true -f null - 2>&1");
+    LoudnessReading reading{-HUGE_VAL, -HUGE_VAL};
+    const auto valueAfter = [&](const std::string& label, std::size_t from) {
+        const std::size_t at = log.find(label, from);
+        return at == std::string::npos ? std::make_pair(-HUGE_VAL, at)
+                                       : std::make_pair(std::strtod(log.c_str() + at + label.size(), nullptr), at);
+    };
+    const std::size_t summary = log.rfind("Summary:");
+    if (summary == std::string::npos) {
+        return reading;
+    }
+    reading.integratedLufs = valueAfter("I:", summary).first;
+    reading.truePeakDbtp = valueAfter("Peak:", log.find("True peak:", summary)).first;
+    return reading;
 }
 
 namespace {

@@ -21,6 +21,9 @@ struct Rgb {
 // removed when the process ends.
 std::filesystem::path scratchFolder(const std::string& name);
 
+// The standard output of a shell command.
+std::string commandOutput(const std::string& command);
+
 // Runs the ffmpeg tool with `arguments` (quiet, overwrite); true on exit status 0.
 bool ffmpeg(const std::string& arguments);
 
@@ -60,6 +63,13 @@ private:
 // The dominant tone of the first audio stream, from its zero crossings.
 double toneFrequency(const std::filesystem::path& file);
 
+struct LoudnessReading {
+    double integratedLufs = 0.0;
+    double truePeakDbtp = 0.0;
+};
+
+// The first audio stream measured by the ffmpeg tool's ebur128 filter (EBU R128 with true peak).
+LoudnessReading measuredLoudness(const std::filesystem::path& file);
 // When the first video stream first turns bright (mean luma over half), in seconds of the file's
 // timeline, read at its constant frame rate; -1 when it never does.
 double flashSeconds(const std::filesystem::path& file);

@@ -2,6 +2,7 @@
 if(TARGET orvane_export)
   orvane_add_test(NAME orvane_export_tests
     SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/ClipFinishingExportTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ExportTestMedia.cpp
       ${CMAKE_CURRENT_LIST_DIR}/SampleExportTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/VerticalExportTest.cpp

@@ -1,4 +1,4 @@
 orvane_add_test(NAME orvane_geometry_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CropGeometryTests.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CropGeometryTests.cpp ${CMAKE_CURRENT_LIST_DIR}/FollowCropPlanTests.cpp
   LIBS orvane_geometry)
 set_target_properties(orvane_geometry_tests PROPERTIES AUTOMOC OFF)

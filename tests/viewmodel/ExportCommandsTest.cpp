@@ -33,6 +33,7 @@ public:
         filters.push_back(filter);
         return answer;
     }
+    std::optional<std::filesystem::path> chooseFolder(const QString&) override { return answer; }
 
     std::optional<std::filesystem::path> answer;
     QStringList suggestedNames;
@@ -209,6 +210,83 @@ TEST_F(ExportCommandsFileTest, ClipExportTakesTheChosenSoundAndReportsErrors)
     ASSERT_TRUE(studio.waitForExport());
     EXPECT_EQ(studio.status(), "Export error: No video track found");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "none.mp4"));
+}
+
+// A 3 s recording with a tone, and an episode of three one-second highlights over it; only the first
+// has words.
+StudioProject threeHighlights(const StudioProject& base, const std::filesystem::path& recording)
+{
+    StudioProject project = base;
+    project.sourceURL = recording;
+    project.cleanAudioURL.reset();
+    project.durationSeconds = 3.0;
+    project.hooks = {ViralHookClip(1, "First", 0.0, 1.0, 90, {}, {}, 1, {1}),
+                     ViralHookClip(2, "Second", 1.0, 2.0, 80, {}, {}, 1, {1}),
+                     ViralHookClip(3, "Third", 2.0, 3.0, 70, {}, {}, 1, {1})};
+    project.cameraSegments = {CameraSwitchSegment{"SPEAKER_00", 1, "CAM 1", 0.0, 3.0, 3.0, ""}};
+    project.words = {TranscriptWord{"hello", 0.2, 0.5}, TranscriptWord{"{world}", 0.5, 0.8}};
+    return project;
+}
+
+TEST_F(ExportCommandsFileTest, ExportAllWritesEveryHighlightAndCountsTheFailures)
+{
+    const auto recording = folder_ / "episode.mp4";
+    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i color=c=gray:s=320x180:r=30:d=3 -f lavfi -i sine=frequency=440:duration=3 "
+                                  "-c:v libx264 -preset ultrafast -c:a aac -shortest " + recording.string()));
+    const auto clips = folder_ / "clips";
+    std::filesystem::create_directories(clips);
+    // A folder where the second clip should go makes that one clip fail.
+    std::filesystem::create_directories(clips / "02-second-9x16.mp4");
+
+    ExportStudio studio;
+    studio.model->setProject(threeHighlights(studio.model->project(), recording));
+    studio.dialogs->answer = clips;
+    QStringList statuses;
+    QObject::connect(studio.model.get(), &StudioViewModel::statusMessageChanged, studio.model.get(),
+                     [&] { statuses << studio.status(); });
+    std::pair<int, int> tally{-1, -1};
+    QObject::connect(studio.model.get(), &StudioViewModel::batchExportFinished, studio.model.get(),
+                     [&](int written, int failed) { tally = {written, failed}; });
+
+    studio.model->exportAllHighlights();
+    EXPECT_TRUE(studio.model->isExporting());
+    ASSERT_TRUE(studio.waitForExport());
+    EXPECT_EQ(tally, std::make_pair(2, 1));
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Exporting 2 of 3…"))) << statuses.join(" | ").toStdString();
+    EXPECT_TRUE(studio.status().endsWith(QStringLiteral(": 2 written, 1 failed"))) << studio.status().toStdString();
+    EXPECT_FALSE(studio.model->isExporting());
+
+    EXPECT_EQ(testmedia::streamOf(testmedia::probe(clips / "01-first-9x16.mp4"), "video").value("width", 0), 1080);
+    EXPECT_TRUE(std::filesystem::is_regular_file(clips / "03-third-9x16.mp4"));
+    // Subtitles beside the clip with words, in the clip's own times; none for a clip without words.
+    EXPECT_EQ(readFile(clips / "01-first-9x16.srt"), "1\n00:00:00,200 --> 00:00:01,000\nhello {world}\n\n");
+    EXPECT_FALSE(std::filesystem::exists(clips / "03-third-9x16.srt"));
+}
+
+TEST_F(ExportCommandsFileTest, CancelledExportKeepsTheEarlierFile)
+{
+    const auto recording = folder_ / "episode.mp4";
+    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i color=c=gray:s=640x360:r=30:d=20 -c:v libx264 -preset ultrafast " +
+                                  recording.string()));
+    ExportStudio studio;
+    StudioProject project = threeHighlights(studio.model->project(), recording);
+    project.hooks = {ViralHookClip(1, "Long", 0.0, 20.0, 90, {}, {}, 1, {1})};
+    studio.model->setProject(project);
+    const auto destination = folder_ / "kept.mp4";
+    std::ofstream(destination) << "the earlier export";
+    studio.dialogs->answer = destination;
+    QObject::connect(studio.model.get(), &StudioViewModel::exportProgressChanged, studio.model.get(), [&] {
+        if (studio.model->exportProgress() > 0.0) {
+            studio.model->cancelExport();
+        }
+    });
+
+    studio.model->exportSelectedClipHEVC();
+    ASSERT_TRUE(studio.waitForExport());
+    EXPECT_EQ(studio.status(), QStringLiteral("Export cancelled"));
+    EXPECT_EQ(readFile(destination), "the earlier export");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 2)
+        << "only the recording and the earlier export";
 }
 
 TEST_F(ExportCommandsFileTest, TimelinesKeepNtscRatesAndSaySoundOnlySourcesHaveNoVideo)

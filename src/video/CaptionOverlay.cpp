@@ -1,0 +1,126 @@
+#include "CaptionOverlay.h"
+
+#include "AssCaptionDocument.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace orvane {
+namespace {
+
+struct FcPatternFree {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternFree>;
+
+// The family fontconfig (and so libass) picks for bold captions.
+std::string matchedFamily()
+{
+    FcPatternPtr wanted(FcNameParse(reinterpret_cast<const FcChar8*>(kCaptionFontFamily)));
+    if (!wanted) {
+        return {};
+    }
+    FcPatternAddInteger(wanted.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+    FcDefaultSubstitute(wanted.get());
+    FcResult result = FcResultNoMatch;
+    FcPatternPtr match(FcFontMatch(nullptr, wanted.get(), &result));
+    FcChar8* family = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || family == nullptr) {
+        return {};
+    }
+    return reinterpret_cast<const char*>(family);
+}
+
+} // namespace
+
+std::string captionFontFamilyInUse()
+{
+    const std::string family = matchedFamily();
+    static std::atomic_bool warned{false};
+    if (family != kCaptionFontFamily && !warned.exchange(true)) {
+        std::fprintf(stderr, "Caption font %s is not installed; captions use %s instead.\n", kCaptionFontFamily,
+                     family.empty() ? "the default font" : family.c_str());
+    }
+    return family;
+}
+
+std::string filterGraphValue(const std::string& value)
+{
+    // First the option parser's escaping, then one quoted token for the graph parser.
+    std::string option;
+    for (const char c : value) {
+        if (c == '\\' || c == '\'' || c == ':') {
+            option += '\\';
+        }
+        option += c;
+    }
+    std::string quoted = "'";
+    for (const char c : option) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+Result<CaptionOverlay> CaptionOverlay::write(const std::vector<CaptionPhraseTiming>& phrases)
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error) {
+        return StudioError{"Tessaly", 2, "No temporary folder for the captions: " + error.message()};
+    }
+    std::string pattern = (folder / "orvane-captions-XXXXXX.ass").string();
+    const int descriptor = mkstemps(pattern.data(), 4);
+    if (descriptor < 0) {
+        return StudioError{"Tessaly", 2, "Cannot write the captions in " + folder.string()};
+    }
+    close(descriptor);
+    CaptionOverlay overlay{std::filesystem::path(pattern)};
+    captionFontFamilyInUse();
+    std::ofstream out(overlay.path_, std::ios::binary | std::ios::trunc);
+    out << buildAssCaptionDocument(phrases);
+    out.close();
+    if (!out) {
+        return StudioError{"Tessaly", 2, "Cannot write the captions to " + overlay.path_.string()};
+    }
+    return overlay;
+}
+
+CaptionOverlay::CaptionOverlay(CaptionOverlay&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+
+CaptionOverlay& CaptionOverlay::operator=(CaptionOverlay&& other) noexcept
+{
+    if (this != &other) {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            std::filesystem::remove(path_, ignored);
+        }
+        path_ = std::exchange(other.path_, {});
+    }
+    return *this;
+}
+
+CaptionOverlay::~CaptionOverlay()
+{
+    if (!path_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+}
+
+std::string CaptionOverlay::filterDescription() const
+{
+    return "[in]ass=filename=" + filterGraphValue(path_.string()) + ",format=yuv420p[out]";
+}
+
+} // namespace orvane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "CameraSwitchSegment.h"
+#include "ClipCaptions.h"
+
+#include <optional>
+#include <vector>
+
+namespace orvane {
+
+// What makes a vertical clip ready to post beyond its framing. Left empty, the export is the plain
+// one: a fixed crop, no captions, the source's own loudness.
+struct ClipFinishing {
+    // Single 9:16 only: the cut follows the speaker of these segments (episode seconds) frame by
+    // frame, and cuts to the wide layout during wide shots.
+    std::optional<std::vector<CameraSwitchSegment>> followSegments;
+    // Burned in, in clip seconds; no caption layer when empty.
+    std::vector<CaptionPhraseTiming> captions;
+    // -14 LUFS integrated, true peak at most -1 dBTP; near-silence is left alone.
+    bool normaliseLoudness = false;
+};
+
+} // namespace orvane

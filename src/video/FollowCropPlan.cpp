@@ -1,0 +1,105 @@
+#include "FollowCropPlan.h"
+
+#include "CropGeometry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string_view>
+
+namespace orvane {
+namespace {
+
+constexpr int kSpringStepsPerSecond = 60;
+
+bool usable(const CameraSwitchSegment& segment)
+{
+    return std::isfinite(segment.start) && std::isfinite(segment.end) && segment.start <= segment.end;
+}
+
+bool containsWordWide(std::string_view label)
+{
+    constexpr std::string_view kWide = "wide";
+    for (std::size_t at = 0; at + kWide.size() <= label.size(); ++at) {
+        bool same = true;
+        for (std::size_t k = 0; k < kWide.size() && same; ++k) {
+            same = std::tolower(static_cast<unsigned char>(label[at + k])) == kWide[k];
+        }
+        if (same) {
+            return true;
+        }
+    }
+    return false;
+}
+
+FrameFraming framingOf(const CameraSwitchSegment& segment, float centerX)
+{
+    return FrameFraming{isWideShot(segment), static_cast<double>(centerX)};
+}
+
+} // namespace
+
+bool isWideShot(const CameraSwitchSegment& segment) { return containsWordWide(segment.cameraLabel); }
+
+std::optional<CameraSwitchSegment> segmentShownAt(const std::vector<CameraSwitchSegment>& segments, double seconds)
+{
+    const CameraSwitchSegment* endedLast = nullptr;
+    const CameraSwitchSegment* startsFirst = nullptr;
+    for (const CameraSwitchSegment& segment : segments) {
+        if (!usable(segment)) {
+            continue;
+        }
+        if (segment.start <= seconds && seconds <= segment.end) {
+            return segment;
+        }
+        if (segment.end < seconds && (!endedLast || segment.end > endedLast->end)) {
+            endedLast = &segment;
+        }
+        if (segment.start > seconds && (!startsFirst || segment.start < startsFirst->start)) {
+            startsFirst = &segment;
+        }
+    }
+    if (endedLast) {
+        return *endedLast;
+    }
+    if (startsFirst) {
+        return *startsFirst;
+    }
+    return std::nullopt;
+}
+
+std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegment>& segments,
+                                            double clipStartSeconds, std::int64_t frameCount, int framesPerSecond)
+{
+    const double start = std::isfinite(clipStartSeconds) ? clipStartSeconds : 0.0;
+    const auto first = segmentShownAt(segments, start);
+    if (!first || frameCount <= 0 || framesPerSecond <= 0) {
+        return {};
+    }
+    // Settled on the first speaker, so the clip does not open with a glide.
+    CropSpringState spring{previewTargetCenterX(first->camera), 0.0f};
+    std::vector<FrameFraming> plan;
+    plan.reserve(static_cast<std::size_t>(frameCount));
+    plan.push_back(framingOf(*first, spring.currentCenterX));
+
+    std::int64_t stepsTaken = 0;
+    for (std::int64_t frame = 1; frame < frameCount; ++frame) {
+        // Steps whose time has come by this frame's time: two a frame at 30 fps.
+        const std::int64_t stepsDue = frame * kSpringStepsPerSecond / framesPerSecond;
+        for (; stepsTaken < stepsDue; ++stepsTaken) {
+            const double stepSeconds = start + static_cast<double>(stepsTaken + 1) / kSpringStepsPerSecond;
+            const auto shown = segmentShownAt(segments, stepSeconds);
+            advanceCropSpring(spring, previewTargetCenterX(shown->camera));
+        }
+        const double frameSeconds = start + static_cast<double>(frame) / framesPerSecond;
+        const CameraSwitchSegment shown = *segmentShownAt(segments, frameSeconds);
+        if (plan.back().wide && !isWideShot(shown)) {
+            // Back from the wide shot with a cut, so the close-up opens on its speaker too.
+            spring = CropSpringState{previewTargetCenterX(shown.camera), 0.0f};
+        }
+        plan.push_back(framingOf(shown, spring.currentCenterX));
+    }
+    return plan;
+}
+
+} // namespace orvane

@@ -1,0 +1,161 @@
+#include "FrameComposer.h"
+
+#include "FfmpegError.h"
+
+#include <algorithm>
+#include <string>
+
+namespace orvane {
+namespace {
+
+std::string bufferSourceArgs(const AVFrame& frame, int framesPerSecond)
+{
+    const AVRational aspect = frame.sample_aspect_ratio.num > 0 ? frame.sample_aspect_ratio : AVRational{1, 1};
+    return "video_size=" + std::to_string(frame.width) + "x" + std::to_string(frame.height) +
+           ":pix_fmt=" + std::to_string(frame.format) + ":time_base=1/" + std::to_string(framesPerSecond) +
+           ":pixel_aspect=" + std::to_string(aspect.num) + "/" + std::to_string(aspect.den);
+}
+
+Result<FilterPipeline> makeGraph(const AVFrame& frame, int framesPerSecond, const std::string& description,
+                                 const char* what)
+{
+    return FilterPipeline::create(AVMEDIA_TYPE_VIDEO, bufferSourceArgs(frame, framesPerSecond), description, what);
+}
+
+// The plan's entry for output frame `index`; the last one holds for frames past the plan.
+template <typename T>
+const T* planned(const std::vector<T>& plan, std::int64_t index)
+{
+    if (plan.empty()) {
+        return nullptr;
+    }
+    return &plan[static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(plan.size()) - 1))];
+}
+
+} // namespace
+
+Result<FilterPipeline*> FrameComposer::layoutFor(const AVFrame& frame, bool wide)
+{
+    std::optional<FilterPipeline>& graph = wide ? wide_ : layout_;
+    if (!graph) {
+        auto made = makeGraph(frame, framesPerSecond_, wide ? plan_.wideDescription : plan_.layoutDescription,
+                              "Composing the vertical picture");
+        if (!made) {
+            return exportError(2, "Cannot create video composition track");
+        }
+        graph.emplace(std::move(made.value()));
+    }
+    return &*graph;
+}
+
+Status FrameComposer::moveCrop(FilterPipeline& graph, std::int64_t index)
+{
+    if (plan_.followCrops.empty()) {
+        return Done{};
+    }
+    const PixelRect& crop = *planned(plan_.followCrops, index);
+    if (cropShown_ && cropShown_->x == crop.x && cropShown_->y == crop.y) {
+        return Done{};
+    }
+    const std::string target = std::string("crop@") + kFollowCropName;
+    if (auto moved = graph.sendCommand(target, "x", std::to_string(crop.x)); !moved) {
+        return moved;
+    }
+    if (auto moved = graph.sendCommand(target, "y", std::to_string(crop.y)); !moved) {
+        return moved;
+    }
+    cropShown_ = crop;
+    return Done{};
+}
+
+Status FrameComposer::push(AVFrame& frame, std::int64_t index)
+{
+    const FrameFraming* framing = planned(plan_.framing, index);
+    const bool wide = framing != nullptr && framing->wide;
+    auto graph = layoutFor(frame, wide);
+    if (!graph) {
+        return graph.error();
+    }
+    if (!wide) {
+        if (auto moved = moveCrop(**graph, index); !moved) {
+            return moved;
+        }
+    }
+    frame.pts = index;
+    if (auto pushed = (*graph)->push(&frame); !pushed) {
+        return pushed;
+    }
+    return collect(**graph);
+}
+
+Status FrameComposer::collect(FilterPipeline& graph)
+{
+    while (true) {
+        auto composed = graph.pull();
+        if (!composed) {
+            return composed.error();
+        }
+        if (!composed.value()) {
+            return Done{};
+        }
+        if (auto drawn = overlay(std::move(composed.value())); !drawn) {
+            return drawn;
+        }
+    }
+}
+
+Status FrameComposer::overlay(FramePtr frame)
+{
+    if (plan_.overlayDescription.empty()) {
+        ready_.push_back(std::move(frame));
+        return Done{};
+    }
+    if (!overlay_) {
+        auto made = makeGraph(*frame, framesPerSecond_, plan_.overlayDescription, "Drawing the captions");
+        if (!made) {
+            return made.error();
+        }
+        overlay_.emplace(std::move(made.value()));
+    }
+    if (auto pushed = overlay_->push(frame.get()); !pushed) {
+        return pushed;
+    }
+    return drainOverlay();
+}
+
+Status FrameComposer::drainOverlay()
+{
+    while (true) {
+        auto drawn = overlay_->pull();
+        if (!drawn) {
+            return drawn.error();
+        }
+        if (!drawn.value()) {
+            return Done{};
+        }
+        ready_.push_back(std::move(drawn.value()));
+    }
+}
+
+Status FrameComposer::finish()
+{
+    for (std::optional<FilterPipeline>* graph : {&layout_, &wide_}) {
+        if (*graph) {
+            if (auto flushed = (*graph)->push(nullptr); !flushed) {
+                return flushed;
+            }
+            if (auto collected = collect(**graph); !collected) {
+                return collected;
+            }
+        }
+    }
+    if (overlay_) {
+        if (auto flushed = overlay_->push(nullptr); !flushed) {
+            return flushed;
+        }
+        return drainOverlay();
+    }
+    return Done{};
+}
+
+} // namespace orvane

@@ -1,0 +1,131 @@
+#include "ClipExportJob.h"
+
+#include "CropGeometry.h"
+#include "FollowCropPlan.h"
+#include "StudioViewModel.h"
+#include "VideoToolboxExporter.h"
+
+#include "SubRipWriter.h"
+#include "WriteFileAtomically.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane {
+namespace {
+
+constexpr double kUntitledClipSeconds = 30.0;
+constexpr double kShortestClipSeconds = 1.0;
+
+// The camera shown at `seconds` as the preview would pick it there.
+std::int64_t cameraAt(const StudioViewModel& model, double seconds)
+{
+    if (model.manualCameraOverride()) {
+        return *model.manualCameraOverride();
+    }
+    if (!model.enableSortformer()) {
+        return 1;
+    }
+    const auto shown = segmentShownAt(model.project().cameraSegments, seconds);
+    return shown ? shown->camera : 1;
+}
+
+Status writeSubtitles(const std::vector<CaptionPhraseTiming>& phrases, const std::filesystem::path& clip)
+{
+    std::vector<CaptionCue> cues;
+    for (const CaptionPhraseTiming& phrase : phrases) {
+        cues.push_back(CaptionCue{phrase.start, phrase.end, phrase.text(), phrase.speaker});
+    }
+    return writeFileAtomically(subtitlePathFor(clip), buildSubRip(cues));
+}
+
+} // namespace
+
+QString clipFileName(const std::optional<ViralHookClip>& hook)
+{
+    const QString title = hook ? QString::fromStdString(hook->title) : QStringLiteral("orvane-clip");
+    const QString dashed = title.toLower().replace(QChar(u' '), QChar(u'-'));
+    QString kept;
+    // Judged per user-perceived character so an accented letter keeps its accent.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, dashed);
+    qsizetype start = 0;
+    while (characters.toNextBoundary() != -1) {
+        const qsizetype end = characters.position();
+        const QString character = dashed.mid(start, end - start);
+        const char32_t first = character.toUcs4().value(0);
+        if (character == QStringLiteral("-") || QChar::isLetterOrNumber(first)) {
+            kept += character;
+        }
+        start = end;
+    }
+    return kept + QStringLiteral("-9x16.mp4");
+}
+
+ClipExportJob makeClipExportJob(const StudioViewModel& model, const std::optional<ViralHookClip>& hook,
+                                const std::filesystem::path& destination, bool playheadFraming)
+{
+    const StudioProject& project = model.project();
+    ClipExportJob job;
+    job.mode = model.cropMode();
+    job.camera = playheadFraming ? model.activeCamera() : cameraAt(model, hook ? hook->start : 0.0);
+    job.destination = destination;
+    job.source = project.sourceURL;
+    if (!job.source) {
+        return job;
+    }
+    job.startSeconds = hook ? hook->start : 0.0;
+    job.endSeconds = hook ? hook->end : std::min(project.durationSeconds, kUntitledClipSeconds);
+    // A time that is not a number (a plan read earlier may hold one) exports the shortest clip from 0.
+    if (!std::isfinite(job.startSeconds) || !std::isfinite(job.endSeconds)) {
+        job.startSeconds = std::isfinite(job.startSeconds) ? job.startSeconds : 0.0;
+        job.endSeconds = job.startSeconds;
+    }
+    if (model.audioMode() == AudioAuditMode::studioClean && model.enableDeepFilterNet()) {
+        job.cleanAudio = project.cleanAudioURL;
+    }
+    if (model.enableMetalFaceTrack()) {
+        job.cropCenterX = playheadFraming ? model.activeCropCenterX() : cameraCenterX(job.camera);
+    }
+    if (job.mode == CropFramingMode::single916 && model.enableSortformer() && model.enableMetalFaceTrack() &&
+        !model.manualCameraOverride()) {
+        job.finishing.followSegments = project.cameraSegments;
+    }
+    // The same range the exporter cuts: from the clamped start, at least a second long.
+    const double clipStart = std::max(job.startSeconds, 0.0);
+    const double clipLength = std::max(job.endSeconds - job.startSeconds, kShortestClipSeconds);
+    job.subtitles = clipCaptionPhrases(project.words, project.cameraSegments, clipStart, clipStart + clipLength);
+    if (model.enableBroadcastCaptions()) {
+        job.finishing.captions = job.subtitles;
+    }
+    job.finishing.normaliseLoudness = true;
+    return job;
+}
+
+std::filesystem::path subtitlePathFor(const std::filesystem::path& clip)
+{
+    std::filesystem::path path = clip;
+    return path.replace_extension(".srt");
+}
+
+Result<ExportReceipt> runClipExportJob(const ClipExportJob& job, const ExportProgress& progress)
+{
+    if (job.refused) {
+        return *job.refused;
+    }
+    if (!job.source) {
+        return VideoToolboxExporter::exportSampleVerticalHEVC(job.mode, job.camera, job.destination, progress);
+    }
+    auto receipt = VideoToolboxExporter::exportVerticalHEVC(*job.source, job.cleanAudio, job.startSeconds,
+                                                            job.endSeconds, job.cropCenterX, job.mode, job.destination,
+                                                            progress, defaultClipEncoderSettings(), job.finishing);
+    if (receipt && !job.subtitles.empty()) {
+        if (auto written = writeSubtitles(job.subtitles, job.destination); !written) {
+            return written.error();
+        }
+    }
+    return receipt;
+}
+
+} // namespace orvane

@@ -1,0 +1,182 @@
+#include "AssCaptionDocument.h"
+#include "ExportTestMedia.h"
+#include "VideoToolboxExporter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace orvane {
+namespace {
+
+using namespace testmedia;
+
+HevcEncoderSettings testSettings()
+{
+    HevcEncoderSettings settings;
+    settings.preset = "ultrafast";
+    settings.crf = 20;
+    return settings;
+}
+
+CameraSwitchSegment shot(std::int64_t camera, double start, double end, const std::string& label)
+{
+    return CameraSwitchSegment{"SPEAKER", camera, label, start, end, end - start, ""};
+}
+
+// Sources, made once: a 1920 x 1080 picture whose red rises from 0 at the left edge to 255 at the
+// right, so a pixel's red tells which source column it shows; a flat grey clip; clips whose sound is
+// quiet, hot, quiet with sharp peaks, and silent.
+class ClipFinishingExportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        av_log_set_level(AV_LOG_ERROR);
+        folder_ = scratchFolder("clip-finishing");
+        const std::string picture = (folder_ / "ramp.png").string();
+        ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=black:s=1920x1080:d=1 -vf \"geq=r='X*255/W':g=40:b=40\" -frames:v 1 " +
+                           picture));
+        ASSERT_TRUE(ffmpeg("-loop 1 -framerate 30 -t 4 -i " + picture +
+                           " -c:v libx264 -preset ultrafast -qp 0 -pix_fmt yuv444p " + path("ramp.mp4")));
+        const std::string grey = "-f lavfi -i color=c=0x808080:s=640x360:r=30:d=3 ";
+        const std::string video = " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 192k -shortest ";
+        ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 -af volume=-40dB" +
+                           video + path("quiet.mp4")));
+        ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i anoisesrc=color=pink:amplitude=0.9:sample_rate=48000:duration=3" +
+                           video + path("hot.mp4")));
+        // A quiet tone with a loud knock every half second: raising it to the target needs the limiter.
+        ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i \"aevalsrc=0.05*sin(2*PI*300*t)+0.6*lt(mod(t\\,0.5)\\,0.01)*sin(2*PI*900*t):s=48000:d=3\"" +
+                           video + path("peaky.mp4")));
+        ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i anullsrc=r=48000:cl=stereo" + video + "-t 3 " + path("silent.mp4")));
+    }
+
+    static std::string path(const std::string& name) { return (folder_ / name).string(); }
+
+    static Result<ExportReceipt> exportClip(const std::string& sourceName, double start, double end,
+                                            const std::string& destination, const ClipFinishing& finishing)
+    {
+        return VideoToolboxExporter::exportVerticalHEVC(path(sourceName), std::nullopt, start, end, 0.5,
+                                                        CropFramingMode::single916, path(destination), {},
+                                                        testSettings(), finishing);
+    }
+
+    // The source column shown at the middle of the picture at `seconds`, read from the ramp's red.
+    static double shownColumn(const std::string& file, double seconds)
+    {
+        const DecodedFrame frame(path(file), seconds);
+        return frame.valid() ? frame.at(540, 960).red * 1920.0 / 255.0 : -1.0;
+    }
+
+    static inline std::filesystem::path folder_;
+};
+
+TEST_F(ClipFinishingExportTest, FramingFollowsTheSpeakerAndCutsToWideForCrosstalk)
+{
+    ClipFinishing finishing;
+    finishing.followSegments = std::vector<CameraSwitchSegment>{
+        shot(1, 0.0, 1.5, "CAM 1 \u00B7 Speaker A"), shot(2, 1.5, 3.0, "CAM 2 \u00B7 Speaker B"),
+        shot(3, 3.0, 4.0, "CAM 3 \u00B7 Wide")};
+    const auto receipt = exportClip("ramp.mp4", 0.0, 4.0, "follow.mp4", finishing);
+    ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+
+    // The cut's middle column in the source for a crop centre c: (c * 2333.3 + 540) / 1.7778.
+    const auto columnFor = [](double centre) { return (centre * (3413.33 - 1080.0) + 540.0) / 1.77778; };
+    EXPECT_NEAR(shownColumn("follow.mp4", 0.0), columnFor(0.34), 25.0) << "opens settled on the first speaker";
+    EXPECT_NEAR(shownColumn("follow.mp4", 1.4), columnFor(0.34), 25.0);
+    const double gliding = shownColumn("follow.mp4", 1.7);
+    EXPECT_GT(gliding, columnFor(0.34) + 25.0) << "moving towards the second speaker";
+    EXPECT_LT(gliding, columnFor(0.66) - 25.0) << "a glide, not a jump";
+    EXPECT_NEAR(shownColumn("follow.mp4", 2.9), columnFor(0.66), 25.0);
+
+    // Crosstalk: the whole picture letterboxed on the background colour.
+    const DecodedFrame wide(path("follow.mp4"), 3.5);
+    ASSERT_TRUE(wide.valid());
+    EXPECT_TRUE(near(wide.at(540, 200), Rgb{10, 11, 14}, 12)) << text(wide.at(540, 200));
+    EXPECT_NEAR(wide.at(540, 960).red, 128, 20);
+    EXPECT_NEAR(wide.at(20, 960).red, 3, 20);
+}
+
+TEST_F(ClipFinishingExportTest, WithoutFollowingAndCaptionsThePictureIsThePlainExport)
+{
+    ASSERT_TRUE(exportClip("ramp.mp4", 0.5, 1.5, "plain.mp4", ClipFinishing{}).ok());
+    ClipFinishing loudOnly;
+    loudOnly.normaliseLoudness = true;
+    ASSERT_TRUE(exportClip("ramp.mp4", 0.5, 1.5, "loud-only.mp4", loudOnly).ok());
+    const auto pictureHashes = [](const std::string& file) {
+        return commandOutput("ffmpeg -nostdin -v error -i '" + file + "' -map 0:v -f framemd5 -");
+    };
+    const std::string plain = pictureHashes(path("plain.mp4"));
+    EXPECT_GT(plain.size(), 100u);
+    EXPECT_EQ(plain, pictureHashes(path("loud-only.mp4")));
+}
+
+TEST_F(ClipFinishingExportTest, CaptionsStayInsideTheSafeAreaWhereTheWordsAre)
+{
+    // A long phrase that must wrap, an unbreakable word wider than the frame and would-be tags.
+    const std::vector<TranscriptWord> words{
+        {"Extraordinarily", 0.2, 0.8}, {"{\\an8}uncomfortable", 0.8, 1.4}, {std::string(34, 'W'), 1.4, 2.0},
+        {"conversations", 2.0, 2.4},   {"everywhere", 2.4, 2.9},
+    };
+    ClipFinishing finishing;
+    finishing.captions = clipCaptionPhrases(words, {}, 0.0, 3.0);
+    ASSERT_TRUE(exportClip("quiet.mp4", 0.0, 3.0, "captions.mp4", finishing).ok());
+
+    // The grey source shows grey everywhere the captions do not draw.
+    const auto ink = [](const Rgb& c) { return !near(c, Rgb{128, 128, 128}, 36); };
+    for (const double seconds : {0.5, 1.7}) {
+        SCOPED_TRACE(seconds);
+        const DecodedFrame frame(path("captions.mp4"), seconds);
+        ASSERT_TRUE(frame.valid());
+        int inked = 0;
+        int top = frame.height();
+        int bottom = 0;
+        int left = frame.width();
+        int right = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                if (ink(frame.at(x, y))) {
+                    ++inked;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        ASSERT_GT(inked, 2000) << "the caption is drawn";
+        EXPECT_GE(left, kCaptionSafeSide);
+        EXPECT_LT(right, frame.width() - kCaptionSafeSide);
+        EXPECT_LT(bottom, frame.height() - kCaptionSafeBottom);
+        // Bottom-aligned just above the platforms' buttons, a few lines tall, roughly centred.
+        EXPECT_GT(bottom, frame.height() - kCaptionSafeBottom - 120);
+        EXPECT_GT(top, frame.height() / 3);
+        EXPECT_LT(std::abs((left + right) / 2 - frame.width() / 2), 120);
+    }
+    // Before the first word no caption is drawn.
+    const DecodedFrame before(path("captions.mp4"), 0.05);
+    ASSERT_TRUE(before.valid());
+    EXPECT_FALSE(ink(before.at(540, 1500)));
+}
+
+TEST_F(ClipFinishingExportTest, SoundMeetsPlatformLoudnessAndSilenceStaysSilent)
+{
+    ClipFinishing finishing;
+    finishing.normaliseLoudness = true;
+    for (const char* name : {"quiet.mp4", "hot.mp4", "peaky.mp4"}) {
+        SCOPED_TRACE(name);
+        const std::string out = std::string("loud-") + name;
+        ASSERT_TRUE(exportClip(name, 0.0, 3.0, out, finishing).ok());
+        const LoudnessReading reading = measuredLoudness(path(out));
+        EXPECT_NEAR(reading.integratedLufs, -14.0, 0.5);
+        EXPECT_LE(reading.truePeakDbtp, -1.0);
+    }
+    ASSERT_TRUE(exportClip("silent.mp4", 0.0, 3.0, "loud-silent.mp4", finishing).ok());
+    EXPECT_LE(measuredLoudness(path("loud-silent.mp4")).integratedLufs, -70.0);
+}
+
+} // namespace
+} // namespace orvane
