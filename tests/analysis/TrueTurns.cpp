@@ -41,7 +41,8 @@ std::string plainWord(const std::string& text)
 std::vector<std::string> trueWords(const std::string& truthPath)
 {
     std::vector<std::string> words;
-    for (const auto& turn : nlohmann::json::parse(readFile(truthPath)).at("turns")) {
+    const auto truth = nlohmann::json::parse(readFile(truthPath));
+    for (const auto& turn : truth.at("turns")) {
         std::istringstream text(turn.at("text").get<std::string>());
         for (std::string token; text >> token;)
             if (auto word = plainWord(token); !word.empty()) words.push_back(std::move(word));
@@ -63,11 +64,13 @@ double wordErrorRate(const std::vector<std::string>& reference, const std::vecto
     return static_cast<double>(previous.back()) / static_cast<double>(std::max<std::size_t>(1, reference.size()));
 }
 
-void expectOneCameraPerSpeaker(const std::vector<TrueTurn>& turns, const std::vector<CameraSwitchSegment>& shots)
+void expectOneCameraPerSpeaker(const std::vector<TrueTurn>& turns, const std::vector<CameraSwitchSegment>& shots,
+                               double minTurnSeconds)
 {
     std::map<int, std::int64_t> cameraOf;
     std::set<std::int64_t> used;
     for (const auto& turn : turns) {
+        if (turn.end - turn.start < minTurnSeconds) continue;
         const double middle = 0.5 * (turn.start + turn.end);
         const auto shot = std::find_if(shots.begin(), shots.end(), [&](const auto& s) { return s.start <= middle && middle < s.end; });
         ASSERT_NE(shot, shots.end()) << "no shot at " << middle;

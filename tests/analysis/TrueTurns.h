@@ -30,8 +30,9 @@ double wordErrorRate(const std::vector<std::string>& reference, const std::vecto
 // Lower case, letters, digits and apostrophes only; empty for a token of none of them.
 std::string plainWord(const std::string& text);
 
-// Each true speaker is shown by one camera in the middle of every one of their turns, and no two
-// speakers share a camera.
-void expectOneCameraPerSpeaker(const std::vector<TrueTurn>& turns, const std::vector<CameraSwitchSegment>& shots);
+// Each true speaker is shown by one camera in the middle of every one of their turns (of at least
+// `minTurnSeconds`), and no two speakers share a camera.
+void expectOneCameraPerSpeaker(const std::vector<TrueTurn>& turns, const std::vector<CameraSwitchSegment>& shots,
+                               double minTurnSeconds = 0.0);
 
 } // namespace orvane::tessaly::test
