@@ -87,7 +87,7 @@ struct Episode {
     {
         std::ofstream(recording) << "stands for a two-hour recording";
         document = twoHourProject(recording);
-        writeFileAtomically(project, writeProjectDocument(document));
+        writeFileAtomically(project, writeProjectDocument(document), projectSaveOptions());
     }
 };
 
@@ -114,7 +114,7 @@ void BM_SaveProject(benchmark::State& state)
 {
     Episode episode;
     for (auto _ : state) {
-        const Status saved = writeFileAtomically(episode.project, writeProjectDocument(episode.document));
+        const Status saved = writeFileAtomically(episode.project, writeProjectDocument(episode.document), projectSaveOptions());
         if (!saved) state.SkipWithError(saved.error().message.c_str());
     }
 }

@@ -3,6 +3,7 @@
 #include "TemporaryOutputFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,9 +40,39 @@ void syncFolder(const std::filesystem::path& folder)
     }
 }
 
+// The previous version as the backup: a second name for the same file, so the target itself is
+// never missing. Copies where the file system has no hard links.
+Status refreshBackup(const std::filesystem::path& file, const std::filesystem::path& backup)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        return Done{};
+    }
+    const std::filesystem::path fresh = backup.string() + ".new";
+    std::filesystem::remove(fresh, error);
+    if (link(file.c_str(), fresh.c_str()) != 0) {
+        std::filesystem::copy_file(file, fresh, std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            return StudioError{"System", error.value(), "Keeping the previous version of " + file.string() + ": " + error.message()};
+        }
+    }
+    if (rename(fresh.c_str(), backup.c_str()) != 0) {
+        const int saved = errno;
+        std::filesystem::remove(fresh, error);
+        return StudioError{"System", saved, "Keeping the previous version of " + file.string() + ": " + std::strerror(saved)};
+    }
+    return Done{};
+}
+
 } // namespace
 
 Status writeFileAtomically(const std::filesystem::path& destination, std::string_view bytes)
+{
+    return writeFileAtomically(destination, bytes, AtomicWriteOptions{});
+}
+
+Status writeFileAtomically(const std::filesystem::path& destination, std::string_view bytes,
+                           const AtomicWriteOptions& options)
 {
     const std::filesystem::path target = resolvedDestination(std::filesystem::absolute(destination));
     auto file = TemporaryOutputFile::create(target);
@@ -54,7 +85,8 @@ Status writeFileAtomically(const std::filesystem::path& destination, std::string
         fchmod(descriptor, existing.st_mode & 07777);
     }
     while (!bytes.empty()) {
-        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+        const ssize_t written = options.writeSome ? options.writeSome(descriptor, bytes.data(), bytes.size())
+                                                  : write(descriptor, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -66,6 +98,11 @@ Status writeFileAtomically(const std::filesystem::path& destination, std::string
     // Delayed allocation can report a full disk only here.
     if (fsync(descriptor) != 0) {
         return writeError(errno, target);
+    }
+    if (options.backupSuffix) {
+        if (const Status backup = refreshBackup(target, target.string() + *options.backupSuffix); !backup) {
+            return backup.error();
+        }
     }
     if (const Status committed = file->commit(); !committed) {
         return committed.error();

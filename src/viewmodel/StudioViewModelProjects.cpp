@@ -209,7 +209,7 @@ bool StudioViewModel::saveSession(bool reportFailure)
                        .arg(nameOf(original), nameOf(*session.file));
         }
     }
-    const Status saved = writeFileAtomically(*session.file, writeProjectDocument(session.document));
+    const Status saved = writeFileAtomically(*session.file, writeProjectDocument(session.document), projectSaveOptions());
     if (!saved) {
         if (reportFailure)
             showStatus(QStringLiteral("Not saved (%1): the edit is kept in memory")
@@ -270,7 +270,7 @@ void StudioViewModel::locateMissingRecording()
         return;
     }
     document->recording = *stamp;
-    const Status saved = writeFileAtomically(file, writeProjectDocument(*document));
+    const Status saved = writeFileAtomically(file, writeProjectDocument(*document), projectSaveOptions());
     if (!saved) {
         showStatus(QStringLiteral("Not saved (%1)").arg(QString::fromStdString(saved.error().message)));
         return;

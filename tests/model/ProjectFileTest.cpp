@@ -131,10 +131,10 @@ protected:
 
 TEST_F(AtomicFileTest, SavingKeepsThePreviousVersionAsBackup)
 {
-    ASSERT_TRUE(writeFileAtomically(file, "one").ok());
+    ASSERT_TRUE(writeFileAtomically(file, "one", projectSaveOptions()).ok());
     EXPECT_FALSE(fs::exists(folder / "ep.orvane.bak"));
-    ASSERT_TRUE(writeFileAtomically(file, "two").ok());
-    ASSERT_TRUE(writeFileAtomically(file, "three").ok());
+    ASSERT_TRUE(writeFileAtomically(file, "two", projectSaveOptions()).ok());
+    ASSERT_TRUE(writeFileAtomically(file, "three", projectSaveOptions()).ok());
     EXPECT_EQ(contents(file), "three");
     EXPECT_EQ(contents(folder / "ep.orvane.bak"), "two");
     // Nothing else is left in the folder.
@@ -143,10 +143,10 @@ TEST_F(AtomicFileTest, SavingKeepsThePreviousVersionAsBackup)
 
 TEST_F(AtomicFileTest, AFailedWriteLeavesFileAndBackupIntact)
 {
-    ASSERT_TRUE(writeFileAtomically(file, "old").ok());
-    ASSERT_TRUE(writeFileAtomically(file, "current").ok());
+    ASSERT_TRUE(writeFileAtomically(file, "old", projectSaveOptions()).ok());
+    ASSERT_TRUE(writeFileAtomically(file, "current", projectSaveOptions()).ok());
 
-    AtomicWriteOptions fullDisk;
+    AtomicWriteOptions fullDisk = projectSaveOptions();
     int calls = 0;
     fullDisk.writeSome = [&](int fd, const char* data, std::size_t) -> ssize_t {
         if (calls++ == 0) return ::write(fd, data, 3); // part of it lands, then the disk is full
