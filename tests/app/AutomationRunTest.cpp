@@ -174,7 +174,9 @@ TEST(AutomationRunTest, WritesCaptionsTranscriptAndPunchInTimelines)
     EXPECT_EQ(read("c.txt").rfind("WEBVTT\n", 0), 0u);
     EXPECT_NE(read("t.json").find("\"speaker\": \"Speaker D\""), std::string::npos);
 
-    const StudioRun full = runStudio({"--export-srt", file("full.srt")}, "/nonexistent/tessaly", 0);
+    StudioLaunch fullDisk;
+    fullDisk.fileSizeLimitBlocks = 0;
+    const StudioRun full = runStudio({"--export-srt", file("full.srt")}, fullDisk);
     EXPECT_EQ(full.exitCode, 1) << joined(full).toStdString();
     EXPECT_EQ(full.lines, QStringList({"Caption write failed: Writing " + file("full.srt") + ": File too large"}));
     EXPECT_FALSE(std::filesystem::exists(folder / "full.srt"));
