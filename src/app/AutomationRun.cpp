@@ -71,6 +71,9 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
     if (request.video && request.project) {
         return QStringLiteral("--import and --open cannot be used together");
     }
+    if (request.reanalyse && !request.video && !request.project && commandLine.files().isEmpty()) {
+        return QStringLiteral("--reanalyse needs --import or --open");
+    }
     if ((request.video || request.project) && !commandLine.files().isEmpty())
         return QStringLiteral("%1 cannot be used with %2")
             .arg(commandLine.files().first(), request.video ? QStringLiteral("--import") : QStringLiteral("--open"));
@@ -219,7 +222,8 @@ private:
         if (model_.project().sourceURL != request_.video) {
             return false;
         }
-        if (!model_.analysisFolder()) {
+        // A fresh analysis has its folder, a reopened one its project file.
+        if (!model_.analysisFolder() && !model_.projectFile()) {
             printLine(stderr, QStringLiteral("No analysis tool found: install tessaly beside the studio or name it "
                                              "with TESSALY_CLI"));
             return false;

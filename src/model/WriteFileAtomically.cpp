@@ -17,17 +17,20 @@ StudioError writeError(int code, const std::filesystem::path& destination)
     return StudioError{"System", code, "Writing " + destination.string() + ": " + std::strerror(code)};
 }
 
-// The file a write to this path lands in: a link's target, so the link survives.
+// The file a write to this path lands in: a link's target (followed link by link, also when it
+// does not exist yet), so the link survives.
 std::filesystem::path resolvedDestination(const std::filesystem::path& destination)
 {
     std::error_code error;
-    if (std::filesystem::is_symlink(destination, error)) {
-        const auto target = std::filesystem::weakly_canonical(destination, error);
-        if (!error) {
-            return target;
+    std::filesystem::path current = destination;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(current, error); ++hops) {
+        const std::filesystem::path target = std::filesystem::read_symlink(current, error);
+        if (error) {
+            break;
         }
+        current = target.is_absolute() ? target : current.parent_path() / target;
     }
-    return destination;
+    return current.lexically_normal();
 }
 
 // Makes the rename itself durable; a folder that cannot be synced changes nothing already done.

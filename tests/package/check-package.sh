@@ -81,8 +81,7 @@ check_unpacked() {
 check_lintian() {
   local deb
   deb=$(the_package "$1")
-  # no-copyright-file: the project states no licence yet, so there is no copyright file to ship.
-  lintian --fail-on error --suppress-tags no-copyright-file "$deb"
+  lintian --fail-on error "$deb"
 }
 
 case "${1:-}" in

@@ -11,6 +11,7 @@
 #include <QUndoStack>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,7 +45,28 @@ json episodePlan()
     };
 }
 
-fs::path uniquePath(const fs::path& file) { return file.string() + ".tmp-" + std::to_string(::getpid()); }
+// Limits the size of files this process writes while it lives; writes past it fail with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{bytes, previous_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
 
 // A view model with the stand-in analysis tool, an episode in a temporary folder and settings
 // kept in that folder.
@@ -350,17 +372,19 @@ TEST_F(ProjectSessionTest, TwoWindowsNeverDropEachOthersEdits)
 TEST_F(ProjectSessionTest, UnsavableEditsStayInMemory)
 {
     importAndWait();
-    // A folder where the temporary file would go makes every save of this file fail.
-    fs::create_directories(uniquePath(projectFile()));
-    viewModel.renameHighlight(1, QStringLiteral("Only in memory"));
+    // A file-size limit makes every write fail as a full disk would.
+    {
+        const FileSizeLimit fullDisk(16);
+        viewModel.renameHighlight(1, QStringLiteral("Only in memory"));
+    }
     EXPECT_EQ(viewModel.project().hooks[0].title, "Only in memory");
     EXPECT_TRUE(status().startsWith("Not saved (")) << status().toStdString();
     EXPECT_TRUE(savedDocument(projectFile()).edits.highlights.empty());
-    fs::remove(uniquePath(projectFile()));
 
-    // A recording whose folder takes no project file: the project goes to the data folder.
+    // A recording whose folder takes no project file (the name leads into a folder that is not
+    // there): the project goes to the data folder.
     fs::remove(projectFile());
-    fs::create_directories(uniquePath(projectFile()));
+    fs::create_symlink(root / "nowhere" / "episode48.orvane", projectFile());
     viewModel.setReuseCachedAnalysis(false);
     importAndWait();
     const fs::path elsewhere = root / "data" / "Orvane" / "episode48.orvane";

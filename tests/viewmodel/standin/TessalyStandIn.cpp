@@ -58,7 +58,8 @@ int analyze(int argc, char** argv)
     const std::filesystem::path outDir = argv[4];
     std::filesystem::create_directories(outDir);
     if (const char* plan = environment("STANDIN_PLAN")) {
-        std::filesystem::copy_file(plan, outDir / "plan.json");
+        // A new plan replaces the one an earlier run left, as the tool does.
+        std::filesystem::copy_file(plan, outDir / "plan.json", std::filesystem::copy_options::overwrite_existing);
         std::ifstream in(plan);
         writeAll(1, std::string(std::istreambuf_iterator<char>(in), {}));
     }
