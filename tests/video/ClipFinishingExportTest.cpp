@@ -46,7 +46,8 @@ protected:
         const std::string video = " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 192k -shortest ";
         ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 -af volume=-40dB" +
                            video + path("quiet.mp4")));
-        ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i anoisesrc=color=pink:amplitude=0.9:sample_rate=48000:duration=3" +
+        // A fixed seed: the same noise every run, so a reading is repeatable.
+        ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i anoisesrc=color=pink:amplitude=0.9:sample_rate=48000:duration=3:seed=3" +
                            video + path("hot.mp4")));
         // A quiet tone with a loud knock every half second: raising it to the target needs the limiter.
         ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i \"aevalsrc=0.05*sin(2*PI*300*t)+0.6*lt(mod(t\\,0.5)\\,0.01)*sin(2*PI*900*t):s=48000:d=3\"" +
