@@ -2,8 +2,6 @@
 // conflicts between two windows), remembered choices and recent projects.
 #include "StudioViewModel.h"
 
-#include "ProcessorName.h"
-
 #include "AtomicFile.h"
 #include "PlanMapping.h"
 #include "ProjectFile.h"
@@ -83,8 +81,6 @@ void StudioViewModel::installSession(std::unique_ptr<ProjectSession> session)
     undoStack_->clear();
     session_ = std::move(session);
     if (session_) {
-        // A recording's figures are this machine's, not the sample's.
-        session_->base.metrics.siliconLabel = thisMachineProcessorName();
         session_->shown = applyEdits(session_->base, session_->document.edits);
         setProject(session_->shown);
     }
