@@ -3,18 +3,12 @@
 #include <sstream>
 
 namespace orvane {
-namespace {
-
-constexpr double kSlackSeconds = 0.05;
-
-} // namespace
-
 std::vector<std::vector<TranscriptWord>> captionPhrases(const std::vector<TranscriptWord>& words, double start,
                                                         double end)
 {
     std::vector<std::vector<TranscriptWord>> phrases;
     for (const TranscriptWord& word : words) {
-        if (word.start < start - kSlackSeconds || word.end > end + kSlackSeconds) continue;
+        if (word.start < start - kCaptionWordSlackSeconds || word.end > end + kCaptionWordSlackSeconds) continue;
         if (phrases.empty() || phrases.back().size() == kCaptionPhraseWords) phrases.emplace_back();
         phrases.back().push_back(word);
     }

@@ -11,6 +11,8 @@ namespace orvane {
 // Phrases of a highlight's transcript for the caption editor: consecutive blocks of up to five
 // words, the same blocks the preview caption shows.
 inline constexpr std::size_t kCaptionPhraseWords = 5;
+// How far a word may reach outside the span it is counted in (rounding of the recogniser's times).
+inline constexpr double kCaptionWordSlackSeconds = 0.05;
 
 // The words lying inside [start, end] (a few hundredths of slack), in blocks of up to five.
 std::vector<std::vector<TranscriptWord>> captionPhrases(const std::vector<TranscriptWord>& words, double start,

@@ -1,5 +1,6 @@
 #include "ClipCaptions.h"
 
+#include "CaptionPhrases.h"
 #include "Utf8Text.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 namespace orvane {
 namespace {
 
-constexpr std::size_t kPhraseWords = 5;
 // How long a phrase stays after its last word when no other phrase follows at once.
 constexpr double kPhraseHoldSeconds = 0.6;
 // The shortest time a word stays marked, so a zero-length word is still seen.
@@ -122,7 +122,7 @@ std::vector<CaptionPhraseTiming> clipCaptionPhrases(const std::vector<Transcript
     for (std::size_t i = 0; i < clean.size(); ++i) {
         const bool newRun = i == 0 || clean[i].segment != clean[i - 1].segment;
         inRun = newRun ? 0 : inRun + 1;
-        const bool newBlock = inRun % kPhraseWords == 0;
+        const bool newBlock = inRun % kCaptionPhraseWords == 0;
         const CleanWord& word = clean[i];
         if (word.start < clipStartSeconds || word.start >= clipEndSeconds) {
             continue;

@@ -1,4 +1,5 @@
 #include "StudioViewModel.h"
+#include "CaptionPhrases.h"
 #include "CropGeometry.h"
 
 #include "TranscriptWord.h"
@@ -11,8 +12,6 @@ namespace orvane {
 namespace {
 
 constexpr double kCameraJumpSeconds = 0.15;
-constexpr double kCaptionWordSlackSeconds = 0.05;
-constexpr std::size_t kCaptionBlockWords = 5;
 constexpr double kMinimumSeekCapSeconds = 1.0;
 
 std::string joinedWords(const std::vector<const TranscriptWord*>& words, std::size_t from,
@@ -122,8 +121,8 @@ CaptionPhrase StudioViewModel::currentCaptionPhrase() const
     }
 
     const std::size_t i = *current;
-    const std::size_t blockStart = i - (i % kCaptionBlockWords);
-    const std::size_t blockEnd = std::min(blockStart + kCaptionBlockWords, candidates.size());
+    const std::size_t blockStart = i - (i % kCaptionPhraseWords);
+    const std::size_t blockEnd = std::min(blockStart + kCaptionPhraseWords, candidates.size());
     return CaptionPhrase{joinedWords(candidates, blockStart, i), candidates[i]->text,
                          joinedWords(candidates, i + 1, blockEnd)};
 }
