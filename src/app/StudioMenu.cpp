@@ -9,14 +9,12 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 
 namespace orvane {
 namespace {
 
 constexpr double kMenuTitlePx = 13;
 constexpr double kMenuItemPx = 13;
-constexpr const char* kPunchInSetting = "timelines/punchInCameraCuts";
 
 QString cssColor(const StudioTheme::StudioColor& color)
 {
@@ -47,12 +45,6 @@ QAction* addCommand(QMenu& menu, QWidget& shortcutHost, const QString& title, co
         shortcutHost.addAction(action);
     }
     return action;
-}
-
-// Where the studio remembers the user's choices between sessions.
-QSettings studioSettings()
-{
-    return QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane Studio"));
 }
 
 // "Open Recent": the last projects, newest first, rebuilt each time it opens, and "Clear Menu".
@@ -116,13 +108,11 @@ QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost)
     punchIn->setCheckable(true);
 
     StudioViewModel* model = &viewModel;
-    // The choice outlives the session; the view model starts from what was chosen last.
-    punchIn->setChecked(studioSettings().value(QLatin1String(kPunchInSetting), false).toBool());
-    model->setPunchInCuts(punchIn->isChecked());
-    QObject::connect(punchIn, &QAction::toggled, model, [model](bool checked) {
-        studioSettings().setValue(QLatin1String(kPunchInSetting), checked);
-        model->setPunchInCuts(checked);
-    });
+    // The view model remembers the choice with the studio's other settings.
+    punchIn->setChecked(model->punchInCuts());
+    QObject::connect(punchIn, &QAction::toggled, model, [model](bool checked) { model->setPunchInCuts(checked); });
+    QObject::connect(model, &StudioViewModel::punchInCutsChanged, punchIn,
+                     [model, punchIn] { punchIn->setChecked(model->punchInCuts()); });
     QObject::connect(exportCaptions, &QAction::triggered, model, [model] { model->exportCaptions(); });
     QObject::connect(exportTranscript, &QAction::triggered, model, [model] { model->exportTranscript(); });
     QObject::connect(import, &QAction::triggered, model, [model] { model->openVideoPanel(); });

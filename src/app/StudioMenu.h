@@ -9,7 +9,7 @@ class StudioViewModel;
 
 // The studio's menu bar: a File menu with import, the project commands (Open Project…, Open
 // Recent, Re-analyse Episode) and the three exports, then the caption and transcript exports and
-// the remembered "Punch-in camera cuts" switch (QSettings), always enabled, each calling one
+// the "Punch-in camera cuts" switch (remembered by the view model's settings), always enabled, each calling one
 // view-model operation. The shortcuts are also registered on shortcutHost, so they work wherever
 // the menu bar is shown.
 QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost);

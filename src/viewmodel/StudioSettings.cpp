@@ -10,6 +10,7 @@ namespace {
 constexpr const char* kRecentKey = "recentProjects";
 constexpr const char* kLastProjectKey = "lastProject";
 constexpr const char* kGeometryKey = "window/geometry";
+constexpr const char* kPunchInKey = "timelines/punchInCameraCuts";
 
 QString pathText(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
@@ -105,6 +106,16 @@ void StudioSettings::setChoices(const std::filesystem::path& project, const Proj
     settings_->setValue("enableSortformer", choices.enableSortformer);
     settings_->setValue("enableBroadcastCaptions", choices.enableBroadcastCaptions);
     settings_->endGroup();
+}
+
+bool StudioSettings::punchInCuts() const
+{
+    return settings_->value(kPunchInKey, false).toBool();
+}
+
+void StudioSettings::setPunchInCuts(bool punchIn)
+{
+    settings_->setValue(kPunchInKey, punchIn);
 }
 
 QByteArray StudioSettings::windowGeometry() const

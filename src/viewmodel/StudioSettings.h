@@ -55,6 +55,10 @@ public:
     std::optional<ProjectChoices> choices(const std::filesystem::path& project) const;
     void setChoices(const std::filesystem::path& project, const ProjectChoices& choices);
 
+    // Whether timeline exports punch in on the speakers' cameras; shared by all projects.
+    bool punchInCuts() const;
+    void setPunchInCuts(bool punchIn);
+
     QByteArray windowGeometry() const;
     void setWindowGeometry(const QByteArray& geometry);
 

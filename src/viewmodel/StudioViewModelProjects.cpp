@@ -279,6 +279,11 @@ void StudioViewModel::setSettings(std::shared_ptr<StudioSettings> settings)
     const bool first = !settings_;
     settings_ = std::move(settings);
     if (!first) return;
+    // The punch-in switch is one choice for every project, taken from what was chosen last.
+    setPunchInCuts(settings_->punchInCuts());
+    connect(this, &StudioViewModel::punchInCutsChanged, this, [this] {
+        if (settings_) settings_->setPunchInCuts(punchInCuts_);
+    });
     for (auto signal : {&StudioViewModel::selectedHookRankChanged, &StudioViewModel::cropModeChanged,
                         &StudioViewModel::audioModeChanged, &StudioViewModel::enableDeepFilterNetChanged,
                         &StudioViewModel::enableSortformerChanged, &StudioViewModel::enableBroadcastCaptionsChanged})

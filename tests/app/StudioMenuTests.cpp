@@ -1,13 +1,13 @@
 // The File menu: entries, order, titles, shortcuts, always enabled, each calling its operation,
 // and the remembered punch-in switch.
 #include "StudioMenu.h"
+#include "StudioSettings.h"
 #include "StudioViewModel.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -49,10 +49,12 @@ public:
 
 TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsWithTheirShortcuts)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane Studio")).clear();
+    QTemporaryDir settingsFolder;
+    ASSERT_TRUE(settingsFolder.isValid());
+    const auto settings = StudioSettings::atFile(settingsFolder.filePath(QStringLiteral("Orvane.ini")));
     auto dialogs = std::make_shared<AnswerNothingDialogs>();
     StudioViewModel model(StudioServices{dialogs, {}, {}, {}});
+    model.setSettings(settings);
     QWidget window;
     QMenuBar* menuBar = createStudioMenuBar(model, window);
     ASSERT_EQ(menuBar->actions().size(), 1);
@@ -126,10 +128,11 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     punchIn->trigger();
     EXPECT_TRUE(model.punchInCuts());
     StudioViewModel nextModel(StudioServices{dialogs, {}, {}, {}});
+    nextModel.setSettings(settings);
     QWidget nextWindow;
-    createStudioMenuBar(nextModel, nextWindow);
+    QMenuBar* nextBar = createStudioMenuBar(nextModel, nextWindow);
     EXPECT_TRUE(nextModel.punchInCuts());
-    QSettings(QStringLiteral("Orvane"), QStringLiteral("Orvane Studio")).clear();
+    EXPECT_TRUE(nextBar->actions().first()->menu()->actions().at(12)->isChecked());
 }
 
 } // namespace
