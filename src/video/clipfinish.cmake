@@ -4,7 +4,6 @@ add_library(orvane_clipfinish STATIC
   ${CMAKE_CURRENT_LIST_DIR}/AssCaptionDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClipCaptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoudnessCorrection.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Utf8Text.cpp
 )
 target_include_directories(orvane_clipfinish PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(orvane_clipfinish PUBLIC orvane_geometry orvane_model)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 namespace orvane {
 
@@ -13,6 +13,6 @@ struct Utf8Char {
     bool valid = false;
 };
 
-Utf8Char decodeUtf8At(const std::string& text, std::size_t at);
+Utf8Char decodeUtf8At(std::string_view text, std::size_t at);
 
 } // namespace orvane

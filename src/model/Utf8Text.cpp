@@ -2,7 +2,7 @@
 
 namespace orvane {
 
-Utf8Char decodeUtf8At(const std::string& text, std::size_t at)
+Utf8Char decodeUtf8At(std::string_view text, std::size_t at)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
