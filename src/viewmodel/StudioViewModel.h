@@ -354,6 +354,9 @@ private:
     // What the current project's exports read (recording, cleaned track, analysis folder); no
     // export may write over them.
     std::vector<ExportInput> exportInputs() const;
+    // Before any export writes `destination`: refuses one that is an input, then removes the hidden
+    // partial files a killed export left in its folder.
+    Status clearDestination(const std::filesystem::path& destination) const;
 
     StudioServices services_;
 

@@ -42,6 +42,10 @@ void StudioViewModel::exportCaptions(CaptionFileType type)
     if (!destination) {
         return;
     }
+    if (const Status free = clearDestination(*destination); !free) {
+        showStatus(QStringLiteral("Caption write failed: ") + QString::fromStdString(free.error().message));
+        return;
+    }
     const SpokenWords spoken = spokenWords(project().words, project().cameraSegments);
     const std::vector<CaptionCue> cues = buildCaptionCues(spoken.words);
     const bool webVtt = type == CaptionFileType::webVtt ||
@@ -67,6 +71,10 @@ void StudioViewModel::exportTranscript()
     const auto destination = services().dialogs->saveFile(QString::fromLatin1(kTranscriptName),
                                                           QString::fromLatin1(kTranscriptFilter));
     if (!destination) {
+        return;
+    }
+    if (const Status free = clearDestination(*destination); !free) {
+        showStatus(QStringLiteral("Transcript write failed: ") + QString::fromStdString(free.error().message));
         return;
     }
     const SpokenWords spoken = spokenWords(project().words, project().cameraSegments);

@@ -100,6 +100,15 @@ std::vector<ExportInput> StudioViewModel::exportInputs() const
     return inputs;
 }
 
+Status StudioViewModel::clearDestination(const std::filesystem::path& destination) const
+{
+    if (Status free = checkExportDestination(destination, exportInputs()); !free) {
+        return free;
+    }
+    TemporaryOutputFile::removeStalePartials(std::filesystem::absolute(destination).parent_path());
+    return Done{};
+}
+
 void StudioViewModel::exportSelectedClipHEVC()
 {
     const std::optional<ViralHookClip> hook = selectedHook();
@@ -108,12 +117,10 @@ void StudioViewModel::exportSelectedClipHEVC()
     if (!destination) {
         return;
     }
-    if (const Status free = checkExportDestination(*destination, exportInputs()); !free) {
+    if (const Status free = clearDestination(*destination); !free) {
         showStatus(QStringLiteral("Export error: ") + QString::fromStdString(free.error().message));
         return;
     }
-    // Files an export that was killed left half written in that folder go first.
-    TemporaryOutputFile::removeStalePartials(std::filesystem::absolute(*destination).parent_path());
     const ClipExportJob job = makeClipExportJob(*this, hook, *destination, true);
     const ExportCancelFlag cancel = beginCancellableExport();
 
@@ -160,11 +167,10 @@ void StudioViewModel::exportXML(bool premiere)
     }
     const StudioProject& episode = project();
     const auto failed = [this](const QString& reason) { showStatus(QStringLiteral("XML write failed: ") + reason); };
-    if (const Status free = checkExportDestination(*destination, exportInputs()); !free) {
+    if (const Status free = clearDestination(*destination); !free) {
         failed(QString::fromStdString(free.error().message));
         return;
     }
-    TemporaryOutputFile::removeStalePartials(std::filesystem::absolute(*destination).parent_path());
     if (!std::isfinite(episode.fps)) {
         failed(QStringLiteral("the project's frame rate (%1) is not a finite number").arg(episode.fps));
         return;

@@ -367,7 +367,8 @@ TEST(AutomationRunTest, ExportsNeverReplaceTheRecording)
     std::filesystem::create_hard_link(video, alias);
     const auto size = std::filesystem::file_size(video);
     for (const auto& [flag, destination] : {std::pair{"--export-vertical", video}, std::pair{"--export-fcpxml", alias},
-                                            std::pair{"--export-xmeml", video}}) {
+                                            std::pair{"--export-xmeml", video}, std::pair{"--export-srt", alias},
+                                            std::pair{"--export-transcript", video}}) {
         const QString path = QString::fromStdString(destination.string());
         const StudioRun run = runStudio({"--import", QString::fromStdString(video.string()), flag, path}, tool);
         EXPECT_EQ(run.exitCode, 1) << joined(run).toStdString();
