@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -225,6 +226,7 @@ private:
     Status drainSinks();
     Status drain(AVFilterContext* sink, const std::function<Status(const AVFrame&)>& take);
     Status feed(std::size_t streamIndex, AVFrame* frame);
+    Status writeLeadingSilence(const AVFrame& first);
 
     MediaInput input_;
     CleanupGraph graph_;
@@ -235,7 +237,22 @@ private:
     LevelMeter cleanMeter_;
     Loudness rawLoudness_;
     Loudness cleanLoudness_;
+    bool wroteSound_ = false;
 };
+
+// The clean track's time zero is the recording's: when the sound starts after the recording does
+// (a camera or screen recorder's late sound stream), silence fills the track up to it, so the track
+// plays and exports in step with the picture.
+Status Cleaner::writeLeadingSilence(const AVFrame& first)
+{
+    if (first.pts == AV_NOPTS_VALUE) return Done{};
+    const std::int64_t recordingStart = input_.format->start_time == AV_NOPTS_VALUE ? 0 : input_.format->start_time;
+    const double lead = av_q2d(av_buffersink_get_time_base(graph_.cleanSink)) * static_cast<double>(first.pts) -
+                        static_cast<double>(recordingStart) / AV_TIME_BASE;
+    const auto samples = static_cast<std::size_t>(std::max<long long>(0, std::llround(lead * kCleanRate)));
+    const std::vector<std::int16_t> silence(samples, 0);
+    return samples == 0 ? Status{Done{}} : writer_->write(silence.data(), silence.size());
+}
 
 Status Cleaner::drain(AVFilterContext* sink, const std::function<Status(const AVFrame&)>& take)
 {
@@ -253,6 +270,10 @@ Status Cleaner::drain(AVFilterContext* sink, const std::function<Status(const AV
 Status Cleaner::drainSinks()
 {
     const Status written = drain(graph_.cleanSink, [&](const AVFrame& frame) {
+        if (!wroteSound_) {
+            wroteSound_ = true;
+            if (const Status padded = writeLeadingSilence(frame); !padded) return padded;
+        }
         const auto* samples = reinterpret_cast<const std::int16_t*>(frame.data[0]);
         cleanMeter_.add(samples, frame.nb_samples, 1.0 / 32768.0);
         return writer_->write(samples, static_cast<std::size_t>(frame.nb_samples));

@@ -244,19 +244,6 @@ Result<std::vector<PacketPtr>> AudioClipEncoder::encodeAll()
     return packets;
 }
 
-double firstSoundSeconds(const std::filesystem::path& path)
-{
-    auto decoder = MediaDecoder::open(path, AVMEDIA_TYPE_AUDIO);
-    if (!decoder) {
-        return 0.0;
-    }
-    auto frame = decoder->nextFrame();
-    if (!frame || !frame.value()) {
-        return 0.0;
-    }
-    return decoder->frameSeconds(**frame);
-}
-
 Status AudioClipEncoder::drainEncoder(std::vector<PacketPtr>& packets)
 {
     while (true) {

@@ -54,8 +54,4 @@ private:
     std::filesystem::path path_;
 };
 
-// Where the first decoded sample of the file's first audio stream falls, in seconds from the start of
-// the file (after its edit lists and encoder delay); 0 when the file has no readable sound.
-double firstSoundSeconds(const std::filesystem::path& path);
-
 } // namespace orvane

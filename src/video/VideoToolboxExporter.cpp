@@ -19,22 +19,15 @@ namespace {
 constexpr double kUnknownFrameRate = 30.0;
 constexpr int kMinimumOutputFrameRate = 24;
 
-struct SoundSource {
-    std::filesystem::path path;
-    // Recording time of the file's time zero.
-    double recordingSeconds = 0.0;
-};
-
-// The clean track when its file exists, else the recording's own sound. The analysis writes the clean
-// track from the recording's first sound on, so its time zero is where that sound starts, which can be
-// well after the picture starts.
-SoundSource soundSource(const std::filesystem::path& source, const std::optional<std::filesystem::path>& cleanAudio)
+// The clean track when its file exists, else the recording's own sound. Both share the recording's
+// time zero (the analysis pads the clean track to it).
+std::filesystem::path soundSource(const std::filesystem::path& source, const std::optional<std::filesystem::path>& cleanAudio)
 {
     std::error_code error;
     if (cleanAudio && std::filesystem::is_regular_file(*cleanAudio, error)) {
-        return SoundSource{*cleanAudio, firstSoundSeconds(source)};
+        return *cleanAudio;
     }
-    return SoundSource{source, 0.0};
+    return source;
 }
 
 // The moving 9:16 cut and the wide layout, frame by frame, from the speakers' segments.
@@ -131,8 +124,7 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
 
     // Missing or unreadable sound never fails the export; the clip is then silent.
     std::optional<AudioClipEncoder> audio;
-    const SoundSource sound = soundSource(source, cleanAudio);
-    if (auto opened = AudioClipEncoder::open(sound.path, start - sound.recordingSeconds, duration, true,
+    if (auto opened = AudioClipEncoder::open(soundSource(source, cleanAudio), start, duration, true,
                                              finishing.normaliseLoudness)) {
         if (auto audioStream = muxer.addStream(*opened->codec(), 0)) {
             job.audioStream = audioStream.value();

@@ -95,5 +95,47 @@ TEST(MediaFacts, ARecordingCutShortIsAnalysedForWhatDecodes)
     fs::remove_all(dir);
 }
 
+// A recording whose sound starts after its picture (as camera and screen recorders write them): the
+// clean track still starts at the recording's time zero, silent up to the sound, so it plays and
+// exports in step with the picture.
+TEST(MediaFacts, TheCleanTrackStartsWithTheRecordingWhenItsSoundStartsLate)
+{
+    if (!commandAvailable("ffmpeg")) ORVANE_SKIP_OUTSIDE_CI("ffmpeg is not installed");
+    const std::string dir = scratchDir("media-late-sound");
+    const std::string picture = dir + "/picture.mp4";
+    const std::string sound = dir + "/sound.m4a";
+    const std::string video = dir + "/late.mp4";
+    for (const std::string& command :
+         {"ffmpeg -hide_banner -loglevel error -y -f lavfi -i color=c=blue:s=64x36:r=10:d=8 -c:v libx264 -preset ultrafast " +
+              quoted(picture),
+          "ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=300:duration=6 -c:a aac " + quoted(sound),
+          "ffmpeg -hide_banner -loglevel error -y -i " + quoted(picture) + " -itsoffset 2 -i " + quoted(sound) +
+              " -map 0:v -map 1:a -c copy " + quoted(video)})
+        ASSERT_EQ(shell(command), 0) << command;
+
+    const std::string out = dir + "/out";
+    const auto run = runTool({"analyze", video, "--out", out});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    // 48 kHz mono 16-bit after a 44-byte header.
+    const std::string clean = readFile(out + "/clean.wav");
+    ASSERT_GT(clean.size(), 44u);
+    const double seconds = static_cast<double>(clean.size() - 44) / (48000.0 * 2.0);
+    EXPECT_NEAR(seconds, 8.0, 0.1);
+    // Silence before the sound, sound after it.
+    const auto sampleAt = [&](double t) {
+        const std::size_t at = 44 + 2 * static_cast<std::size_t>(t * 48000.0);
+        return static_cast<std::int16_t>(static_cast<unsigned char>(clean[at]) | (static_cast<unsigned char>(clean[at + 1]) << 8));
+    };
+    double early = 0.0;
+    double late = 0.0;
+    for (int i = 0; i < 4800; ++i) {
+        early = std::max(early, std::abs(static_cast<double>(sampleAt(1.0 + i / 48000.0))));
+        late = std::max(late, std::abs(static_cast<double>(sampleAt(4.0 + i / 48000.0))));
+    }
+    EXPECT_EQ(early, 0.0);
+    EXPECT_GT(late, 1000.0);
+    fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace orvane::tessaly::test

@@ -73,13 +73,13 @@ protected:
         // A flash and a beep at 3 s of the recording, whose sound stream starts 1.98 s after its picture
         // (as camera and screen recorders write them); the same file cut from 1 s without re-encoding,
         // which leaves edit lists that skip the media before the cut; its sound as the analysis writes the
-        // clean track, from the first sample on.
+        // clean track, from the recording's time zero (silence up to the sound).
         ASSERT_TRUE(ffmpeg("-f lavfi -i \"color=c=black:s=320x180:r=30:d=6,drawbox=c=white:t=fill:enable='between(t,3,3.19)'\" "
                            "-itsoffset 1.98 -f lavfi -i \"aevalsrc='if(between(t,1.02,1.22),0.5*sin(2*PI*1000*t),0)':s=48000:d=4.02\" "
                            "-c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p -c:a aac " + (folder_ / "late-sound.mp4").string()));
         ASSERT_TRUE(ffmpeg("-ss 1 -i " + (folder_ / "late-sound.mp4").string() + " -c copy " +
                            (folder_ / "late-sound-cut.mp4").string()));
-        ASSERT_TRUE(ffmpeg("-i " + (folder_ / "late-sound.mp4").string() + " -map 0:a " +
+        ASSERT_TRUE(ffmpeg("-i " + (folder_ / "late-sound.mp4").string() + " -map 0:a -af aresample=async=1:first_pts=0 " +
                            (folder_ / "late-clean.wav").string()));
         // Twelve seconds whose index survives but whose media data is cut off after 3 s, as a copy or
         // an upload that stopped half-way leaves it.
