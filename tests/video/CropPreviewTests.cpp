@@ -292,6 +292,41 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
+// One crop drawn both ways: by the shader in a GL view and by the QPainter fallback, from the same
+// inputs, each with a coordinator of its own.
+struct DrawnBothWays {
+    QImage drawn;
+    QImage painted;
+    QSize frameSize;
+    bool hasPipeline = false;
+    bool shaderHadFrame = false;
+    bool shaderShowedFrame = false;
+    float shaderCenterX = 0.0f;
+    float painterCenterX = 0.0f;
+};
+
+DrawnBothWays drawBothWays(const CropPreviewInputs& inputs)
+{
+    DrawnBothWays result;
+    CropPreviewCoordinator shaderSide;
+    shaderSide.update(inputs);
+    CropPreviewGLView view(shaderSide);
+    view.resize(270, 480);
+    result.drawn = view.grabFramebuffer();
+    result.hasPipeline = view.hasPipeline();
+    result.shaderHadFrame = shaderSide.hasVideoFrame();
+    result.shaderShowedFrame = view.hasShownVideoFrame();
+    result.shaderCenterX = shaderSide.spring().currentCenterX;
+
+    CropPreviewCoordinator painterSide;
+    painterSide.update(inputs);
+    const QImage& frame = painterSide.currentFrame();
+    result.frameSize = frame.size();
+    result.painted = paintedPreview(painterSide.advanceFrame(frame.width(), frame.height()), frame, result.drawn.size());
+    result.painterCenterX = painterSide.spring().currentCenterX;
+    return result;
+}
+
 // The shader and the QPainter fallback must show the same crop. Needs a display with OpenGL.
 TEST(CropPreviewGL, ShaderMatchesThePainterPathInEveryMode)
 {
@@ -309,19 +344,10 @@ TEST(CropPreviewGL, ShaderMatchesThePainterPathInEveryMode)
         inputs.cropMode = mode;
         inputs.playheadTime = 1.0;
 
-        CropPreviewCoordinator shaderSide;
-        shaderSide.update(inputs);
-        CropPreviewGLView view(shaderSide);
-        view.resize(270, 480);
-        const QImage drawn = view.grabFramebuffer();
-        ASSERT_TRUE(view.hasPipeline());
-
-        CropPreviewCoordinator painterSide;
-        painterSide.update(inputs);
-        const QImage& frame = painterSide.currentFrame();
-        const QImage painted = paintedPreview(painterSide.advanceFrame(frame.width(), frame.height()),
-                                              frame, drawn.size());
-        EXPECT_EQ(painterSide.spring().currentCenterX, shaderSide.spring().currentCenterX);
+        const auto [drawn, painted, frameSize, hasPipeline, hadFrame, showedFrame, shaderCenterX, painterCenterX] =
+            drawBothWays(inputs);
+        ASSERT_TRUE(hasPipeline);
+        EXPECT_EQ(painterCenterX, shaderCenterX);
         const double difference = meanDifference(drawn, painted);
         EXPECT_LT(difference, 2.5);
         if (HasFailure()) {
@@ -362,20 +388,11 @@ TEST(CropPreviewGL, DecodedFramesOfAFileShowAsOnThePainterPath)
         inputs.activeCamera = 1;
         inputs.cropMode = mode;
 
-        CropPreviewCoordinator shaderSide;
-        shaderSide.update(inputs);
-        CropPreviewGLView view(shaderSide);
-        view.resize(270, 480);
-        const QImage drawn = view.grabFramebuffer();
-        ASSERT_TRUE(shaderSide.hasVideoFrame());
-        EXPECT_TRUE(view.hasShownVideoFrame());
-
-        CropPreviewCoordinator painterSide;
-        painterSide.update(inputs);
-        const QImage& frame = painterSide.currentFrame();
-        ASSERT_EQ(frame.size(), QSize(640, 360));
-        const QImage painted = paintedPreview(painterSide.advanceFrame(frame.width(), frame.height()),
-                                              frame, drawn.size());
+        const auto [drawn, painted, frameSize, hasPipeline, hadFrame, showedFrame, shaderCenterX, painterCenterX] =
+            drawBothWays(inputs);
+        ASSERT_TRUE(hadFrame);
+        EXPECT_TRUE(showedFrame);
+        ASSERT_EQ(frameSize, QSize(640, 360));
         EXPECT_LT(meanDifference(drawn, painted), 2.5);
         // Not the backdrop: the pattern's red grows to the right.
         EXPECT_GT(qRed(drawn.pixel(drawn.width() * 3 / 4, drawn.height() / 2)),
