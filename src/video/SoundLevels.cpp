@@ -11,6 +11,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 
 namespace orvane {
 namespace {
@@ -94,27 +95,36 @@ void drain(TrackMeter& track, AVFrame& frame)
 
 } // namespace
 
+namespace {
+
+// The windows of `levels` that [startSeconds, endSeconds) touches, clipped to what was measured.
+std::span<const float> windowsBetween(const SoundLevels& levels, double startSeconds, double endSeconds)
+{
+    const auto first = static_cast<std::ptrdiff_t>(std::floor(std::max(0.0, startSeconds) / levels.windowSeconds));
+    const auto last = static_cast<std::ptrdiff_t>(std::ceil(std::max(0.0, endSeconds) / levels.windowSeconds));
+    const auto end = std::min<std::ptrdiff_t>(last, static_cast<std::ptrdiff_t>(levels.rms.size()));
+    if (first >= end)
+        return {};
+    return std::span<const float>(levels.rms).subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(end - first));
+}
+
+} // namespace
+
 double SoundLevels::rmsBetween(double startSeconds, double endSeconds) const
 {
-    const auto first = static_cast<std::ptrdiff_t>(std::floor(std::max(0.0, startSeconds) / windowSeconds));
-    const auto last = static_cast<std::ptrdiff_t>(std::ceil(std::max(0.0, endSeconds) / windowSeconds));
-    const auto end = std::min<std::ptrdiff_t>(last, static_cast<std::ptrdiff_t>(rms.size()));
-    if (first >= end)
+    const std::span<const float> windows = windowsBetween(*this, startSeconds, endSeconds);
+    if (windows.empty())
         return 0.0;
     double sum = 0.0;
-    for (auto i = first; i < end; ++i)
-        sum += static_cast<double>(rms[static_cast<std::size_t>(i)]) * rms[static_cast<std::size_t>(i)];
-    return std::sqrt(sum / static_cast<double>(end - first));
+    for (const float level : windows)
+        sum += static_cast<double>(level) * level;
+    return std::sqrt(sum / static_cast<double>(windows.size()));
 }
 
 double SoundLevels::peakBetween(double startSeconds, double endSeconds) const
 {
-    const auto first = static_cast<std::ptrdiff_t>(std::floor(std::max(0.0, startSeconds) / windowSeconds));
-    const auto last = static_cast<std::ptrdiff_t>(std::ceil(std::max(0.0, endSeconds) / windowSeconds));
-    const auto end = std::min<std::ptrdiff_t>(last, static_cast<std::ptrdiff_t>(rms.size()));
-    if (first >= end)
-        return 0.0;
-    return *std::max_element(rms.begin() + first, rms.begin() + end);
+    const std::span<const float> windows = windowsBetween(*this, startSeconds, endSeconds);
+    return windows.empty() ? 0.0 : *std::max_element(windows.begin(), windows.end());
 }
 
 Result<std::vector<SoundLevels>> readSoundLevels(const std::filesystem::path& file, double windowSeconds)
