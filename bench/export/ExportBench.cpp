@@ -7,10 +7,11 @@
 // turns every 1.5 s, burned-in captions of a word every 0.3 s, and platform loudness. The ffmpeg tool
 // does the same with the same filters: the crop moved frame by frame with sendcmd from the same plan,
 // the same ASS document through the ass filter, and the loudness measured with ebur128 in a first
-// run, then applied with volume.
+// run, then applied with volume. The modes "follow", "captions" and "loudness" add one of the three
+// to the single cut, to see what each costs.
 //
-//   orvane_export_bench [--seconds N] [--repeat N] [--source 1080p|2160p|2160p10] [--mode single|split|wide|post]
-//                       [--work DIR]
+//   orvane_export_bench [--seconds N] [--repeat N] [--source 1080p|2160p|2160p10]
+//                       [--mode single|split|wide|post|follow|captions|loudness] [--turn S] [--work DIR]
 //
 // Prints one line per source and mode with both wall times (the best of --repeat runs, taken in
 // turns), the throughput ratio (ours / ffmpeg, above 1 means faster), both CPU times and both peak
@@ -54,10 +55,13 @@ struct Source {
     const char* videoEncoding;
 };
 
+// What a mode adds to the plain cut.
+enum Finishing : unsigned { kPlain = 0, kFollow = 1, kCaptions = 2, kLoudness = 4, kPost = 7 };
+
 struct Mode {
     const char* word;
     CropFramingMode mode;
-    bool post = false;
+    unsigned finishing = kPlain;
 };
 
 constexpr const char* kEightBitH264 = "-c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p";
@@ -70,9 +74,16 @@ constexpr Source kSources[] = {{"1080p", 1920, 1080, kEightBitH264},
 constexpr Mode kModes[] = {{"single", CropFramingMode::single916},
                            {"split", CropFramingMode::split2Up},
                            {"wide", CropFramingMode::wide},
-                           {"post", CropFramingMode::single916, true}};
+                           {"post", CropFramingMode::single916, kPost},
+                           {"follow", CropFramingMode::single916, kFollow},
+                           {"captions", CropFramingMode::single916, kCaptions},
+                           {"loudness", CropFramingMode::single916, kLoudness}};
+// The modes run when none is named: the diagnostic ones only on request.
+constexpr std::size_t kDefaultModes = 4;
 constexpr double kStartSeconds = 1.0;
 constexpr double kCropCenter = 0.34;
+// How long each speaker talks in the finished modes; --turn sets it.
+double turnSeconds = 1.5;
 constexpr int kFramesPerSecond = 30;
 
 struct Measure {
@@ -122,6 +133,7 @@ std::string sourcePath(const std::filesystem::path& work, const Source& source, 
 {
     const auto path = work / (std::string(source.name) + ".mp4");
     if (!std::filesystem::exists(path)) {
+        const auto partial = work / (std::string(source.name) + ".partial");
         // Moving detail and light sensor noise, like a camera, with a tone for the sound.
         const std::string size = std::to_string(source.width) + "x" + std::to_string(source.height);
         const std::string length = std::to_string(seconds + kStartSeconds + 1.0);
@@ -129,31 +141,38 @@ std::string sourcePath(const std::filesystem::path& work, const Source& source, 
                                     std::to_string(kFramesPerSecond) + ":d=" + length +
                                     " -f lavfi -i sine=frequency=330:duration=" + length +
                                     " -vf noise=alls=3:allf=t " + source.videoEncoding +
-                                    " -c:a aac -shortest '" + path.string() + "'";
+                                    " -c:a aac -shortest -f mp4 '" + partial.string() + "'";
+        // Made under another name, so a run stopped halfway leaves no broken source for the next one.
         if (std::system(command.c_str()) != 0) {
             return {};
         }
+        std::filesystem::rename(partial, path);
     }
     return path.string();
 }
 
-// Two speakers taking turns every 1.5 s and a word every 0.3 s, in episode seconds.
-ClipFinishing postFinishing(double seconds)
+// Two speakers taking turns every `turnSeconds` and a word every 0.3 s, in episode seconds.
+ClipFinishing postFinishing(double seconds, unsigned parts)
 {
     ClipFinishing finishing;
     std::vector<CameraSwitchSegment> segments;
     std::vector<TranscriptWord> words;
-    for (double t = 0.0; t < kStartSeconds + seconds + 1.0; t += 1.5) {
+    for (double t = 0.0; t < kStartSeconds + seconds + 1.0; t += turnSeconds) {
         const std::int64_t camera = segments.size() % 2 == 0 ? 1 : 2;
-        segments.push_back(CameraSwitchSegment{"SPEAKER", camera, "CAM " + std::to_string(camera), t, t + 1.5, 1.5, ""});
+        segments.push_back(CameraSwitchSegment{"SPEAKER", camera, "CAM " + std::to_string(camera), t, t + turnSeconds,
+                                               turnSeconds, ""});
     }
     const char* script[] = {"so", "the", "thing", "about", "local", "video", "is", "that", "it", "never", "waits"};
     for (int i = 0; i * 0.3 < kStartSeconds + seconds + 1.0; ++i) {
         words.push_back(TranscriptWord{script[i % 11], i * 0.3, i * 0.3 + 0.25});
     }
-    finishing.followSegments = segments;
-    finishing.captions = clipCaptionPhrases(words, segments, kStartSeconds, kStartSeconds + seconds);
-    finishing.normaliseLoudness = true;
+    if (parts & kFollow) {
+        finishing.followSegments = segments;
+    }
+    if (parts & kCaptions) {
+        finishing.captions = clipCaptionPhrases(words, segments, kStartSeconds, kStartSeconds + seconds);
+    }
+    finishing.normaliseLoudness = (parts & kLoudness) != 0;
     return finishing;
 }
 
@@ -187,28 +206,32 @@ LoudnessMeasurement ffmpegLoudness(const std::string& source, double seconds, Me
     return measured;
 }
 
-// The post job's picture for the ffmpeg tool: the layout with a movable crop, moved by sendcmd at each
-// frame from the same plan the exporter follows, then the same captions.
-std::string postGraph(const Source& size, double seconds, const std::filesystem::path& work)
+// The finished job's picture for the ffmpeg tool: the layout with a movable crop, moved by sendcmd at
+// each frame from the same plan the exporter follows, then the same captions.
+std::string finishedGraph(const Source& size, double seconds, const std::filesystem::path& work, unsigned parts)
 {
-    const ClipFinishing finishing = postFinishing(seconds);
-    const auto framing = planFollowFraming(*finishing.followSegments, kStartSeconds,
-                                           static_cast<std::int64_t>(seconds * kFramesPerSecond), kFramesPerSecond);
+    const ClipFinishing finishing = postFinishing(seconds, kPost);
     const auto cutAt = [&](double centre) {
         return planExportLayers(CropFramingMode::single916, size.width, size.height, AffineTransform{}, centre).front();
     };
-    const LayerPlan first = cutAt(framing.front().centerX);
-    const auto commands = work / (std::string(size.name) + "-follow.cmd");
-    std::ofstream out(commands);
-    for (std::size_t i = 0; i < framing.size(); ++i) {
-        const PixelRect crop = cutAt(framing[i].centerX).sourceRect;
-        out << static_cast<double>(i) / kFramesPerSecond << " crop@follow x " << crop.x << ";\n";
+    std::string graph = layerFilterDescription({cutAt(kCropCenter)}, size.width, size.height);
+    if (parts & kFollow) {
+        const auto framing = planFollowFraming(*finishing.followSegments, kStartSeconds,
+                                               static_cast<std::int64_t>(seconds * kFramesPerSecond), kFramesPerSecond);
+        const auto commands = work / (std::string(size.name) + "-follow.cmd");
+        std::ofstream out(commands);
+        for (std::size_t i = 0; i < framing.size(); ++i) {
+            const PixelRect crop = cutAt(framing[i].centerX).sourceRect;
+            out << static_cast<double>(i) / kFramesPerSecond << " crop@follow x " << crop.x << ";\n";
+        }
+        graph = layerFilterDescription({cutAt(framing.front().centerX)}, size.width, size.height, kFollowCropName);
+        graph.replace(0, 4, "[in]sendcmd=f=" + filterGraphValue(commands.string()) + ",");
     }
-    const auto captions = work / (std::string(size.name) + "-captions.ass");
-    std::ofstream(captions) << buildAssCaptionDocument(finishing.captions);
-    std::string graph = layerFilterDescription({first}, size.width, size.height, kFollowCropName);
-    graph.replace(0, 4, "[0:v]sendcmd=f=" + filterGraphValue(commands.string()) + ",");
-    graph.replace(graph.size() - 5, 5, ",ass=filename=" + filterGraphValue(captions.string()) + ",format=yuv420p[out]");
+    if (parts & kCaptions) {
+        const auto captions = work / (std::string(size.name) + "-captions.ass");
+        std::ofstream(captions) << buildAssCaptionDocument(finishing.captions);
+        graph.replace(graph.size() - 5, 5, ",ass=filename=" + filterGraphValue(captions.string()) + ",format=yuv420p[out]");
+    }
     return graph;
 }
 
@@ -217,12 +240,12 @@ std::vector<std::string> ffmpegCommand(const std::string& source, const Source& 
                                        const std::string& soundFilter)
 {
     const HevcEncoderSettings settings = defaultClipEncoderSettings();
-    std::string graph = layerFilterDescription(
-        planExportLayers(mode.mode, size.width, size.height, AffineTransform{}, kCropCenter), size.width, size.height);
+    std::string graph = mode.finishing == kPlain
+                            ? layerFilterDescription(planExportLayers(mode.mode, size.width, size.height,
+                                                                      AffineTransform{}, kCropCenter),
+                                                     size.width, size.height)
+                            : finishedGraph(size, seconds, work, mode.finishing);
     graph.replace(0, 4, "[0:v]");
-    if (mode.post) {
-        graph = postGraph(size, seconds, work);
-    }
     std::vector<std::string> command{"ffmpeg", "-nostdin", "-v", "error", "-y", "-ss", std::to_string(kStartSeconds),
                                      "-t", std::to_string(seconds), "-i", source, "-filter_complex", graph, "-map",
                                      "[out]", "-map", "0:a"};
@@ -240,24 +263,25 @@ std::vector<std::string> ffmpegCommand(const std::string& source, const Source& 
 
 int exportOnce(int argc, char** argv)
 {
-    // --one SOURCE MODE SECONDS OUTPUT
-    if (argc != 6) {
+    // --one SOURCE MODE SECONDS OUTPUT TURN
+    if (argc != 7) {
         return 2;
     }
+    turnSeconds = std::stod(argv[6]);
     av_log_set_level(AV_LOG_ERROR);
     const std::string word = argv[3];
     CropFramingMode mode = CropFramingMode::single916;
-    bool post = false;
+    unsigned finishing = kPlain;
     for (const Mode& m : kModes) {
         if (word == m.word) {
             mode = m.mode;
-            post = m.post;
+            finishing = m.finishing;
         }
     }
     const double seconds = std::stod(argv[4]);
     const auto receipt = VideoToolboxExporter::exportVerticalHEVC(
         argv[2], std::nullopt, kStartSeconds, kStartSeconds + seconds, kCropCenter, mode, argv[5], {},
-        defaultClipEncoderSettings(), post ? postFinishing(seconds) : ClipFinishing{});
+        defaultClipEncoderSettings(), finishing == kPlain ? ClipFinishing{} : postFinishing(seconds, finishing));
     if (!receipt) {
         std::fprintf(stderr, "%s\n", receipt.error().message.c_str());
         return 1;
@@ -287,6 +311,8 @@ int main(int argc, char** argv)
             only = argv[i + 1];
         } else if (flag == "--mode") {
             onlyMode = argv[i + 1];
+        } else if (flag == "--turn") {
+            turnSeconds = std::max(0.5, std::stod(argv[i + 1]));
         } else if (flag == "--work") {
             work = argv[i + 1];
         }
@@ -294,8 +320,9 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(work);
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
     const HevcEncoderSettings settings = defaultClipEncoderSettings();
-    std::printf("x265 preset %s, crf %d; %.1f s from %.1f s at %d fps; crop centre %.2f\n", settings.preset.c_str(),
-                settings.crf, seconds, kStartSeconds, kFramesPerSecond, kCropCenter);
+    std::printf("x265 preset %s, crf %d; %.1f s from %.1f s at %d fps; crop centre %.2f; turns of %.1f s\n",
+                settings.preset.c_str(), settings.crf, seconds, kStartSeconds, kFramesPerSecond, kCropCenter,
+                turnSeconds);
     std::printf("%-6s %-7s %9s %9s %7s %9s %9s %9s %9s\n", "source", "mode", "ours s", "ffmpeg s", "ratio",
                 "ours cpu", "ffmpeg cpu", "ours MB", "ffmpeg MB");
     bool allOk = true;
@@ -308,8 +335,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot make the %s source with the ffmpeg tool\n", source.name);
             return 1;
         }
-        for (const Mode& mode : kModes) {
-            if (!onlyMode.empty() && onlyMode != mode.word) {
+        for (std::size_t m = 0; m < std::size(kModes); ++m) {
+            const Mode& mode = kModes[m];
+            if (onlyMode.empty() ? m >= kDefaultModes : onlyMode != mode.word) {
                 continue;
             }
             const std::string ours = (work / (std::string(source.name) + "-" + mode.word + "-ours.mp4")).string();
@@ -317,10 +345,11 @@ int main(int argc, char** argv)
             Measure a;
             Measure b;
             for (int run = 0; run < repeat; ++run) {
-                const Measure x = runChild({self, "--one", input, mode.word, std::to_string(seconds), ours});
+                const Measure x = runChild({self, "--one", input, mode.word, std::to_string(seconds), ours,
+                                           std::to_string(turnSeconds)});
                 Measure measuring;
                 std::string sound;
-                if (mode.post) {
+                if (mode.finishing & kLoudness) {
                     sound = loudnessFilterText(planLoudnessCorrection(ffmpegLoudness(input, seconds, measuring)));
                 }
                 Measure y = runChild(ffmpegCommand(input, source, mode, seconds, theirs, work, sound));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -17,8 +18,8 @@ namespace {
 
 constexpr int kFallbackSampleRate = 48000;
 constexpr std::int64_t kBitsPerSecondPerChannel = 96'000;
-// Measuring passes over a limited clip's sound before it is encoded.
-constexpr int kLimiterPasses = 6;
+// Encodings of a clip's sound tried at most to bring it to platform loudness; most land in one or two.
+constexpr int kLoudnessPasses = 5;
 constexpr std::array kAacSampleRates{96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
 
 int aacSampleRate(int sourceRate)
@@ -36,6 +37,45 @@ std::string layoutText(const AVChannelLayout& layout)
     std::array<char, 128> text{};
     av_channel_layout_describe(&layout, text.data(), text.size());
     return text.data();
+}
+
+// A fresh AAC encoder set up as `model`: each loudness trial encodes from the start, and its packets
+// must be interchangeable with the model's (same settings, so the same stream header).
+Result<CodecContextPtr> encoderLike(const AVCodecContext& model)
+{
+    const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    CodecContextPtr codec(aac != nullptr ? avcodec_alloc_context3(aac) : nullptr);
+    if (!codec) {
+        return ffmpegError(AVERROR_ENCODER_NOT_FOUND, "Preparing the AAC encoder");
+    }
+    codec->sample_fmt = model.sample_fmt;
+    codec->sample_rate = model.sample_rate;
+    av_channel_layout_copy(&codec->ch_layout, &model.ch_layout);
+    codec->bit_rate = model.bit_rate;
+    codec->time_base = model.time_base;
+    codec->flags = model.flags;
+    if (const int rc = avcodec_open2(codec.get(), aac, nullptr); rc < 0) {
+        return ffmpegError(rc, "Opening the AAC encoder");
+    }
+    return codec;
+}
+
+Status drainEncoder(AVCodecContext& codec, std::vector<PacketPtr>& packets)
+{
+    while (true) {
+        PacketPtr packet = makePacket();
+        if (!packet) {
+            return ffmpegError(AVERROR(ENOMEM), "Encoding the sound");
+        }
+        const int rc = avcodec_receive_packet(&codec, packet.get());
+        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) {
+            return Done{};
+        }
+        if (rc < 0) {
+            return ffmpegError(rc, "Encoding the sound");
+        }
+        packets.push_back(std::move(packet));
+    }
 }
 
 } // namespace
@@ -183,7 +223,59 @@ Result<LoudnessMeasurement> AudioClipEncoder::measure(const std::string& correct
     return meter.result();
 }
 
-Status AudioClipEncoder::applyPlatformLoudness()
+Result<std::vector<PacketPtr>> AudioClipEncoder::encodeThrough(MediaDecoder& decoder, FilterPipeline& filters,
+                                                                AVCodecContext& codec)
+{
+    std::vector<PacketPtr> packets;
+    if (auto ran = filterRange(decoder, filters, [&](AVFrame& f) -> Status {
+            f.pts = av_rescale_q(f.pts, filters.outputTimeBase(), codec.time_base);
+            if (const int rc = avcodec_send_frame(&codec, &f); rc < 0) {
+                return ffmpegError(rc, "Encoding the sound");
+            }
+            return drainEncoder(codec, packets);
+        });
+        !ran) {
+        return ran.error();
+    }
+    if (const int rc = avcodec_send_frame(&codec, nullptr); rc < 0) {
+        return ffmpegError(rc, "Finishing the AAC encode");
+    }
+    if (auto drained = drainEncoder(codec, packets); !drained) {
+        return drained.error();
+    }
+    return packets;
+}
+
+Result<AudioClipEncoder::LoudnessTrial> AudioClipEncoder::encodeCorrected(const LoudnessCorrection& correction)
+{
+    // The limiter works on doubles; the encoder takes planar floats again.
+    const std::string chain =
+        "[in]" + preparation_ + "," + loudnessFilterText(correction) + ",aformat=sample_fmts=fltp[out]";
+    auto filters = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs_, chain, "Setting the loudness");
+    if (!filters) {
+        return filters.error();
+    }
+    av_buffersink_set_frame_size(filters->sink(), codec_->frame_size);
+    auto reader = MediaDecoder::open(path_, AVMEDIA_TYPE_AUDIO);
+    if (!reader) {
+        return reader.error();
+    }
+    auto codec = encoderLike(*codec_);
+    if (!codec) {
+        return codec.error();
+    }
+    auto packets = encodeThrough(reader.value(), filters.value(), **codec);
+    if (!packets) {
+        return packets.error();
+    }
+    auto reached = measureEncodedLoudness(**codec, packets.value());
+    if (!reached) {
+        return reached.error();
+    }
+    return LoudnessTrial{std::move(packets.value()), reached.value()};
+}
+
+Result<std::vector<PacketPtr>> AudioClipEncoder::encodeAtPlatformLoudness()
 {
     auto measured = measure({});
     if (!measured) {
@@ -191,75 +283,34 @@ Status AudioClipEncoder::applyPlatformLoudness()
     }
     LoudnessCorrection correction = planLoudnessCorrection(measured.value());
     if (!correction.changesSound()) {
-        return Done{};
+        return encodeThrough(decoder_, filters_, *codec_);
     }
-    // A plain gain lands exactly; with the limiter, measure what the sound reaches and adjust.
-    for (int pass = 0; correction.limit && pass < kLimiterPasses; ++pass) {
-        auto limited = measure(loudnessFilterText(correction));
-        if (!limited) {
-            return limited.error();
+    // What the listener gets is the decoded AAC: the encoder's filtering and the limiter both move
+    // loudness and peaks a little, so each trial is judged on its own decoded packets.
+    std::optional<LoudnessTrial> best;
+    for (int pass = 0; pass < kLoudnessPasses; ++pass) {
+        auto trial = encodeCorrected(correction);
+        if (!trial) {
+            return trial.error();
         }
-        const auto next = refineLoudnessCorrection(correction, limited.value());
+        const auto next = refineLoudnessCorrection(correction, trial->reached);
+        if (!best || closerToPlatformLoudness(trial->reached, best->reached)) {
+            best = std::move(trial.value());
+        }
         if (!next) {
             break;
         }
         correction = *next;
     }
-    // The limiter works on doubles; the encoder takes planar floats again.
-    const std::string chain =
-        "[in]" + preparation_ + "," + loudnessFilterText(correction) + ",aformat=sample_fmts=fltp[out]";
-    auto corrected = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs_, chain, "Setting the loudness");
-    if (!corrected) {
-        return corrected.error();
-    }
-    av_buffersink_set_frame_size(corrected->sink(), codec_->frame_size);
-    filters_ = std::move(corrected.value());
-    return Done{};
+    return std::move(best->packets);
 }
 
 Result<std::vector<PacketPtr>> AudioClipEncoder::encodeAll()
 {
     if (normaliseLoudness_) {
-        if (auto applied = applyPlatformLoudness(); !applied) {
-            return applied.error();
-        }
+        return encodeAtPlatformLoudness();
     }
-    std::vector<PacketPtr> packets;
-    if (auto ran = filterRange(decoder_, filters_, [&](AVFrame& f) -> Status {
-            f.pts = av_rescale_q(f.pts, filters_.outputTimeBase(), codec_->time_base);
-            if (const int rc = avcodec_send_frame(codec_.get(), &f); rc < 0) {
-                return ffmpegError(rc, "Encoding the sound");
-            }
-            return drainEncoder(packets);
-        });
-        !ran) {
-        return ran.error();
-    }
-    if (const int rc = avcodec_send_frame(codec_.get(), nullptr); rc < 0) {
-        return ffmpegError(rc, "Finishing the AAC encode");
-    }
-    if (auto drained = drainEncoder(packets); !drained) {
-        return drained.error();
-    }
-    return packets;
-}
-
-Status AudioClipEncoder::drainEncoder(std::vector<PacketPtr>& packets)
-{
-    while (true) {
-        PacketPtr packet = makePacket();
-        if (!packet) {
-            return ffmpegError(AVERROR(ENOMEM), "Encoding the sound");
-        }
-        const int rc = avcodec_receive_packet(codec_.get(), packet.get());
-        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) {
-            return Done{};
-        }
-        if (rc < 0) {
-            return ffmpegError(rc, "Encoding the sound");
-        }
-        packets.push_back(std::move(packet));
-    }
+    return encodeThrough(decoder_, filters_, *codec_);
 }
 
 } // namespace orvane

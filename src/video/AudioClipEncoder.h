@@ -32,13 +32,20 @@ public:
 private:
     AudioClipEncoder(MediaDecoder decoder, FilterPipeline filters) :
         decoder_(std::move(decoder)), filters_(std::move(filters)) {}
-    Status drainEncoder(std::vector<PacketPtr>& packets);
     // Decodes the range through `filters`, handing every filtered frame to `take`.
     using FrameSink = std::function<Status(AVFrame&)>;
     Status filterRange(MediaDecoder& decoder, FilterPipeline& filters, const FrameSink& take);
+    Result<std::vector<PacketPtr>> encodeThrough(MediaDecoder& decoder, FilterPipeline& filters, AVCodecContext& codec);
     Result<LoudnessMeasurement> measure(const std::string& correction);
-    // Measures the sound and, when it needs it, rebuilds the filters with the loudness correction.
-    Status applyPlatformLoudness();
+
+    // One encoding of the sound with a loudness correction, and what its packets measure decoded.
+    struct LoudnessTrial {
+        std::vector<PacketPtr> packets;
+        LoudnessMeasurement reached;
+    };
+    Result<LoudnessTrial> encodeCorrected(const LoudnessCorrection& correction);
+    // Measures the sound, then encodes it corrected until the encoded sound meets the target.
+    Result<std::vector<PacketPtr>> encodeAtPlatformLoudness();
 
     MediaDecoder decoder_;
     FilterPipeline filters_;

@@ -2,9 +2,11 @@
 
 #include "FfmpegPtr.h"
 #include "LoudnessCorrection.h"
+#include "Result.h"
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace orvane {
 
@@ -21,5 +23,8 @@ public:
 private:
     LoudnessMeasurement measured_{-HUGE_VAL, -HUGE_VAL};
 };
+
+// The loudness of sound as a player hears it: `packets` from `encoder`, decoded and measured.
+Result<LoudnessMeasurement> measureEncodedLoudness(const AVCodecContext& encoder, const std::vector<PacketPtr>& packets);
 
 } // namespace orvane

@@ -31,6 +31,7 @@ namespace ffmpeg_release {
 inline void frame(AVFrame* f) { av_frame_free(&f); }
 inline void packet(AVPacket* p) { av_packet_free(&p); }
 inline void codecContext(AVCodecContext* c) { avcodec_free_context(&c); }
+inline void codecParameters(AVCodecParameters* p) { avcodec_parameters_free(&p); }
 inline void filterGraph(AVFilterGraph* g) { avfilter_graph_free(&g); }
 inline void filterInOut(AVFilterInOut* io) { avfilter_inout_free(&io); }
 inline void inputFormat(AVFormatContext* f) { avformat_close_input(&f); }
@@ -48,6 +49,7 @@ inline void scaler(SwsContext* s) { sws_freeContext(s); }
 using FramePtr = FfmpegPtr<AVFrame, ffmpeg_release::frame>;
 using PacketPtr = FfmpegPtr<AVPacket, ffmpeg_release::packet>;
 using CodecContextPtr = FfmpegPtr<AVCodecContext, ffmpeg_release::codecContext>;
+using CodecParametersPtr = FfmpegPtr<AVCodecParameters, ffmpeg_release::codecParameters>;
 using FilterGraphPtr = FfmpegPtr<AVFilterGraph, ffmpeg_release::filterGraph>;
 using FilterInOutPtr = FfmpegPtr<AVFilterInOut, ffmpeg_release::filterInOut>;
 using InputFormatPtr = FfmpegPtr<AVFormatContext, ffmpeg_release::inputFormat>;

@@ -10,8 +10,9 @@ namespace {
 // The limiter holds sample peaks; inter-sample peaks and the AAC encoder add a little on top, so it
 // starts this far under the ceiling.
 constexpr double kLimiterHeadroomDb = 1.0;
-// What the AAC encoder may add to the true peak of the sound it is given.
-constexpr double kEncoderPeakMarginDb = 0.5;
+// Kept under the ceiling, measured on the decoded sound: players and meters oversample a little
+// differently.
+constexpr double kMeasuredPeakMarginDb = 0.1;
 // Close enough to the target loudness to stop refining.
 constexpr double kLoudnessToleranceLu = 0.2;
 // The most one refinement changes the gain.
@@ -40,7 +41,7 @@ std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessCorrect
     }
     LoudnessCorrection next = tried;
     bool changed = false;
-    const double peakExcess = result.truePeakDbtp - (kClipTruePeakCeilingDbtp - kEncoderPeakMarginDb);
+    const double peakExcess = result.truePeakDbtp - (kClipTruePeakCeilingDbtp - kMeasuredPeakMarginDb);
     if (std::isfinite(peakExcess) && peakExcess > 0.0) {
         next.limit = true;
         next.limitDbfs = tried.limitDbfs - peakExcess;
@@ -55,6 +56,16 @@ std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessCorrect
         return std::nullopt;
     }
     return next;
+}
+
+bool closerToPlatformLoudness(const LoudnessMeasurement& a, const LoudnessMeasurement& b)
+{
+    const bool aWithin = a.truePeakDbtp <= kClipTruePeakCeilingDbtp;
+    const bool bWithin = b.truePeakDbtp <= kClipTruePeakCeilingDbtp;
+    if (aWithin != bWithin) {
+        return aWithin;
+    }
+    return std::abs(a.integratedLufs - kClipLoudnessTargetLufs) < std::abs(b.integratedLufs - kClipLoudnessTargetLufs);
 }
 
 std::string loudnessFilterText(const LoudnessCorrection& correction)

@@ -165,13 +165,22 @@ TEST(LoudnessCorrection, RefinedUntilTheLimitedSoundMeetsTheTarget)
     ASSERT_TRUE(louder);
     EXPECT_DOUBLE_EQ(louder->gainDb, 11.5);
     EXPECT_DOUBLE_EQ(louder->limitDbfs, -2.0);
-    // Peaks between samples still pass the ceiling (less the encoder's margin): a lower limit.
+    // Peaks between samples still pass the ceiling (less a small margin): a lower limit.
     const auto lower = refineLoudnessCorrection(tried, {-14.1, -0.8});
     ASSERT_TRUE(lower);
     EXPECT_DOUBLE_EQ(lower->gainDb, 10.0);
-    EXPECT_NEAR(lower->limitDbfs, -2.7, 1e-9);
+    EXPECT_NEAR(lower->limitDbfs, -2.3, 1e-9);
+    // A plain gain whose encoded peaks pass the ceiling gets the limiter.
+    const auto limited = refineLoudnessCorrection({4.0, false, -2.0}, {-14.0, -0.5});
+    ASSERT_TRUE(limited);
+    EXPECT_TRUE(limited->limit);
     EXPECT_FALSE(refineLoudnessCorrection(tried, {-14.1, -1.6}));
     EXPECT_FALSE(refineLoudnessCorrection(tried, {-80.0, -60.0}));
+
+    // Of the tries, the one within the ceiling wins, then the one nearer the target.
+    EXPECT_TRUE(closerToPlatformLoudness({-14.6, -1.2}, {-14.0, -0.9}));
+    EXPECT_TRUE(closerToPlatformLoudness({-14.1, -1.5}, {-14.4, -1.1}));
+    EXPECT_FALSE(closerToPlatformLoudness({-13.5, -1.5}, {-14.1, -1.1}));
 }
 
 } // namespace
