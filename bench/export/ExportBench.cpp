@@ -8,10 +8,11 @@
 // does the same with the same filters: the crop moved frame by frame with sendcmd from the same plan,
 // the same ASS document through the ass filter, and the loudness measured with ebur128 in a first
 // run, then applied with volume. The modes "follow", "captions" and "loudness" add one of the three
-// to the single cut, to see what each costs.
+// to the single cut, to see what each costs. These and "plain" (the single cut alone) show a
+// picture of two speakers, one half mirroring the other.
 //
 //   orvane_export_bench [--seconds N] [--repeat N] [--source 1080p|2160p|2160p10]
-//                       [--mode single|split|wide|post|follow|captions|loudness] [--turn S] [--work DIR]
+//                       [--mode single|split|wide|plain|post|follow|captions|loudness] [--turn S] [--work DIR]
 //
 // Prints one line per source and mode with both wall times (the best of --repeat runs, taken in
 // turns), the throughput ratio (ours / ffmpeg, above 1 means faster), both CPU times and both peak
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +64,7 @@ struct Mode {
     const char* word;
     CropFramingMode mode;
     unsigned finishing = kPlain;
+    bool twoSpeakers = false;
 };
 
 constexpr const char* kEightBitH264 = "-c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p";
@@ -74,12 +77,13 @@ constexpr Source kSources[] = {{"1080p", 1920, 1080, kEightBitH264},
 constexpr Mode kModes[] = {{"single", CropFramingMode::single916},
                            {"split", CropFramingMode::split2Up},
                            {"wide", CropFramingMode::wide},
-                           {"post", CropFramingMode::single916, kPost},
-                           {"follow", CropFramingMode::single916, kFollow},
-                           {"captions", CropFramingMode::single916, kCaptions},
-                           {"loudness", CropFramingMode::single916, kLoudness}};
-// The modes run when none is named: the diagnostic ones only on request.
-constexpr std::size_t kDefaultModes = 4;
+                           {"plain", CropFramingMode::single916, kPlain, true},
+                           {"post", CropFramingMode::single916, kPost, true},
+                           {"follow", CropFramingMode::single916, kFollow, true},
+                           {"captions", CropFramingMode::single916, kCaptions, true},
+                           {"loudness", CropFramingMode::single916, kLoudness, true}};
+// The modes run when none is named: the one-part ones only on request.
+constexpr std::size_t kDefaultModes = 5;
 constexpr double kStartSeconds = 1.0;
 constexpr double kCropCenter = 0.34;
 // How long each speaker talks in the finished modes; --turn sets it.
@@ -129,19 +133,26 @@ Measure runChild(const std::vector<std::string>& args)
     return measure;
 }
 
-std::string sourcePath(const std::filesystem::path& work, const Source& source, double seconds)
+// The source picture, made once per length. The two-speaker picture mirrors one half of the test
+// pattern into the other, so whichever speaker the cut shows costs the encoder the same, and a
+// finished clip compares with the plain cut of the same picture.
+std::string sourcePath(const std::filesystem::path& work, const Source& source, double seconds, bool twoSpeakers)
 {
-    const auto path = work / (std::string(source.name) + ".mp4");
+    const std::string length = std::to_string(static_cast<int>(std::ceil(seconds + kStartSeconds + 1.0)));
+    const std::string name = std::string(source.name) + (twoSpeakers ? "-two-" : "-") + length + "s";
+    const auto path = work / (name + ".mp4");
     if (!std::filesystem::exists(path)) {
-        const auto partial = work / (std::string(source.name) + ".partial");
+        const auto partial = work / (name + ".partial");
         // Moving detail and light sensor noise, like a camera, with a tone for the sound.
-        const std::string size = std::to_string(source.width) + "x" + std::to_string(source.height);
-        const std::string length = std::to_string(seconds + kStartSeconds + 1.0);
+        const int patternWidth = twoSpeakers ? source.width / 2 : source.width;
+        const std::string size = std::to_string(patternWidth) + "x" + std::to_string(source.height);
+        const std::string picture = twoSpeakers ? "split[l][r];[r]hflip[m];[l][m]hstack,noise=alls=3:allf=t"
+                                                : "noise=alls=3:allf=t";
         const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=" + size + ":r=" +
                                     std::to_string(kFramesPerSecond) + ":d=" + length +
-                                    " -f lavfi -i sine=frequency=330:duration=" + length +
-                                    " -vf noise=alls=3:allf=t " + source.videoEncoding +
-                                    " -c:a aac -shortest -f mp4 '" + partial.string() + "'";
+                                    " -f lavfi -i sine=frequency=330:duration=" + length + " -filter:v \"" +
+                                    picture + "\" " + source.videoEncoding + " -c:a aac -shortest -f mp4 '" +
+                                    partial.string() + "'";
         // Made under another name, so a run stopped halfway leaves no broken source for the next one.
         if (std::system(command.c_str()) != 0) {
             return {};
@@ -330,15 +341,15 @@ int main(int argc, char** argv)
         if (!only.empty() && only != source.name) {
             continue;
         }
-        const std::string input = sourcePath(work, source, seconds);
-        if (input.empty()) {
-            std::fprintf(stderr, "cannot make the %s source with the ffmpeg tool\n", source.name);
-            return 1;
-        }
         for (std::size_t m = 0; m < std::size(kModes); ++m) {
             const Mode& mode = kModes[m];
             if (onlyMode.empty() ? m >= kDefaultModes : onlyMode != mode.word) {
                 continue;
+            }
+            const std::string input = sourcePath(work, source, seconds, mode.twoSpeakers);
+            if (input.empty()) {
+                std::fprintf(stderr, "cannot make the %s source with the ffmpeg tool\n", source.name);
+                return 1;
             }
             const std::string ours = (work / (std::string(source.name) + "-" + mode.word + "-ours.mp4")).string();
             const std::string theirs = (work / (std::string(source.name) + "-" + mode.word + "-ffmpeg.mp4")).string();

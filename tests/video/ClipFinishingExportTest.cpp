@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -180,6 +182,47 @@ TEST_F(ClipFinishingExportTest, SoundMeetsPlatformLoudnessAndSilenceStaysSilent)
     }
     ASSERT_TRUE(exportClip("silent.mp4", 0.0, 3.0, "loud-silent.mp4", finishing).ok());
     EXPECT_LE(measuredLoudness(path("loud-silent.mp4")).integratedLufs, -70.0);
+}
+
+// Without the caption font, captions are still drawn in a font the system has, and the change is
+// said once however many clips are exported. Run in a fresh process, so fontconfig reads only the
+// folder this test gives it.
+TEST(CaptionFontFallback, DrawsInAnInstalledFontAndSaysSoOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    av_log_set_level(AV_LOG_ERROR);
+    const std::filesystem::path folder = scratchFolder("caption-font");
+    const std::string source = (folder / "grey.mp4").string();
+    ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=0x808080:s=640x360:r=30:d=1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p " +
+                       source));
+    const std::filesystem::path config = folder / "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>"
+                             "<dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>" +
+                                 (folder / "cache").string() + "</cachedir></fontconfig>\n";
+    const auto exportTwice = [&] {
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        ClipFinishing finishing;
+        finishing.captions = clipCaptionPhrases({{"Fallback", 0.1, 0.9}}, {}, 0.0, 1.0);
+        bool drawn = true;
+        for (const char* name : {"first.mp4", "second.mp4"}) {
+            const std::string out = (folder / name).string();
+            drawn = drawn && VideoToolboxExporter::exportVerticalHEVC(source, std::nullopt, 0.0, 1.0, 0.5,
+                                                                      CropFramingMode::single916, out, {},
+                                                                      testSettings(), finishing)
+                                 .ok();
+            const DecodedFrame frame(out, 0.5);
+            int inked = 0;
+            for (int y = frame.height() / 2; y < frame.height(); ++y) {
+                for (int x = 0; x < frame.width(); ++x) {
+                    inked += near(frame.at(x, y), Rgb{128, 128, 128}, 36) ? 0 : 1;
+                }
+            }
+            drawn = drawn && frame.valid() && inked > 500;
+        }
+        std::exit(drawn ? 0 : 1);
+    };
+    EXPECT_EXIT(exportTwice(), ::testing::ExitedWithCode(0),
+                "^Caption font Inter is not installed; captions use DejaVu Sans instead\\.\n$");
 }
 
 } // namespace
