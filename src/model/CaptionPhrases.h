@@ -9,7 +9,8 @@
 namespace orvane {
 
 // Phrases of a highlight's transcript for the caption editor: consecutive blocks of up to five
-// words, the same blocks the preview caption shows.
+// words across the highlight. The preview and the burned-in captions also start a block at each
+// change of speaker, so their blocks differ where a highlight holds one.
 inline constexpr std::size_t kCaptionPhraseWords = 5;
 // How far a word may reach outside the span it is counted in (rounding of the recogniser's times).
 inline constexpr double kCaptionWordSlackSeconds = 0.05;
