@@ -89,6 +89,7 @@ constexpr double kCropCenter = 0.34;
 // How long each speaker talks in the finished modes; --turn sets it.
 double turnSeconds = 1.5;
 constexpr int kFramesPerSecond = 30;
+constexpr int kSoundRate = 48000;
 
 struct Measure {
     bool ok = false;
@@ -150,7 +151,8 @@ std::string sourcePath(const std::filesystem::path& work, const Source& source, 
                                                 : "noise=alls=3:allf=t";
         const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=" + size + ":r=" +
                                     std::to_string(kFramesPerSecond) + ":d=" + length +
-                                    " -f lavfi -i sine=frequency=330:duration=" + length + " -filter:v \"" +
+                                    " -f lavfi -i sine=frequency=330:sample_rate=" + std::to_string(kSoundRate) +
+                                    ":duration=" + length + " -filter:v \"" +
                                     picture + "\" " + source.videoEncoding + " -c:a aac -shortest -f mp4 '" +
                                     partial.string() + "'";
         // Made under another name, so a run stopped halfway leaves no broken source for the next one.
@@ -361,7 +363,8 @@ int main(int argc, char** argv)
                 Measure measuring;
                 std::string sound;
                 if (mode.finishing & kLoudness) {
-                    sound = loudnessFilterText(planLoudnessCorrection(ffmpegLoudness(input, seconds, measuring)));
+                    sound = loudnessFilterText(planLoudnessCorrection(ffmpegLoudness(input, seconds, measuring)),
+                                               kSoundRate);
                 }
                 Measure y = runChild(ffmpegCommand(input, source, mode, seconds, theirs, work, sound));
                 y.seconds += measuring.seconds;

@@ -250,7 +250,8 @@ Result<AudioClipEncoder::LoudnessTrial> AudioClipEncoder::encodeCorrected(const 
 {
     // The limiter works on doubles; the encoder takes planar floats again.
     const std::string chain =
-        "[in]" + preparation_ + "," + loudnessFilterText(correction) + ",aformat=sample_fmts=fltp[out]";
+        "[in]" + preparation_ + "," + loudnessFilterText(correction, codec_->sample_rate) +
+                              ",aformat=sample_fmts=fltp[out]";
     auto filters = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs_, chain, "Setting the loudness");
     if (!filters) {
         return filters.error();
@@ -288,18 +289,21 @@ Result<std::vector<PacketPtr>> AudioClipEncoder::encodeAtPlatformLoudness()
     // What the listener gets is the decoded AAC: the encoder's filtering and the limiter both move
     // loudness and peaks a little, so each trial is judged on its own decoded packets.
     std::optional<LoudnessTrial> best;
+    std::optional<LoudnessTry> before;
     for (int pass = 0; pass < kLoudnessPasses; ++pass) {
         auto trial = encodeCorrected(correction);
         if (!trial) {
             return trial.error();
         }
-        const auto next = refineLoudnessCorrection(correction, trial->reached);
+        const LoudnessTry last{correction, trial->reached};
+        const auto next = refineLoudnessCorrection(last, before);
         if (!best || closerToPlatformLoudness(trial->reached, best->reached)) {
             best = std::move(trial.value());
         }
         if (!next) {
             break;
         }
+        before = last;
         correction = *next;
     }
     return std::move(best->packets);

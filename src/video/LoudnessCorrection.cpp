@@ -7,16 +7,22 @@
 namespace orvane {
 namespace {
 
-// The limiter holds sample peaks; inter-sample peaks and the AAC encoder add a little on top, so it
-// starts this far under the ceiling.
-constexpr double kLimiterHeadroomDb = 1.0;
+// The limiter holds true peaks; the AAC encoder adds a little on top, so it starts this far under the
+// ceiling.
+constexpr double kLimiterHeadroomDb = 0.7;
 // Kept under the ceiling, measured on the decoded sound: players and meters oversample a little
 // differently.
 constexpr double kMeasuredPeakMarginDb = 0.1;
+// How many times the sound's rate the limiter runs at.
+constexpr int kLimiterOversampling = 4;
 // Close enough to the target loudness to stop refining.
 constexpr double kLoudnessToleranceLu = 0.2;
 // The most one refinement changes the gain.
 constexpr double kLargestGainStepDb = 6.0;
+// Gain steps smaller than this say too little about how the loudness follows the gain.
+constexpr double kSmallestGainStepDb = 0.05;
+// However hard the limiter works, a decibel of gain is taken to bring at least this much loudness.
+constexpr double kLeastLoudnessPerDb = 0.2;
 
 } // namespace
 
@@ -33,23 +39,35 @@ LoudnessCorrection planLoudnessCorrection(const LoudnessMeasurement& measured)
     return correction;
 }
 
-std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessCorrection& tried,
-                                                           const LoudnessMeasurement& result)
+std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessTry& last,
+                                                           const std::optional<LoudnessTry>& before)
 {
+    const LoudnessMeasurement& result = last.reached;
     if (!std::isfinite(result.integratedLufs) || result.integratedLufs <= kSilenceBelowLufs) {
         return std::nullopt;
     }
-    LoudnessCorrection next = tried;
+    LoudnessCorrection next = last.correction;
     bool changed = false;
     const double peakExcess = result.truePeakDbtp - (kClipTruePeakCeilingDbtp - kMeasuredPeakMarginDb);
     if (std::isfinite(peakExcess) && peakExcess > 0.0) {
         next.limit = true;
-        next.limitDbfs = tried.limitDbfs - peakExcess;
+        next.limitDbfs = last.correction.limitDbfs - peakExcess;
         changed = true;
     }
     const double shortfall = kClipLoudnessTargetLufs - result.integratedLufs;
     if (std::abs(shortfall) > kLoudnessToleranceLu) {
-        next.gainDb += std::clamp(shortfall, -kLargestGainStepDb, kLargestGainStepDb);
+        // Under a limiter a decibel of gain brings less than a decibel of loudness; how much less is
+        // read from the two last tries with the same limiter.
+        double loudnessPerDb = 1.0;
+        if (before && before->correction.limit == last.correction.limit &&
+            before->correction.limitDbfs == last.correction.limitDbfs &&
+            std::abs(last.correction.gainDb - before->correction.gainDb) > kSmallestGainStepDb &&
+            std::isfinite(before->reached.integratedLufs)) {
+            loudnessPerDb = std::clamp((result.integratedLufs - before->reached.integratedLufs) /
+                                           (last.correction.gainDb - before->correction.gainDb),
+                                       kLeastLoudnessPerDb, 1.0);
+        }
+        next.gainDb += std::clamp(shortfall / loudnessPerDb, -kLargestGainStepDb, kLargestGainStepDb);
         changed = true;
     }
     if (!changed) {
@@ -68,22 +86,26 @@ bool closerToPlatformLoudness(const LoudnessMeasurement& a, const LoudnessMeasur
     return std::abs(a.integratedLufs - kClipLoudnessTargetLufs) < std::abs(b.integratedLufs - kClipLoudnessTargetLufs);
 }
 
-std::string loudnessFilterText(const LoudnessCorrection& correction)
+std::string loudnessFilterText(const LoudnessCorrection& correction, int sampleRate)
 {
     if (!correction.changesSound()) {
         return {};
     }
-    char text[256] = {};
+    char text[320] = {};
     if (!correction.limit) {
         std::snprintf(text, sizeof text, "volume=%.4fdB:precision=float", correction.gainDb);
         return text;
     }
     // The limiter takes levels from 1/16 of full scale up.
     const double limit = std::clamp(std::pow(10.0, correction.limitDbfs / 20.0), 0.0625, 1.0);
-    // Auto-levelling off: the limiter only catches peaks, it must not lift the whole clip back up.
+    // Limiting at four times the rate holds the peaks between samples too (a true-peak limiter), so
+    // more gain raises the loudness rather than the overshoot. Auto-levelling off: the limiter only
+    // catches peaks, it must not lift the whole clip back up.
+    const int rate = std::max(sampleRate, 8000);
     std::snprintf(text, sizeof text,
-                  "volume=%.4fdB:precision=float,alimiter=limit=%.6f:attack=5:release=50:level=disabled", correction.gainDb,
-                  limit);
+                  "volume=%.4fdB:precision=float,aresample=%d,alimiter=limit=%.6f:attack=5:release=50:level=disabled,"
+                  "aresample=%d",
+                  correction.gainDb, rate * kLimiterOversampling, limit, rate);
     return text;
 }
 

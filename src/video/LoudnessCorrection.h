@@ -30,18 +30,25 @@ struct LoudnessCorrection {
 // The gain that brings the measured loudness to the target, and whether the peaks then need a limiter.
 LoudnessCorrection planLoudnessCorrection(const LoudnessMeasurement& measured);
 
-// After measuring the encoded sound with `tried` applied: the correction to try next, or none when it
-// meets the target. A limiter or the encoder takes some loudness off, which more gain makes up; peaks
-// that still pass the ceiling between samples or after encoding bring the limiter's level down.
-std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessCorrection& tried,
-                                                           const LoudnessMeasurement& result);
+// One correction tried and what the encoded sound reached with it.
+struct LoudnessTry {
+    LoudnessCorrection correction;
+    LoudnessMeasurement reached;
+};
+
+// After measuring the encoded sound of the `last` try (and the one `before` it, if any): the
+// correction to try next, or none when it meets the target. A limiter or the encoder takes some
+// loudness off, which more gain makes up; peaks that still pass the ceiling between samples or after
+// encoding bring the limiter's level down.
+std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessTry& last,
+                                                           const std::optional<LoudnessTry>& before = std::nullopt);
 
 // Of two results, the one nearer what a platform wants: within the true-peak ceiling first, then the
 // nearer the target loudness.
 bool closerToPlatformLoudness(const LoudnessMeasurement& a, const LoudnessMeasurement& b);
 
-// libavfilter chain text applying the correction ("volume=...,alimiter=..."), empty when there is
-// nothing to change.
-std::string loudnessFilterText(const LoudnessCorrection& correction);
+// libavfilter chain text applying the correction to sound at `sampleRate` ("volume=...,alimiter=..."),
+// empty when there is nothing to change.
+std::string loudnessFilterText(const LoudnessCorrection& correction, int sampleRate);
 
 } // namespace orvane

@@ -152,30 +152,34 @@ TEST(LoudnessCorrection, GainToTargetLimiterOnlyPastTheCeilingSilenceUntouched)
         const LoudnessCorrection correction = planLoudnessCorrection({c.integrated, c.peak});
         EXPECT_DOUBLE_EQ(correction.gainDb, c.gain);
         EXPECT_EQ(correction.limit, c.limit);
-        EXPECT_EQ(loudnessFilterText(correction).find("alimiter") != std::string::npos, c.limit);
+        EXPECT_EQ(loudnessFilterText(correction, 48000).find("alimiter") != std::string::npos, c.limit);
     }
-    EXPECT_EQ(loudnessFilterText(planLoudnessCorrection({-75.0, -40.0})), "");
+    EXPECT_EQ(loudnessFilterText(planLoudnessCorrection({-75.0, -40.0}), 48000), "");
 }
 
 TEST(LoudnessCorrection, RefinedUntilTheLimitedSoundMeetsTheTarget)
 {
     const LoudnessCorrection tried{10.0, true, -2.0};
     // The limiter took loudness off: more gain.
-    const auto louder = refineLoudnessCorrection(tried, {-15.5, -2.5});
+    const auto louder = refineLoudnessCorrection({tried, {-15.5, -2.5}});
     ASSERT_TRUE(louder);
     EXPECT_DOUBLE_EQ(louder->gainDb, 11.5);
     EXPECT_DOUBLE_EQ(louder->limitDbfs, -2.0);
+    // The last two tries show 0.5 LU per dB of gain under this limiter: twice the shortfall.
+    const auto steeper = refineLoudnessCorrection({*louder, {-14.75, -1.8}}, LoudnessTry{tried, {-15.5, -2.5}});
+    ASSERT_TRUE(steeper);
+    EXPECT_NEAR(steeper->gainDb, 13.0, 1e-9);
     // Peaks between samples still pass the ceiling (less a small margin): a lower limit.
-    const auto lower = refineLoudnessCorrection(tried, {-14.1, -0.8});
+    const auto lower = refineLoudnessCorrection({tried, {-14.1, -0.8}});
     ASSERT_TRUE(lower);
     EXPECT_DOUBLE_EQ(lower->gainDb, 10.0);
     EXPECT_NEAR(lower->limitDbfs, -2.3, 1e-9);
     // A plain gain whose encoded peaks pass the ceiling gets the limiter.
-    const auto limited = refineLoudnessCorrection({4.0, false, -2.0}, {-14.0, -0.5});
+    const auto limited = refineLoudnessCorrection({{4.0, false, -2.0}, {-14.0, -0.5}});
     ASSERT_TRUE(limited);
     EXPECT_TRUE(limited->limit);
-    EXPECT_FALSE(refineLoudnessCorrection(tried, {-14.1, -1.6}));
-    EXPECT_FALSE(refineLoudnessCorrection(tried, {-80.0, -60.0}));
+    EXPECT_FALSE(refineLoudnessCorrection({tried, {-14.1, -1.6}}));
+    EXPECT_FALSE(refineLoudnessCorrection({tried, {-80.0, -60.0}}));
 
     // Of the tries, the one within the ceiling wins, then the one nearer the target.
     EXPECT_TRUE(closerToPlatformLoudness({-14.6, -1.2}, {-14.0, -0.9}));

@@ -32,7 +32,7 @@ CameraSwitchSegment shot(std::int64_t camera, double start, double end, const st
 
 // Sources, made once: a 1920 x 1080 picture whose red rises from 0 at the left edge to 255 at the
 // right, so a pixel's red tells which source column it shows; a flat grey clip; clips whose sound is
-// quiet, hot, full-band, quiet with sharp peaks, and silent.
+// quiet, hot, full-band, speech at full scale, quiet with sharp peaks, and silent.
 class ClipFinishingExportTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -54,6 +54,13 @@ protected:
         // Full-band noise: the AAC encoder's low-pass takes loudness off that a gain set before encoding misses.
         ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i anoisesrc=color=white:amplitude=1.0:sample_rate=48000:duration=3:seed=3" +
                            video + path("bright.mp4")));
+        // Speech at full scale: raising it to the target works the limiter hard on every syllable.
+        const std::string voice = path("voice.wav");
+        ASSERT_EQ(std::system(("espeak-ng -v en-us+m3 -w " + voice +
+                               " 'So the thing about local video is that it never waits for anyone.'")
+                                  .c_str()),
+                  0);
+        ASSERT_TRUE(ffmpeg(grey + "-i " + voice + " -af apad" + video + path("speech.mp4")));
         // A quiet tone with a loud knock every half second: raising it to the target needs the limiter.
         ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i \"aevalsrc=0.05*sin(2*PI*300*t)+0.6*lt(mod(t\\,0.5)\\,0.01)*sin(2*PI*900*t):s=48000:d=3\"" +
                            video + path("peaky.mp4")));
@@ -172,7 +179,7 @@ TEST_F(ClipFinishingExportTest, SoundMeetsPlatformLoudnessAndSilenceStaysSilent)
 {
     ClipFinishing finishing;
     finishing.normaliseLoudness = true;
-    for (const char* name : {"quiet.mp4", "hot.mp4", "bright.mp4", "peaky.mp4"}) {
+    for (const char* name : {"quiet.mp4", "hot.mp4", "bright.mp4", "speech.mp4", "peaky.mp4"}) {
         SCOPED_TRACE(name);
         const std::string out = std::string("loud-") + name;
         ASSERT_TRUE(exportClip(name, 0.0, 3.0, out, finishing).ok());
