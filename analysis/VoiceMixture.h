@@ -1,0 +1,56 @@
+#pragma once
+
+#include "VoiceFeatures.h"
+
+#include <array>
+#include <vector>
+
+namespace orvane::tessaly {
+
+// A small Gaussian mixture fitted to every voice of one recording together: each component stands
+// for a kind of sound (a vowel colour, a fricative). Comparing two stretches component by component
+// compares the same sounds in both, so what is said no longer hides who says it.
+constexpr std::size_t kMixtureComponents = 16;
+
+// What a stretch of frames holds per component: soft frame counts and feature sums.
+struct SoundStats {
+    std::array<double, kMixtureComponents> count{};
+    std::array<std::array<double, kVoiceDims>, kMixtureComponents> sum{};
+
+    double frames() const;
+    void merge(const SoundStats& other);
+};
+
+class VoiceMixture {
+public:
+    // Fits the mixture to `frames` (normalised voice features); deterministic.
+    explicit VoiceMixture(const std::vector<VoiceVector>& frames);
+
+    // Adds one frame to `stats`, shared among the components by their posterior.
+    void accumulate(const VoiceVector& frame, SoundStats& stats) const;
+
+    // How far apart two stretches sound, per feature and component: the squared differences of
+    // their per-component means over the component's spread, weighted by how many frames back
+    // each mean. About one for two stretches of one voice whose frames were independent; each
+    // side counts at most `frameCap` frames.
+    double difference(const SoundStats& a, const SoundStats& b, double frameCap) const;
+
+    // The mixture with its means moved to a voice's own (as far as its frames show them).
+    struct Voice {
+        std::array<std::array<double, kVoiceDims>, kMixtureComponents> mean{};
+    };
+    Voice adapt(const SoundStats& stats) const;
+    double logLikelihood(const VoiceVector& frame, const Voice& voice) const;
+
+private:
+    // Per-component log density terms of a frame against the given means.
+    void componentLogs(const VoiceVector& frame, const std::array<std::array<double, kVoiceDims>, kMixtureComponents>& means,
+                       std::array<double, kMixtureComponents>& logs) const;
+
+    std::array<double, kMixtureComponents> logWeight_{};
+    std::array<std::array<double, kVoiceDims>, kMixtureComponents> mean_{};
+    std::array<std::array<double, kVoiceDims>, kMixtureComponents> inverseVariance_{};
+    std::array<double, kMixtureComponents> logNorm_{};
+};
+
+} // namespace orvane::tessaly
