@@ -52,7 +52,8 @@ std::vector<SoundStats> voicesOfPieces(const std::vector<VoicePiece>& pieces, co
 
 // Voices too small to be a participant (a cough, a laugh, a piece spanning a turn) join the
 // voice they sound most like.
-std::vector<SoundStats> absorbSmallVoices(std::vector<SoundStats> voices, double speechFrames, const VoiceMixture& mixture)
+std::vector<SoundStats> absorbSmallVoices(std::vector<SoundStats> voices, double speechFrames, const VoiceMixture& mixture,
+                                          const VoiceMixture::FeatureWeights& weights)
 {
     const double minimum = std::max(static_cast<double>(kMinVoiceFrames), kMinVoiceShare * speechFrames);
     std::sort(voices.begin(), voices.end(), [](const SoundStats& a, const SoundStats& b) { return a.frames() > b.frames(); });
@@ -63,7 +64,7 @@ std::vector<SoundStats> absorbSmallVoices(std::vector<SoundStats> voices, double
             continue;
         }
         auto nearest = std::min_element(kept.begin(), kept.end(), [&](const SoundStats& a, const SoundStats& b) {
-            return mixture.difference(a, voice, minimum) < mixture.difference(b, voice, minimum);
+            return mixture.difference(a, voice, minimum, weights) < mixture.difference(b, voice, minimum, weights);
         });
         nearest->merge(voice);
     }
@@ -114,12 +115,15 @@ FrameLabels labelVoicesByClustering(const std::vector<VoiceVector>& rawFeatures,
     if (runs.empty()) return labels;
     const auto features = normalise(rawFeatures, speech);
     std::vector<VoiceVector> speechFeatures;
-    for (const auto& run : runs) speechFeatures.insert(speechFeatures.end(), features.begin() + static_cast<std::ptrdiff_t>(run.begin), features.begin() + static_cast<std::ptrdiff_t>(run.end));
+    for (const auto& run : runs)
+        speechFeatures.insert(speechFeatures.end(), features.begin() + static_cast<std::ptrdiff_t>(run.begin),
+                              features.begin() + static_cast<std::ptrdiff_t>(run.end));
     const double speechFrames = static_cast<double>(speechFeatures.size());
     const VoiceMixture mixture(speechFeatures);
 
     const auto pieces = voicePieces(features, runs, mixture);
-    auto voices = absorbSmallVoices(voicesOfPieces(pieces, clusterPieces(pieces, mixture)), speechFrames, mixture);
+    const auto weights = oneVoiceWeights(pieces, mixture);
+    auto voices = absorbSmallVoices(voicesOfPieces(pieces, clusterPieces(pieces, mixture, weights)), speechFrames, mixture, weights);
     if (voices.size() <= 1) {
         for (const auto& run : runs) std::fill(labels.begin() + static_cast<std::ptrdiff_t>(run.begin), labels.begin() + static_cast<std::ptrdiff_t>(run.end), 0);
         return labels;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace orvane::tessaly {
 
@@ -14,29 +15,45 @@ constexpr std::size_t kMinPieceFrames = 80;
 // closer to the truth (the words, the mood change), so two large groups of one voice would
 // otherwise look further apart the longer the episode.
 constexpr double kFrameCap = 6000.0;
-// Two groups of one voice differ by at most about 2.5 times what touching pieces do (4.4 in a
-// three-voice episode through 64 kbit/s AAC); two voices, even two women two semitones apart,
-// by 5 and more once each group holds a few dozen seconds.
-constexpr double kStopFactor = 4.7;
-
-// What two stretches of one voice differ by on this recording: the median over touching pieces
-// of one speech run. Noise, reverberation and coding all raise it alike for every pair.
-double oneVoiceDifference(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture)
-{
-    std::vector<double> differences;
-    for (std::size_t i = 1; i < pieces.size(); ++i)
-        if (pieces[i - 1].span.end == pieces[i].span.begin)
-            differences.push_back(mixture.difference(pieces[i - 1].stats, pieces[i].stats, kFrameCap));
-    if (differences.empty())
-        for (std::size_t i = 1; i < pieces.size(); ++i)
-            differences.push_back(mixture.difference(pieces[i - 1].stats, pieces[i].stats, kFrameCap));
-    if (differences.empty()) return 1.0;
-    const auto middle = differences.begin() + static_cast<std::ptrdiff_t>(differences.size() / 2);
-    std::nth_element(differences.begin(), middle, differences.end());
-    return std::max(*middle, 1e-6);
-}
+// In units of what touching pieces of one voice differ by: two groups of one voice differ by up
+// to about 4.2 (at 10 dB SNR, or three voices in a reverberant room), two voices by 7.5 (two
+// voices two semitones apart among four) to 35 once each group holds a few dozen seconds.
+constexpr double kStopFactor = 5.5;
+constexpr double kOutlierFactor = 3.0;
 
 } // namespace
+
+// Touching pieces of one speech run are nearly always one voice: what they differ by, feature by
+// feature, is how much each feature wanders within a voice on this recording (noise, reverberation
+// and coding raise it). Pairs far beyond the usual are taken for a change of voice without a pause.
+VoiceMixture::FeatureWeights oneVoiceWeights(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture)
+{
+    std::vector<VoiceMixture::FeatureWeights> differences;
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+        if (pieces[i - 1].span.end == pieces[i].span.begin)
+            differences.push_back(mixture.differenceByFeature(pieces[i - 1].stats, pieces[i].stats, kFrameCap));
+    if (differences.empty())
+        for (std::size_t i = 1; i < pieces.size(); ++i)
+            differences.push_back(mixture.differenceByFeature(pieces[i - 1].stats, pieces[i].stats, kFrameCap));
+    VoiceMixture::FeatureWeights weights;
+    weights.fill(1.0);
+    if (differences.empty()) return weights;
+    std::vector<double> totals;
+    for (const auto& d : differences) totals.push_back(std::accumulate(d.begin(), d.end(), 0.0));
+    std::vector<double> sorted = totals;
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    const double limit = kOutlierFactor * *middle;
+    VoiceMixture::FeatureWeights mean{};
+    double used = 0.0;
+    for (std::size_t i = 0; i < differences.size(); ++i) {
+        if (totals[i] > limit) continue;
+        for (std::size_t d = 0; d < mean.size(); ++d) mean[d] += differences[i][d];
+        used += 1.0;
+    }
+    for (std::size_t d = 0; d < mean.size(); ++d) weights[d] = used / std::max(mean[d], 1e-9);
+    return weights;
+}
 
 std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& features, const std::vector<FrameSpan>& runs,
                                     const VoiceMixture& mixture)
@@ -57,20 +74,23 @@ std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& features, co
 
 // Each group's nearest neighbour is kept up to date after a merge instead of rescanning every
 // pair (a two-hour episode has a few thousand pieces).
-std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture)
+std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture,
+                               const VoiceMixture::FeatureWeights& weights)
 {
     const std::size_t n = pieces.size();
-    const double stopCost = kStopFactor * oneVoiceDifference(pieces, mixture);
     std::vector<SoundStats> groups(n);
     for (std::size_t i = 0; i < n; ++i) groups[i] = pieces[i].stats;
     std::vector<std::size_t> owner(n);
     for (std::size_t i = 0; i < n; ++i) owner[i] = i;
 
+    auto order = [&](std::size_t i, std::size_t j) {
+        return static_cast<float>(mixture.difference(groups[i], groups[j], kFrameCap, weights));
+    };
     constexpr float kFar = std::numeric_limits<float>::infinity();
     std::vector<std::vector<float>> cost(n, std::vector<float>(n, kFar));
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j)
-            cost[i][j] = cost[j][i] = static_cast<float>(mixture.difference(groups[i], groups[j], kFrameCap));
+            cost[i][j] = cost[j][i] = order(i, j);
     std::vector<bool> alive(n, true);
     std::vector<std::size_t> nearest(n, 0);
     auto findNearest = [&](std::size_t i) {
@@ -86,7 +106,7 @@ std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const Voic
         for (std::size_t i = 0; i < n; ++i)
             if (alive[i] && nearest[i] != i && (keep == n || cost[i][nearest[i]] < cost[keep][nearest[keep]])) keep = i;
         if (keep == n) break;
-        if (cost[keep][nearest[keep]] >= stopCost) break;
+        if (cost[keep][nearest[keep]] >= kStopFactor) break;
         const std::size_t drop = nearest[keep];
         groups[keep].merge(groups[drop]);
         alive[drop] = false;
@@ -94,7 +114,7 @@ std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const Voic
             if (o == drop) o = keep;
         for (std::size_t k = 0; k < n; ++k)
             if (alive[k] && k != keep)
-                cost[keep][k] = cost[k][keep] = static_cast<float>(mixture.difference(groups[keep], groups[k], kFrameCap));
+                cost[keep][k] = cost[k][keep] = order(keep, k);
         for (std::size_t k = 0; k < n; ++k) {
             if (!alive[k]) continue;
             if (k == keep || nearest[k] == keep || nearest[k] == drop) findNearest(k);

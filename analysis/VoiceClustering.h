@@ -22,6 +22,11 @@ std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& features, co
 // and stops when the closest two differ several times more than touching pieces of one speech
 // run (nearly always one voice) do on this recording. Returns the voice of each piece, 0.. in no
 // particular order.
-std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture);
+std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture,
+                               const VoiceMixture::FeatureWeights& weights);
+
+// Weights that make each feature's difference between two stretches of one voice about one on
+// this recording, measured on touching pieces of one speech run.
+VoiceMixture::FeatureWeights oneVoiceWeights(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture);
 
 } // namespace orvane::tessaly

@@ -11,6 +11,12 @@ constexpr std::size_t kMaxTrainingFrames = 20000; // evenly spread; a long episo
 constexpr int kIterations = 8;
 constexpr double kVarianceFloor = 0.01; // the features have unit variance over the speech
 constexpr double kMinWeight = 1e-4;
+// Frames are shared among the components by their spectrum alone: with the pitch in, a high
+// voice and a low one would fill different components and never be compared sound by sound.
+constexpr std::size_t kAssignDims = kCepstra;
+// Pitch alone tells a man from a woman; averaged in with twelve cepstra it would be drowned out.
+constexpr double kPitchShare = 0.25;
+constexpr double kComponentShare = 0.1;
 constexpr double kRelevance = 8.0; // frames a component needs before a voice's mean counts fully
 
 double logSumExp(const std::array<double, kMixtureComponents>& logs)
@@ -47,6 +53,7 @@ VoiceMixture::VoiceMixture(const std::vector<VoiceVector>& allFrames)
         logWeight_[c] = -std::log(static_cast<double>(kMixtureComponents));
         inverseVariance_[c].fill(1.0);
         logNorm_[c] = 0.0;
+        assignNorm_[c] = 0.0;
         // Start from frames spread over the recording: different moments, different sounds.
         if (!frames.empty()) {
             const auto& seed = frames[(2 * c + 1) * frames.size() / (2 * kMixtureComponents)];
@@ -60,7 +67,7 @@ VoiceMixture::VoiceMixture(const std::vector<VoiceVector>& allFrames)
         std::array<std::array<double, kVoiceDims>, kMixtureComponents> squares{};
         std::array<double, kMixtureComponents> logs{};
         for (const auto& frame : frames) {
-            componentLogs(frame, mean_, logs);
+            componentLogs(frame, mean_, logs, kAssignDims);
             const double total = logSumExp(logs);
             for (std::size_t c = 0; c < kMixtureComponents; ++c) {
                 const double posterior = std::exp(logs[c] - total);
@@ -84,6 +91,7 @@ VoiceMixture::VoiceMixture(const std::vector<VoiceVector>& allFrames)
                 mean_[c][d] = m;
                 inverseVariance_[c][d] = 1.0 / variance;
                 logDet += std::log(variance);
+                if (d + 1 == kAssignDims) assignNorm_[c] = -0.5 * logDet;
             }
             logNorm_[c] = -0.5 * logDet;
         }
@@ -92,22 +100,22 @@ VoiceMixture::VoiceMixture(const std::vector<VoiceVector>& allFrames)
 
 void VoiceMixture::componentLogs(const VoiceVector& frame,
                                  const std::array<std::array<double, kVoiceDims>, kMixtureComponents>& means,
-                                 std::array<double, kMixtureComponents>& logs) const
+                                 std::array<double, kMixtureComponents>& logs, std::size_t dims) const
 {
     for (std::size_t c = 0; c < kMixtureComponents; ++c) {
         double distance = 0.0;
-        for (std::size_t d = 0; d < kVoiceDims; ++d) {
+        for (std::size_t d = 0; d < dims; ++d) {
             const double delta = frame[d] - means[c][d];
             distance += delta * delta * inverseVariance_[c][d];
         }
-        logs[c] = logWeight_[c] + logNorm_[c] - 0.5 * distance;
+        logs[c] = logWeight_[c] + (dims == kVoiceDims ? logNorm_[c] : assignNorm_[c]) - 0.5 * distance;
     }
 }
 
 void VoiceMixture::accumulate(const VoiceVector& frame, SoundStats& stats) const
 {
     std::array<double, kMixtureComponents> logs{};
-    componentLogs(frame, mean_, logs);
+    componentLogs(frame, mean_, logs, kAssignDims);
     const double total = logSumExp(logs);
     for (std::size_t c = 0; c < kMixtureComponents; ++c) {
         const double posterior = std::exp(logs[c] - total);
@@ -117,23 +125,49 @@ void VoiceMixture::accumulate(const VoiceVector& frame, SoundStats& stats) const
     }
 }
 
-double VoiceMixture::difference(const SoundStats& a, const SoundStats& b, double frameCap) const
+VoiceMixture::FeatureWeights VoiceMixture::differenceByFeature(const SoundStats& a, const SoundStats& b, double frameCap) const
 {
     const double scaleA = std::min(1.0, frameCap / std::max(a.frames(), 1e-9));
     const double scaleB = std::min(1.0, frameCap / std::max(b.frames(), 1e-9));
-    double total = 0.0;
+    FeatureWeights total{};
+    // Voices that use different components (a high voice and a low one) share few frames per
+    // component to compare; how differently the frames share out says it instead (chi-square
+    // of the two stretches' component counts, per degree of freedom).
+    const double framesA = a.frames() * scaleA;
+    const double framesB = b.frames() * scaleB;
+    double shares = 0.0;
+    for (std::size_t c = 0; c < kMixtureComponents; ++c) {
+        const double na = a.count[c] * scaleA;
+        const double nb = b.count[c] * scaleB;
+        const double pooled = (na + nb) / std::max(framesA + framesB, 1e-9);
+        if (pooled < 1e-6) continue;
+        const double expectedA = framesA * pooled;
+        const double expectedB = framesB * pooled;
+        shares += (na - expectedA) * (na - expectedA) / expectedA + (nb - expectedB) * (nb - expectedB) / expectedB;
+    }
+    total[kVoiceDims] = shares / static_cast<double>(kMixtureComponents - 1);
     for (std::size_t c = 0; c < kMixtureComponents; ++c) {
         if (a.count[c] < 1e-3 || b.count[c] < 1e-3) continue;
         const double na = a.count[c] * scaleA;
         const double nb = b.count[c] * scaleB;
-        double distance = 0.0;
+        const double weight = na * nb / (na + nb) / static_cast<double>(kMixtureComponents);
         for (std::size_t d = 0; d < kVoiceDims; ++d) {
             const double delta = a.sum[c][d] / a.count[c] - b.sum[c][d] / b.count[c];
-            distance += delta * delta * inverseVariance_[c][d];
+            total[d] += weight * delta * delta * inverseVariance_[c][d];
         }
-        total += na * nb / (na + nb) * distance;
     }
-    return total / static_cast<double>(kMixtureComponents * kVoiceDims);
+    return total;
+}
+
+double VoiceMixture::difference(const SoundStats& a, const SoundStats& b, double frameCap, const FeatureWeights& weights) const
+{
+    const auto perFeature = differenceByFeature(a, b, frameCap);
+    double spectrum = 0.0;
+    for (std::size_t d = 0; d < kCepstra; ++d) spectrum += perFeature[d] * weights[d];
+    spectrum /= static_cast<double>(kCepstra);
+    const double pitch = perFeature[kCepstra] * weights[kCepstra];
+    const double shares = perFeature[kVoiceDims] * weights[kVoiceDims];
+    return (1.0 - kPitchShare - kComponentShare) * spectrum + kPitchShare * pitch + kComponentShare * shares;
 }
 
 VoiceMixture::Voice VoiceMixture::adapt(const SoundStats& stats) const
@@ -152,7 +186,7 @@ VoiceMixture::Voice VoiceMixture::adapt(const SoundStats& stats) const
 double VoiceMixture::logLikelihood(const VoiceVector& frame, const Voice& voice) const
 {
     std::array<double, kMixtureComponents> logs{};
-    componentLogs(frame, voice.mean, logs);
+    componentLogs(frame, voice.mean, logs, kVoiceDims);
     return logSumExp(logs);
 }
 

@@ -29,11 +29,16 @@ public:
     // Adds one frame to `stats`, shared among the components by their posterior.
     void accumulate(const VoiceVector& frame, SoundStats& stats) const;
 
-    // How far apart two stretches sound, per feature and component: the squared differences of
-    // their per-component means over the component's spread, weighted by how many frames back
-    // each mean. About one for two stretches of one voice whose frames were independent; each
-    // side counts at most `frameCap` frames.
-    double difference(const SoundStats& a, const SoundStats& b, double frameCap) const;
+    // How far apart two stretches sound: per feature, the squared differences of their
+    // per-component means over the component's spread, weighted by how many frames back each
+    // mean (about one for two stretches of one voice whose frames were independent), and how
+    // differently their frames share out among the components. Each side counts at most
+    // `frameCap` frames. The spectrum, the pitch and the sharing are weighed as three parts.
+    // One entry per feature, and a last one for how the frames share out among the components.
+    using FeatureWeights = std::array<double, kVoiceDims + 1>;
+    double difference(const SoundStats& a, const SoundStats& b, double frameCap, const FeatureWeights& weights) const;
+    // The same per feature, unweighted.
+    FeatureWeights differenceByFeature(const SoundStats& a, const SoundStats& b, double frameCap) const;
 
     // The mixture with its means moved to a voice's own (as far as its frames show them).
     struct Voice {
@@ -45,12 +50,13 @@ public:
 private:
     // Per-component log density terms of a frame against the given means.
     void componentLogs(const VoiceVector& frame, const std::array<std::array<double, kVoiceDims>, kMixtureComponents>& means,
-                       std::array<double, kMixtureComponents>& logs) const;
+                       std::array<double, kMixtureComponents>& logs, std::size_t dims) const;
 
     std::array<double, kMixtureComponents> logWeight_{};
     std::array<std::array<double, kVoiceDims>, kMixtureComponents> mean_{};
     std::array<std::array<double, kVoiceDims>, kMixtureComponents> inverseVariance_{};
     std::array<double, kMixtureComponents> logNorm_{};
+    std::array<double, kMixtureComponents> assignNorm_{}; // over the features that share out frames
 };
 
 } // namespace orvane::tessaly
