@@ -1,5 +1,6 @@
 #include "MixedDiarizer.h"
 
+#include "ChangeRefinement.h"
 #include "SpeechActivity.h"
 #include "VoiceClustering.h"
 #include "VoiceMixture.h"
@@ -16,6 +17,7 @@ constexpr double kMinVoiceShare = 0.04; // a voice holds at least this share of 
 constexpr std::ptrdiff_t kSmoothingRadius = 15; // frames each side
 constexpr double kSwitchPenalty = 40.0;
 constexpr int kRelabelPasses = 2;
+constexpr std::size_t kRefineReach = 100; // frames: a change moves by at most a second
 
 // Features scaled to zero mean and unit variance over the speech, so no coefficient dominates.
 std::vector<VoiceVector> normalise(const std::vector<VoiceVector>& features, const std::vector<bool>& speech)
@@ -140,6 +142,10 @@ FrameLabels labelVoicesByClustering(const std::vector<VoiceVector>& rawFeatures,
             frameScores.push_back(std::move(scores));
         }
         for (const auto& run : runs) relabelRun(frameScores, run, labels);
+        if (pass + 1 == kRelabelPasses) {
+            refineChanges(labels, frameScores, runs, kRefineReach);
+            break;
+        }
         voices.assign(frameScores.size(), SoundStats{});
         for (std::size_t f = 0; f < labels.size(); ++f)
             if (labels[f] >= 0) mixture.accumulate(features[f], voices[static_cast<std::size_t>(labels[f])]);
