@@ -65,17 +65,14 @@ VoiceMixture::VoiceMixture(const std::vector<VoiceVector>& allFrames)
     for (int iteration = 0; iteration < kIterations; ++iteration) {
         SoundStats stats;
         std::array<std::array<double, kVoiceDims>, kMixtureComponents> squares{};
-        std::array<double, kMixtureComponents> logs{};
         for (const auto& frame : frames) {
-            componentLogs(frame, mean_, logs, kAssignDims);
-            const double total = logSumExp(logs);
+            const auto shares = posteriors(frame);
             for (std::size_t c = 0; c < kMixtureComponents; ++c) {
-                const double posterior = std::exp(logs[c] - total);
-                if (posterior < 1e-6) continue;
-                stats.count[c] += posterior;
+                if (shares[c] == 0.0) continue;
+                stats.count[c] += shares[c];
                 for (std::size_t d = 0; d < kVoiceDims; ++d) {
-                    stats.sum[c][d] += posterior * frame[d];
-                    squares[c][d] += posterior * frame[d] * frame[d];
+                    stats.sum[c][d] += shares[c] * frame[d];
+                    squares[c][d] += shares[c] * frame[d] * frame[d];
                 }
             }
         }
@@ -112,16 +109,25 @@ void VoiceMixture::componentLogs(const VoiceVector& frame,
     }
 }
 
-void VoiceMixture::accumulate(const VoiceVector& frame, SoundStats& stats) const
+std::array<double, kMixtureComponents> VoiceMixture::posteriors(const VoiceVector& frame) const
 {
     std::array<double, kMixtureComponents> logs{};
     componentLogs(frame, mean_, logs, kAssignDims);
     const double total = logSumExp(logs);
+    for (auto& value : logs) {
+        value = std::exp(value - total);
+        if (value < 1e-6) value = 0.0; // not worth the arithmetic
+    }
+    return logs;
+}
+
+void VoiceMixture::accumulate(const VoiceVector& frame, SoundStats& stats) const
+{
+    const auto shares = posteriors(frame);
     for (std::size_t c = 0; c < kMixtureComponents; ++c) {
-        const double posterior = std::exp(logs[c] - total);
-        if (posterior < 1e-6) continue;
-        stats.count[c] += posterior;
-        for (std::size_t d = 0; d < kVoiceDims; ++d) stats.sum[c][d] += posterior * frame[d];
+        if (shares[c] == 0.0) continue;
+        stats.count[c] += shares[c];
+        for (std::size_t d = 0; d < kVoiceDims; ++d) stats.sum[c][d] += shares[c] * frame[d];
     }
 }
 

@@ -48,6 +48,8 @@ public:
     double logLikelihood(const VoiceVector& frame, const Voice& voice) const;
 
 private:
+    // Each component's share of a frame, by the spectrum.
+    std::array<double, kMixtureComponents> posteriors(const VoiceVector& frame) const;
     // Per-component log density terms of a frame against the given means.
     void componentLogs(const VoiceVector& frame, const std::array<std::array<double, kVoiceDims>, kMixtureComponents>& means,
                        std::array<double, kMixtureComponents>& logs, std::size_t dims) const;
