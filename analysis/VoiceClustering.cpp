@@ -15,10 +15,15 @@ constexpr std::size_t kMinPieceFrames = 80;
 // closer to the truth (the words, the mood change), so two large groups of one voice would
 // otherwise look further apart the longer the episode.
 constexpr double kFrameCap = 6000.0;
-// In units of what touching pieces of one voice differ by: two groups of one voice differ by up
-// to about 4.2 (at 10 dB SNR, or three voices in a reverberant room), two voices by 7.5 (two
+// In units of what touching pieces of one voice differ by: in a short episode two groups of one
+// voice differ by up to about 4.2 (at 10 dB SNR, or in a reverberant room), two voices by 7.5 (two
 // voices two semitones apart among four) to 35 once each group holds a few dozen seconds.
 constexpr double kStopFactor = 5.5;
+// In a long recording one voice's groups, each up to the cap, differ by what is said in them and
+// cost 5 to 15 to join, but rise slowly from merge to merge; the first join of two voices costs
+// well over this many times the last few merges (1.8 to 13 measured).
+constexpr double kJumpFactor = 1.7;
+constexpr std::size_t kJumpHistory = 3;
 constexpr double kOutlierFactor = 3.0;
 
 } // namespace
@@ -101,12 +106,18 @@ std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const Voic
     };
     for (std::size_t i = 0; i < n; ++i) findNearest(i);
 
+    std::vector<double> history; // the cost of each merge made
     while (true) {
         std::size_t keep = n;
         for (std::size_t i = 0; i < n; ++i)
             if (alive[i] && nearest[i] != i && (keep == n || cost[i][nearest[i]] < cost[keep][nearest[keep]])) keep = i;
         if (keep == n) break;
-        if (cost[keep][nearest[keep]] >= kStopFactor) break;
+        const double next = cost[keep][nearest[keep]];
+        double recent = 0.0;
+        const std::size_t looked = std::min(kJumpHistory, history.size());
+        for (std::size_t h = history.size() - looked; h < history.size(); ++h) recent += history[h] / static_cast<double>(looked);
+        if (next >= kStopFactor && (looked == 0 || next >= kJumpFactor * recent)) break;
+        history.push_back(next);
         const std::size_t drop = nearest[keep];
         groups[keep].merge(groups[drop]);
         alive[drop] = false;

@@ -19,9 +19,9 @@ std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& features, co
                                     const VoiceMixture& mixture);
 
 // Groups the pieces into voices bottom-up, always joining the two groups that sound most alike,
-// and stops when the closest two differ several times more than touching pieces of one speech
-// run (nearly always one voice) do on this recording. Returns the voice of each piece, 0.. in no
-// particular order.
+// and stops at the first join that costs clearly more than touching pieces of one speech run
+// (nearly always one voice) differ by on this recording and jumps over the joins before it.
+// Returns the voice of each piece, 0.. in no particular order.
 std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture,
                                const VoiceMixture::FeatureWeights& weights);
 
