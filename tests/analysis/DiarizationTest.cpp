@@ -101,5 +101,32 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TuningEpisodes,
                                          Case{"tune-three-aac", "mixed"}, Case{"tune-three-aac", "mics"}),
                          caseName);
 
+// Three voices played three times over, five and a half minutes: each voice's pieces now form
+// groups of a minute that differ by what is said in them, which must not read as more voices.
+TEST(LongRecording, VoicesAreNotSplitByWhatTheySay)
+{
+    const Episode episode = tuningEpisode("tune-three-aac");
+    if (!episode.skipReason.empty()) ORVANE_SKIP_OUTSIDE_CI(episode.skipReason);
+    ASSERT_TRUE(episode.failure.empty()) << episode.failure;
+    const std::string dir = scratchDir("long-recording");
+    const std::string list = dir + "/list.txt";
+    ASSERT_EQ(shell("for i in 1 2 3; do echo \"file '" + episode.video("mixed") + "'\"; done >" + quoted(list)), 0);
+    const std::string video = dir + "/long.m4a";
+    ASSERT_EQ(shell("ffmpeg -hide_banner -loglevel error -y -f concat -safe 0 -i " + quoted(list) + " -vn -c:a copy " + quoted(video)), 0);
+
+    const Diarization diarization = diarizeFile(video);
+    const auto once = trueTurns(episode.truth());
+    const double length = diarization.segments.empty() ? 0.0 : diarization.segments.back().end / 3.0;
+    std::vector<TrueTurn> turns;
+    for (int copy = 0; copy < 3; ++copy)
+        for (auto turn : once) {
+            turn.start += copy * length;
+            turn.end += copy * length;
+            turns.push_back(turn);
+        }
+    EXPECT_EQ(diarization.speakerCount, 3);
+    expectOneCameraPerSpeaker(turns, diarization.segments, 1.5);
+}
+
 } // namespace
 } // namespace orvane::tessaly::test
