@@ -1,8 +1,9 @@
 #include "MixedDiarizer.h"
 
-#include "GaussianStats.h"
+#include "ChangeRefinement.h"
 #include "SpeechActivity.h"
 #include "VoiceClustering.h"
+#include "VoiceMixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,70 +14,73 @@ namespace {
 
 constexpr std::size_t kMinVoiceFrames = 300;
 constexpr double kMinVoiceShare = 0.04; // a voice holds at least this share of the speech
-constexpr double kMinModelFrames = 80.0;
 constexpr std::ptrdiff_t kSmoothingRadius = 15; // frames each side
 constexpr double kSwitchPenalty = 40.0;
 constexpr int kRelabelPasses = 2;
+constexpr std::size_t kRefineReach = 100; // frames: a change moves by at most a second
 
-// Cepstra scaled to zero mean and unit variance over the speech, so no coefficient dominates.
+// Features scaled to zero mean and unit variance over the speech, so no coefficient dominates.
 std::vector<VoiceVector> normalise(const std::vector<VoiceVector>& features, const std::vector<bool>& speech)
 {
-    GaussianStats stats;
-    for (std::size_t f = 0; f < features.size(); ++f)
-        if (speech[f]) stats.add(features[f]);
+    std::array<double, kVoiceDims> sum{};
+    std::array<double, kVoiceDims> squares{};
+    double count = 0.0;
+    for (std::size_t f = 0; f < features.size(); ++f) {
+        if (!speech[f]) continue;
+        count += 1.0;
+        for (std::size_t d = 0; d < kVoiceDims; ++d) {
+            sum[d] += features[f][d];
+            squares[d] += static_cast<double>(features[f][d]) * features[f][d];
+        }
+    }
     std::vector<VoiceVector> result = features;
-    if (stats.count < 2) return result;
+    if (count < 2) return result;
     for (auto& frame : result)
-        for (std::size_t d = 0; d < kVoiceDims; ++d)
-            frame[d] = static_cast<float>((frame[d] - stats.mean(d)) / std::sqrt(stats.variance(d)));
+        for (std::size_t d = 0; d < kVoiceDims; ++d) {
+            const double mean = sum[d] / count;
+            const double deviation = std::sqrt(std::max(squares[d] / count - mean * mean, 1e-6));
+            frame[d] = static_cast<float>((frame[d] - mean) / deviation);
+        }
     return result;
 }
 
-struct Cluster {
-    GaussianStats stats;
-};
-
-std::vector<Cluster> voicesOfPieces(const std::vector<VoiceVector>& features, const std::vector<VoicePiece>& pieces,
-                                    const std::vector<int>& voiceOfPiece)
+std::vector<SoundStats> voicesOfPieces(const std::vector<VoicePiece>& pieces, const std::vector<int>& voiceOfPiece)
 {
     const int count = voiceOfPiece.empty() ? 0 : *std::max_element(voiceOfPiece.begin(), voiceOfPiece.end()) + 1;
-    std::vector<Cluster> voices(static_cast<std::size_t>(count));
-    for (std::size_t p = 0; p < pieces.size(); ++p)
-        for (std::size_t f = pieces[p].span.begin; f < pieces[p].span.end; ++f)
-            voices[static_cast<std::size_t>(voiceOfPiece[p])].stats.add(features[f]);
+    std::vector<SoundStats> voices(static_cast<std::size_t>(count));
+    for (std::size_t p = 0; p < pieces.size(); ++p) voices[static_cast<std::size_t>(voiceOfPiece[p])].merge(pieces[p].stats);
     return voices;
 }
 
 // Voices too small to be a participant (a cough, a laugh, a piece spanning a turn) join the
-// voice they resemble most.
-std::vector<Cluster> absorbSmallVoices(std::vector<Cluster> clusters, double speechFrames)
+// voice they sound most like.
+std::vector<SoundStats> absorbSmallVoices(std::vector<SoundStats> voices, double speechFrames, const VoiceMixture& mixture,
+                                          const VoiceMixture::FeatureWeights& weights)
 {
     const double minimum = std::max(static_cast<double>(kMinVoiceFrames), kMinVoiceShare * speechFrames);
-    std::sort(clusters.begin(), clusters.end(), [](const Cluster& a, const Cluster& b) { return a.stats.count > b.stats.count; });
-    std::vector<Cluster> kept;
-    for (auto& cluster : clusters) {
-        if (kept.empty() || cluster.stats.count >= minimum) {
-            kept.push_back(std::move(cluster));
+    std::sort(voices.begin(), voices.end(), [](const SoundStats& a, const SoundStats& b) { return a.frames() > b.frames(); });
+    std::vector<SoundStats> kept;
+    for (auto& voice : voices) {
+        if (kept.empty() || voice.frames() >= minimum) {
+            kept.push_back(voice);
             continue;
         }
-        auto nearest = std::min_element(kept.begin(), kept.end(), [&](const Cluster& a, const Cluster& b) {
-            return voiceDistance(a.stats, cluster.stats) < voiceDistance(b.stats, cluster.stats);
+        auto nearest = std::min_element(kept.begin(), kept.end(), [&](const SoundStats& a, const SoundStats& b) {
+            return mixture.difference(a, voice, minimum, weights) < mixture.difference(b, voice, minimum, weights);
         });
-        nearest->stats.merge(cluster.stats);
+        nearest->merge(voice);
     }
     return kept;
 }
 
 // Labels each speech run with a Viterbi pass over smoothed per-voice likelihoods.
-void relabelRun(const std::vector<VoiceVector>& features, const std::vector<DiagonalGaussian>& voices,
-                const FrameSpan& run, FrameLabels& labels)
+void relabelRun(const std::vector<std::vector<double>>& frameScores, const FrameSpan& run, FrameLabels& labels)
 {
     const std::size_t length = run.length();
-    const std::size_t voiceCount = voices.size();
+    const std::size_t voiceCount = frameScores.size();
     std::vector<std::vector<double>> likelihood(voiceCount, std::vector<double>(length + 1, 0.0)); // prefix sums
     for (std::size_t v = 0; v < voiceCount; ++v)
-        for (std::size_t t = 0; t < length; ++t)
-            likelihood[v][t + 1] = likelihood[v][t] + voices[v].logLikelihood(features[run.begin + t]);
+        for (std::size_t t = 0; t < length; ++t) likelihood[v][t + 1] = likelihood[v][t] + frameScores[v][run.begin + t];
     auto smoothed = [&](std::size_t v, std::size_t t) {
         const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, static_cast<std::ptrdiff_t>(t) - kSmoothingRadius));
         const std::size_t to = std::min(length, t + static_cast<std::size_t>(kSmoothingRadius) + 1);
@@ -112,26 +116,39 @@ FrameLabels labelVoicesByClustering(const std::vector<VoiceVector>& rawFeatures,
     const auto runs = speechRuns(speech);
     if (runs.empty()) return labels;
     const auto features = normalise(rawFeatures, speech);
-    double speechFrames = 0.0;
-    for (const auto& run : runs) speechFrames += static_cast<double>(run.length());
+    std::vector<VoiceVector> speechFeatures;
+    for (const auto& run : runs)
+        speechFeatures.insert(speechFeatures.end(), features.begin() + static_cast<std::ptrdiff_t>(run.begin),
+                              features.begin() + static_cast<std::ptrdiff_t>(run.end));
+    const double speechFrames = static_cast<double>(speechFeatures.size());
+    const VoiceMixture mixture(speechFeatures);
 
-    const auto pieces = voicePieces(features, rawFeatures, runs);
-    auto clusters = absorbSmallVoices(voicesOfPieces(features, pieces, clusterPieces(pieces)), speechFrames);
-    if (clusters.size() <= 1) {
+    const auto pieces = voicePieces(features, runs, mixture);
+    const auto weights = oneVoiceWeights(pieces, mixture);
+    auto voices = absorbSmallVoices(voicesOfPieces(pieces, clusterPieces(pieces, mixture, weights)), speechFrames, mixture, weights);
+    if (voices.size() <= 1) {
         for (const auto& run : runs) std::fill(labels.begin() + static_cast<std::ptrdiff_t>(run.begin), labels.begin() + static_cast<std::ptrdiff_t>(run.end), 0);
         return labels;
     }
 
-    std::vector<GaussianStats> stats;
-    for (const auto& cluster : clusters) stats.push_back(cluster.stats);
     for (int pass = 0; pass < kRelabelPasses; ++pass) {
-        std::vector<DiagonalGaussian> voices;
-        for (const auto& s : stats)
-            if (s.count >= kMinModelFrames) voices.emplace_back(s);
-        for (const auto& run : runs) relabelRun(features, voices, run, labels);
-        stats.assign(voices.size(), GaussianStats{});
+        std::vector<std::vector<double>> frameScores;
+        for (const auto& voice : voices) {
+            if (voice.frames() < kMinVoiceFrames / 4) continue;
+            const auto model = mixture.adapt(voice);
+            std::vector<double> scores(features.size(), 0.0);
+            for (const auto& run : runs)
+                for (std::size_t f = run.begin; f < run.end; ++f) scores[f] = mixture.logLikelihood(features[f], model);
+            frameScores.push_back(std::move(scores));
+        }
+        for (const auto& run : runs) relabelRun(frameScores, run, labels);
+        if (pass + 1 == kRelabelPasses) {
+            refineChanges(labels, frameScores, runs, kRefineReach);
+            break;
+        }
+        voices.assign(frameScores.size(), SoundStats{});
         for (std::size_t f = 0; f < labels.size(); ++f)
-            if (labels[f] >= 0) stats[static_cast<std::size_t>(labels[f])].add(features[f]);
+            if (labels[f] >= 0) mixture.accumulate(features[f], voices[static_cast<std::size_t>(labels[f])]);
     }
     return labels;
 }

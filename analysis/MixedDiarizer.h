@@ -7,10 +7,10 @@
 
 namespace orvane::tessaly {
 
-// Tells voices apart on one mixed track: speech is cut into short pieces, each summed up by its
-// mean cepstra and pitch; the pieces are grouped bottom-up until two groups differ more than one
-// voice's pieces ever do, and the voices' Gaussians then relabel every frame with a Viterbi pass
-// so turns land where they change.
+// Tells voices apart on one mixed track: a small mixture of the recording's sounds is fitted, speech
+// is cut into short pieces, each summed up per sound; the pieces are grouped bottom-up until two
+// groups differ several times more than one voice's pieces do, and each voice's own version of the
+// mixture then relabels every frame with a Viterbi pass so turns land where they change.
 FrameLabels labelVoicesByClustering(const std::vector<VoiceVector>& features, const std::vector<bool>& speech);
 
 } // namespace orvane::tessaly

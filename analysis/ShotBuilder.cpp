@@ -10,6 +10,10 @@ namespace {
 
 // A voice heard for less than this is a "yeah" or a laugh, not a turn; a one-second answer is.
 constexpr double kBackchannelSeconds = 0.8;
+// Heard between two other voices, or at the very start or end, a voice is not interjecting into
+// someone's turn: even a short answer there ("Maybe, it depends." closing the show) is a turn,
+// once it is longer than a click or a breath.
+constexpr double kAnswerSeconds = 0.5;
 constexpr double kCrosstalkSeconds = 1.0;   // talking together for this long cuts to wide
 constexpr double kMinShotSeconds = 1.0;
 constexpr double kLeadSeconds = 0.1;        // cut a touch before the new speaker's first sound
@@ -51,8 +55,11 @@ std::vector<Run> joinSameLabel(const std::vector<Run>& runs)
 // Longest-lived labels are settled first so a brief interjection never splits a turn.
 std::vector<Run> absorbShortRuns(std::vector<Run> runs)
 {
-    auto tooShort = [](const Run& run) {
-        return run.length() < (run.label == kCrosstalk ? kCrosstalkSeconds : kBackchannelSeconds);
+    auto tooShort = [&runs](std::size_t i) {
+        const Run& run = runs[i];
+        if (run.label == kCrosstalk) return run.length() < kCrosstalkSeconds;
+        const bool inside = i > 0 && i + 1 < runs.size() && runs[i - 1].label == runs[i + 1].label;
+        return run.length() < (inside ? kBackchannelSeconds : kAnswerSeconds);
     };
     bool changed = true;
     while (changed && runs.size() > 1) {
@@ -61,7 +68,7 @@ std::vector<Run> absorbShortRuns(std::vector<Run> runs)
         // Shortest first, so one blip does not decide the fate of a longer neighbour.
         std::size_t shortest = runs.size();
         for (std::size_t i = 0; i < runs.size(); ++i)
-            if (tooShort(runs[i]) && (shortest == runs.size() || runs[i].length() < runs[shortest].length())) shortest = i;
+            if (tooShort(i) && (shortest == runs.size() || runs[i].length() < runs[shortest].length())) shortest = i;
         if (shortest == runs.size() || runs.size() == 1) break;
         runs[shortest].label = shortest > 0 ? runs[shortest - 1].label : runs[shortest + 1].label;
         changed = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace orvane::tessaly {
 
@@ -10,78 +11,57 @@ namespace {
 
 constexpr std::size_t kPieceFrames = 250;
 constexpr std::size_t kMinPieceFrames = 80;
-// Ward's cost in units of one voice's spread is about 1 for two groups of one voice and stays
-// under 7 on every episode measured; two voices cost 9 (two synthetic female voices two
-// semitones apart) to 20 and more for two similar male voices with a minute each.
-constexpr double kMaxMergeCost = 8.0;
-constexpr double kWeightCap = 10.0; // pieces
-// Touching pieces further apart than this many times the median are taken for a voice change
-// without a pause and left out of the spread.
+// A group counts at most this many frames (a minute): beyond that a voice's sound moves no
+// closer to the truth (the words, the mood change), so two large groups of one voice would
+// otherwise look further apart the longer the episode.
+constexpr double kFrameCap = 6000.0;
+// In units of what touching pieces of one voice differ by: in a short episode two groups of one
+// voice differ by up to about 4.2 (at 10 dB SNR, or in a reverberant room), two voices by 7.5 (two
+// voices two semitones apart among four) to 35 once each group holds a few dozen seconds.
+constexpr double kStopFactor = 5.5;
+// In a long recording one voice's groups, each up to the cap, differ by what is said in them and
+// cost 5 to 15 to join, but rise slowly from merge to merge; the first join of two voices costs
+// well over this many times the last few merges (1.8 to 13 measured).
+constexpr double kJumpFactor = 1.7;
+constexpr std::size_t kJumpHistory = 3;
 constexpr double kOutlierFactor = 3.0;
-
-double squaredDistance(const VoicePrint& a, const VoicePrint& b)
-{
-    double total = 0.0;
-    for (std::size_t d = 0; d < kPrintDims; ++d) total += (a[d] - b[d]) * (a[d] - b[d]);
-    return total;
-}
-
-// How far one voice's pieces fall apart on this recording, per dimension: half the mean squared
-// difference between touching pieces of one speech run, which are nearly always one voice.
-// Dividing by it weighs each dimension by how steady it is within a voice.
-VoicePrint pieceSpread(const std::vector<VoicePiece>& pieces)
-{
-    std::vector<std::pair<const VoicePiece*, const VoicePiece*>> pairs;
-    for (std::size_t i = 1; i < pieces.size(); ++i)
-        if (pieces[i - 1].span.end == pieces[i].span.begin) pairs.emplace_back(&pieces[i - 1], &pieces[i]);
-    if (pairs.empty())
-        for (std::size_t i = 1; i < pieces.size(); ++i) pairs.emplace_back(&pieces[i - 1], &pieces[i]);
-    VoicePrint spread;
-    spread.fill(1.0);
-    if (pairs.empty()) return spread;
-
-    std::vector<double> distances;
-    for (const auto& [a, b] : pairs) distances.push_back(squaredDistance(a->print, b->print));
-    std::vector<double> sorted = distances;
-    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-    std::nth_element(sorted.begin(), middle, sorted.end());
-    const double limit = kOutlierFactor * *middle;
-
-    spread.fill(0.0);
-    double used = 0.0;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        if (distances[i] > limit) continue;
-        for (std::size_t d = 0; d < kPrintDims; ++d) {
-            const double delta = pairs[i].first->print[d] - pairs[i].second->print[d];
-            spread[d] += 0.5 * delta * delta;
-        }
-        used += 1.0;
-    }
-    for (auto& value : spread) value = std::max(value / std::max(used, 1.0), 1e-6);
-    return spread;
-}
-
-struct Group {
-    VoicePrint centre{};
-    double weight = 0.0;
-};
-
-// Ward's cost in units of the spread, with each group's weight capped: beyond a few dozen
-// seconds a voice's centre moves no closer to the truth (the words, the mood change), so two large
-// groups of one voice would otherwise cost more the longer the episode.
-double wardCost(const Group& a, const Group& b, const VoicePrint& spread)
-{
-    const double wa = std::min(a.weight, kWeightCap);
-    const double wb = std::min(b.weight, kWeightCap);
-    double distance = 0.0;
-    for (std::size_t d = 0; d < kPrintDims; ++d) distance += (a.centre[d] - b.centre[d]) * (a.centre[d] - b.centre[d]) / spread[d];
-    return distance / kPrintDims * wa * wb / (wa + wb);
-}
 
 } // namespace
 
-std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& normalised, const std::vector<VoiceVector>& raw,
-                                    const std::vector<FrameSpan>& runs)
+// Touching pieces of one speech run are nearly always one voice: what they differ by, feature by
+// feature, is how much each feature wanders within a voice on this recording (noise, reverberation
+// and coding raise it). Pairs far beyond the usual are taken for a change of voice without a pause.
+VoiceMixture::FeatureWeights oneVoiceWeights(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture)
+{
+    std::vector<VoiceMixture::FeatureWeights> differences;
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+        if (pieces[i - 1].span.end == pieces[i].span.begin)
+            differences.push_back(mixture.differenceByFeature(pieces[i - 1].stats, pieces[i].stats, kFrameCap));
+    if (differences.empty())
+        for (std::size_t i = 1; i < pieces.size(); ++i)
+            differences.push_back(mixture.differenceByFeature(pieces[i - 1].stats, pieces[i].stats, kFrameCap));
+    VoiceMixture::FeatureWeights weights;
+    weights.fill(1.0);
+    if (differences.empty()) return weights;
+    std::vector<double> totals;
+    for (const auto& d : differences) totals.push_back(std::accumulate(d.begin(), d.end(), 0.0));
+    std::vector<double> sorted = totals;
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    const double limit = kOutlierFactor * *middle;
+    VoiceMixture::FeatureWeights mean{};
+    double used = 0.0;
+    for (std::size_t i = 0; i < differences.size(); ++i) {
+        if (totals[i] > limit) continue;
+        for (std::size_t d = 0; d < mean.size(); ++d) mean[d] += differences[i][d];
+        used += 1.0;
+    }
+    for (std::size_t d = 0; d < mean.size(); ++d) weights[d] = used / std::max(mean[d], 1e-9);
+    return weights;
+}
+
+std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& features, const std::vector<FrameSpan>& runs,
+                                    const VoiceMixture& mixture)
 {
     std::vector<VoicePiece> pieces;
     for (const auto& run : runs) {
@@ -89,33 +69,33 @@ std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& normalised, 
         for (std::size_t p = 0; p < count; ++p) {
             const FrameSpan span{run.begin + run.length() * p / count, run.begin + run.length() * (p + 1) / count};
             if (span.length() < kMinPieceFrames) continue;
-            VoicePiece piece{span, {}, static_cast<double>(span.length()) / kPieceFrames};
-            for (std::size_t f = span.begin; f < span.end; ++f) {
-                for (std::size_t d = 0; d < kCepstra; ++d) piece.print[d] += normalised[f][d];
-                piece.print[kCepstra] += raw[f][kCepstra];
-            }
-            for (auto& value : piece.print) value /= static_cast<double>(span.length());
+            VoicePiece piece{span, {}};
+            for (std::size_t f = span.begin; f < span.end; ++f) mixture.accumulate(features[f], piece.stats);
             pieces.push_back(piece);
         }
     }
     return pieces;
 }
 
-// Ward's criterion is reducible, so each group's nearest neighbour can be kept up to date after
-// a merge instead of rescanning every pair (a two-hour episode has a few thousand pieces).
-std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces)
+// Each group's nearest neighbour is kept up to date after a merge instead of rescanning every
+// pair (a two-hour episode has a few thousand pieces).
+std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture,
+                               const VoiceMixture::FeatureWeights& weights)
 {
     const std::size_t n = pieces.size();
-    const VoicePrint spread = pieceSpread(pieces);
-    std::vector<Group> groups(n);
-    for (std::size_t i = 0; i < n; ++i) groups[i] = {pieces[i].print, pieces[i].weight};
+    std::vector<SoundStats> groups(n);
+    for (std::size_t i = 0; i < n; ++i) groups[i] = pieces[i].stats;
     std::vector<std::size_t> owner(n);
     for (std::size_t i = 0; i < n; ++i) owner[i] = i;
 
-    constexpr double kFar = std::numeric_limits<double>::infinity();
-    std::vector<std::vector<float>> cost(n, std::vector<float>(n, static_cast<float>(kFar)));
+    auto order = [&](std::size_t i, std::size_t j) {
+        return static_cast<float>(mixture.difference(groups[i], groups[j], kFrameCap, weights));
+    };
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    std::vector<std::vector<float>> cost(n, std::vector<float>(n, kFar));
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j) cost[i][j] = cost[j][i] = static_cast<float>(wardCost(groups[i], groups[j], spread));
+        for (std::size_t j = i + 1; j < n; ++j)
+            cost[i][j] = cost[j][i] = order(i, j);
     std::vector<bool> alive(n, true);
     std::vector<std::size_t> nearest(n, 0);
     auto findNearest = [&](std::size_t i) {
@@ -126,23 +106,26 @@ std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces)
     };
     for (std::size_t i = 0; i < n; ++i) findNearest(i);
 
+    std::vector<double> history; // the cost of each merge made
     while (true) {
         std::size_t keep = n;
         for (std::size_t i = 0; i < n; ++i)
             if (alive[i] && nearest[i] != i && (keep == n || cost[i][nearest[i]] < cost[keep][nearest[keep]])) keep = i;
-        if (keep == n || cost[keep][nearest[keep]] >= kMaxMergeCost) break;
+        if (keep == n) break;
+        const double next = cost[keep][nearest[keep]];
+        double recent = 0.0;
+        const std::size_t looked = std::min(kJumpHistory, history.size());
+        for (std::size_t h = history.size() - looked; h < history.size(); ++h) recent += history[h] / static_cast<double>(looked);
+        if (next >= kStopFactor && (looked == 0 || next >= kJumpFactor * recent)) break;
+        history.push_back(next);
         const std::size_t drop = nearest[keep];
-        Group& kept = groups[keep];
-        const Group& dropped = groups[drop];
-        const double weight = kept.weight + dropped.weight;
-        for (std::size_t d = 0; d < kPrintDims; ++d)
-            kept.centre[d] = (kept.centre[d] * kept.weight + dropped.centre[d] * dropped.weight) / weight;
-        kept.weight = weight;
+        groups[keep].merge(groups[drop]);
         alive[drop] = false;
         for (auto& o : owner)
             if (o == drop) o = keep;
         for (std::size_t k = 0; k < n; ++k)
-            if (alive[k] && k != keep) cost[keep][k] = cost[k][keep] = static_cast<float>(wardCost(kept, groups[k], spread));
+            if (alive[k] && k != keep)
+                cost[keep][k] = cost[k][keep] = order(keep, k);
         for (std::size_t k = 0; k < n; ++k) {
             if (!alive[k]) continue;
             if (k == keep || nearest[k] == keep || nearest[k] == drop) findNearest(k);

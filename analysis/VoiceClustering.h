@@ -1,33 +1,32 @@
 #pragma once
 
-#include "FrameLabels.h"
 #include "SpeechActivity.h"
-#include "VoiceFeatures.h"
+#include "VoiceMixture.h"
 
-#include <array>
 #include <vector>
 
 namespace orvane::tessaly {
 
-// What one stretch of speech sounds like on average: the mean normalised cepstra (the long-term
-// spectral envelope) and the mean pitch in semitones.
-constexpr std::size_t kPrintDims = kVoiceDims;
-using VoicePrint = std::array<double, kPrintDims>;
-
+// A stretch of one speech run and what it holds per kind of sound.
 struct VoicePiece {
     FrameSpan span;
-    VoicePrint print{};
-    double weight = 0.0; // in nominal pieces, so a short piece counts for less
+    SoundStats stats;
 };
 
-// Cuts every speech run into pieces of up to 2.5 s (shorter ones are left out) and prints each.
-// `normalised` are the cepstra scaled over the speech, `raw` still hold pitch in semitones.
-std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& normalised, const std::vector<VoiceVector>& raw,
-                                    const std::vector<FrameSpan>& runs);
+// Cuts every speech run into pieces of up to 2.5 s (shorter ones than 0.8 s are left out) and
+// sums each up against the recording's mixture.
+std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& features, const std::vector<FrameSpan>& runs,
+                                    const VoiceMixture& mixture);
 
-// Groups the pieces into voices bottom-up with Ward's criterion measured against the spread of
-// one voice's pieces on this recording (so no feature needs a hand-set weight), and stops when the cheapest merge costs more than pieces of one voice ever
-// do. Returns the voice of each piece, 0.. in no particular order.
-std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces);
+// Groups the pieces into voices bottom-up, always joining the two groups that sound most alike,
+// and stops at the first join that costs clearly more than touching pieces of one speech run
+// (nearly always one voice) differ by on this recording and jumps over the joins before it.
+// Returns the voice of each piece, 0.. in no particular order.
+std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture,
+                               const VoiceMixture::FeatureWeights& weights);
+
+// Weights that make each feature's difference between two stretches of one voice about one on
+// this recording, measured on touching pieces of one speech run.
+VoiceMixture::FeatureWeights oneVoiceWeights(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture);
 
 } // namespace orvane::tessaly

@@ -60,21 +60,27 @@ TEST_P(TuningEpisodes, SpeakersCountedFollowedAndCutOnTime)
 
     EXPECT_EQ(diarization.perMicrophone, layout == "mics");
     EXPECT_EQ(diarization.speakerCount, speakers);
-    expectOneCameraPerSpeaker(turns, diarization.segments);
+    const auto crosstalk = trueCrosstalk(episode.truth());
+    expectOneCameraPerSpeaker(turns, diarization.segments, 0.0, crosstalk);
 
+    // A new speaker who already talked over the end of the last turn may get the cut as they start.
     const auto& segments = diarization.segments;
     for (std::size_t i = 1; i < turns.size(); ++i) {
         if (turns[i].speaker == turns[i - 1].speaker) continue;
+        double earliest = turns[i].start;
+        for (const auto& [start, end] : crosstalk)
+            if (start < turns[i].start && end >= turns[i - 1].end - 0.1) earliest = std::min(earliest, start);
         double nearest = 1e9;
         for (std::size_t s = 1; s < segments.size(); ++s)
-            if (segments[s].camera != segments[s - 1].camera) nearest = std::min(nearest, std::abs(segments[s].start - turns[i].start));
+            if (segments[s].camera != segments[s - 1].camera)
+                nearest = std::min(nearest, std::max({0.0, earliest - segments[s].start, segments[s].start - turns[i].start}));
         EXPECT_LE(nearest, kChangeToleranceSeconds) << "change to speaker " << turns[i].speaker << " at " << turns[i].start;
     }
 
     // With a microphone each, two people talking at once on real bleed go to the wide shot.
     if (layout == "mics") {
         const std::int64_t wide = std::min(speakers + 1, 4);
-        for (const auto& [start, end] : trueCrosstalk(episode.truth())) {
+        for (const auto& [start, end] : crosstalk) {
             const bool wideShown = std::any_of(segments.begin(), segments.end(), [&](const auto& s) {
                 return s.camera == wide && s.start < end && s.end > start;
             });
@@ -83,14 +89,44 @@ TEST_P(TuningEpisodes, SpeakersCountedFollowedAndCutOnTime)
     }
 }
 
-// Two female voices close in pitch on one track, two male voices through MP3 at 64 kbit/s with a
-// microphone each, three voices in a reverberant room. Not yet held (see the analysis README):
-// the female pair with a microphone each and 12 dB of bleed (turns taken for crosstalk), and the
-// male pair on one track (merged into one voice).
+// Male and female, two female voices close in pitch, three voices in a reverberant room, four
+// voices, two male voices through MP3 at 64 kbit/s, 10 dB SNR, three voices through AAC at 64
+// kbit/s. Not yet held (see the analysis README): a 1.4 s answer among the four voices on one
+// track.
 INSTANTIATE_TEST_SUITE_P(Layouts, TuningEpisodes,
-                         testing::Values(Case{"tune-ff-close", "mixed"}, Case{"tune-mm-mp3", "mics"},
-                                         Case{"tune-three-reverb", "mixed"}, Case{"tune-three-reverb", "mics"}),
+                         testing::Values(Case{"tune-mf", "mixed"}, Case{"tune-mf", "mics"}, Case{"tune-ff-close", "mixed"},
+                                         Case{"tune-ff-close", "mics"}, Case{"tune-three-reverb", "mixed"},
+                                         Case{"tune-three-reverb", "mics"}, Case{"tune-four", "mics"},
+                                         Case{"tune-mm-mp3", "mixed"}, Case{"tune-mm-mp3", "mics"}, Case{"tune-noisy", "mixed"}, Case{"tune-noisy", "mics"},
+                                         Case{"tune-three-aac", "mixed"}, Case{"tune-three-aac", "mics"}),
                          caseName);
+
+// Three voices played three times over, five and a half minutes: each voice's pieces now form
+// groups of a minute that differ by what is said in them, which must not read as more voices.
+TEST(LongRecording, VoicesAreNotSplitByWhatTheySay)
+{
+    const Episode episode = tuningEpisode("tune-three-aac");
+    if (!episode.skipReason.empty()) ORVANE_SKIP_OUTSIDE_CI(episode.skipReason);
+    ASSERT_TRUE(episode.failure.empty()) << episode.failure;
+    const std::string dir = scratchDir("long-recording");
+    const std::string list = dir + "/list.txt";
+    ASSERT_EQ(shell("for i in 1 2 3; do echo \"file '" + episode.video("mixed") + "'\"; done >" + quoted(list)), 0);
+    const std::string video = dir + "/long.m4a";
+    ASSERT_EQ(shell("ffmpeg -hide_banner -loglevel error -y -f concat -safe 0 -i " + quoted(list) + " -vn -c:a copy " + quoted(video)), 0);
+
+    const Diarization diarization = diarizeFile(video);
+    const auto once = trueTurns(episode.truth());
+    const double length = diarization.segments.empty() ? 0.0 : diarization.segments.back().end / 3.0;
+    std::vector<TrueTurn> turns;
+    for (int copy = 0; copy < 3; ++copy)
+        for (auto turn : once) {
+            turn.start += copy * length;
+            turn.end += copy * length;
+            turns.push_back(turn);
+        }
+    EXPECT_EQ(diarization.speakerCount, 3);
+    expectOneCameraPerSpeaker(turns, diarization.segments, 1.5);
+}
 
 } // namespace
 } // namespace orvane::tessaly::test

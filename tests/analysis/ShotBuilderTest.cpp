@@ -61,6 +61,9 @@ TEST(ShotBuilder, BackchannelsStayOnTheSpeakerAndLongCrosstalkGoesWide)
         {"two seconds of both talking", {{0, 4.0}, {kCrosstalk, 2.0}, {1, 5.0}}, {1, 3, 2}},
         {"a shot shorter than the minimum", {{0, 4.0}, {kNoSpeech, 0.1}, {1, 0.85}, {kNoSpeech, 0.1}, {2, 5.0}}, {1, 2}},
         {"a one-second answer", {{0, 4.0}, {kNoSpeech, 0.3}, {1, 1.1}, {kNoSpeech, 0.3}, {0, 5.0}}, {1, 2, 1}},
+        {"a 0.7 s answer closing the show", {{0, 4.0}, {kNoSpeech, 0.3}, {1, 0.7}, {kNoSpeech, 1.0}}, {1, 2}},
+        {"a 0.7 s yeah inside a turn", {{0, 4.0}, {kNoSpeech, 0.3}, {1, 0.7}, {kNoSpeech, 0.3}, {0, 4.0}}, {1}},
+        {"a click after the last turn", {{0, 4.0}, {kNoSpeech, 0.3}, {1, 0.3}, {kNoSpeech, 1.0}}, {1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

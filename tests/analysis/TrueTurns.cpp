@@ -65,13 +65,15 @@ double wordErrorRate(const std::vector<std::string>& reference, const std::vecto
 }
 
 void expectOneCameraPerSpeaker(const std::vector<TrueTurn>& turns, const std::vector<CameraSwitchSegment>& shots,
-                               double minTurnSeconds)
+                               double minTurnSeconds, const std::vector<std::pair<double, double>>& crosstalk)
 {
     std::map<int, std::int64_t> cameraOf;
     std::set<std::int64_t> used;
     for (const auto& turn : turns) {
         if (turn.end - turn.start < minTurnSeconds) continue;
         const double middle = 0.5 * (turn.start + turn.end);
+        if (std::any_of(crosstalk.begin(), crosstalk.end(), [&](const auto& c) { return c.first <= middle && middle < c.second; }))
+            continue;
         const auto shot = std::find_if(shots.begin(), shots.end(), [&](const auto& s) { return s.start <= middle && middle < s.end; });
         ASSERT_NE(shot, shots.end()) << "no shot at " << middle;
         const auto [known, added] = cameraOf.try_emplace(turn.speaker, shot->camera);

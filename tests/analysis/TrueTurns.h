@@ -31,8 +31,9 @@ double wordErrorRate(const std::vector<std::string>& reference, const std::vecto
 std::string plainWord(const std::string& text);
 
 // Each true speaker is shown by one camera in the middle of every one of their turns (of at least
-// `minTurnSeconds`), and no two speakers share a camera.
+// `minTurnSeconds`), and no two speakers share a camera. A turn whose middle falls in one of the
+// `crosstalk` passages is on the wide shot by design and not checked.
 void expectOneCameraPerSpeaker(const std::vector<TrueTurn>& turns, const std::vector<CameraSwitchSegment>& shots,
-                               double minTurnSeconds = 0.0);
+                               double minTurnSeconds = 0.0, const std::vector<std::pair<double, double>>& crosstalk = {});
 
 } // namespace orvane::tessaly::test

@@ -6,6 +6,7 @@ if(TARGET tessaly)
       ${CMAKE_CURRENT_LIST_DIR}/ToolRun.cpp
       ${CMAKE_CURRENT_LIST_DIR}/TrueTurns.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ShotBuilderTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/ChangeRefinementTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/ToolCommandLineTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/EpisodeAnalysisTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/DiarizationTest.cpp
