@@ -10,10 +10,16 @@
 #include "Transcriber.h"
 #include "VoiceCleanup.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <thread>
+
+#include <pthread.h>
+#include <time.h>
 
 namespace orvane::tessaly {
 
@@ -21,26 +27,85 @@ namespace {
 
 constexpr std::size_t kExcerptWords = 30;
 
+double processCpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Writes the clean track on a thread of its own: it reads the file itself and needs nothing the
+// other stages make, so its one thread runs beside them and fills the gaps the recogniser leaves.
+class BackgroundCleanup {
+public:
+    explicit BackgroundCleanup(const AnalysisOptions& options)
+        : thread_([this, &options] {
+              const auto began = std::chrono::steady_clock::now();
+              Progress unseen(nullptr);
+              result_ = cleanVoice(options.videoPath, options.cleanWavPath, unseen);
+              wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+              cpuSeconds_ = threadCpuSeconds();
+          })
+    {
+    }
+
+    // CPU seconds the thread has used so far (all of them once it has ended).
+    double cpuSecondsSoFar() const
+    {
+        clockid_t clock{};
+        timespec now{};
+        if (!ended() && pthread_getcpuclockid(thread_.native_handle(), &clock) == 0 &&
+            clock_gettime(clock, &now) == 0)
+            return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+        return cpuSeconds_.load();
+    }
+
+    Result<CleanupResult> wait(StageTiming& timing)
+    {
+        thread_.join();
+        timing = {"cleanup", wallSeconds_, cpuSeconds_.load()};
+        return std::move(*result_);
+    }
+
+private:
+    bool ended() const { return cpuSeconds_.load() >= 0.0; }
+
+    std::optional<Result<CleanupResult>> result_;
+    double wallSeconds_ = 0.0;
+    std::atomic<double> cpuSeconds_{-1.0};
+    mutable std::jthread thread_;
+};
+
+// Times the stages run one after another on the main thread (and its helpers), leaving out what
+// the cleanup thread spends meanwhile.
 class StageClock {
 public:
-    explicit StageClock(std::vector<StageTiming>& timings) : timings_(timings) {}
+    StageClock(std::vector<StageTiming>& timings, const BackgroundCleanup* beside = nullptr)
+        : timings_(timings), beside_(beside)
+    {
+    }
     void start()
     {
         started_ = std::chrono::steady_clock::now();
-        cpuStarted_ = std::clock();
+        cpuStarted_ = processCpuSeconds() - besideCpu();
     }
     double stop(const std::string& stage)
     {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-        const double cpu = static_cast<double>(std::clock() - cpuStarted_) / CLOCKS_PER_SEC;
+        const double cpu = processCpuSeconds() - besideCpu() - cpuStarted_;
         timings_.push_back({stage, seconds, cpu});
         return seconds;
     }
 
 private:
+    double besideCpu() const { return beside_ ? beside_->cpuSecondsSoFar() : 0.0; }
+
     std::vector<StageTiming>& timings_;
+    const BackgroundCleanup* beside_ = nullptr;
     std::chrono::steady_clock::time_point started_{};
-    std::clock_t cpuStarted_ = 0;
+    double cpuStarted_ = 0.0;
 };
 
 void fillExcerpts(std::vector<Segment>& segments, const std::vector<Word>& words)
@@ -101,9 +166,36 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     clock.stop("decode");
 
     progress.beginStage("cleanup", 0.08, 0.2);
-    clock.start();
-    auto cleanup = cleanVoice(options.videoPath, options.cleanWavPath, progress);
+    BackgroundCleanup cleaning(options);
+    StageClock besideCleanup(outcome.timings, &cleaning);
+
+    progress.beginStage("diarize", 0.2, 0.3);
+    besideCleanup.start();
+    const auto pitch = trackPitch(audio.mix, speech);
+    plan.diarization = diarize(audio, speech, pitch, progress);
+    besideCleanup.stop("diarize");
+    describeFindings(plan.diarization, outcome.notices);
+
+    progress.beginStage("transcribe", 0.3, 0.93);
+    besideCleanup.start();
+    auto words = transcribe(audio.mix, transcriptionChunks(speech, levelsDb), model.value(), options.threads, progress);
+    if (!words) return words.error();
+    plan.transcript.words = std::move(words.value());
+    const double asrSeconds = besideCleanup.stop("transcribe");
+    plan.transcript.asrRtfx = asrSeconds > 0 ? audio.media.durationSeconds / asrSeconds : 0.0;
+    fillExcerpts(plan.diarization.segments, plan.transcript.words);
+
+    progress.beginStage("highlights", 0.93, 0.98);
+    besideCleanup.start();
+    plan.clips = findHighlights({plan.transcript.words, plan.diarization.segments, levelsDb, speech, pitch,
+                                 audio.media.durationSeconds},
+                                options.topClips);
+    besideCleanup.stop("highlights");
+
+    StageTiming cleanupTiming;
+    auto cleanup = cleaning.wait(cleanupTiming);
     if (!cleanup) return cleanup.error();
+    outcome.timings.insert(outcome.timings.begin() + 1, cleanupTiming);
     plan.cleanup = cleanup.value();
     plan.cleanup.cleanWavPath = options.cleanWavPlannedPath;
     if (plan.cleanup.gainDb == 0.0 && plan.cleanup.sourceLufs <= -70.0) {
@@ -112,30 +204,6 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
                       plan.cleanup.sourceLufs);
         outcome.notices.emplace_back(text);
     }
-    clock.stop("cleanup");
-
-    progress.beginStage("diarize", 0.2, 0.3);
-    clock.start();
-    const auto pitch = trackPitch(audio.mix, speech);
-    plan.diarization = diarize(audio, speech, pitch, progress);
-    clock.stop("diarize");
-    describeFindings(plan.diarization, outcome.notices);
-
-    progress.beginStage("transcribe", 0.3, 0.93);
-    clock.start();
-    auto words = transcribe(audio.mix, transcriptionChunks(speech, levelsDb), model.value(), options.threads, progress);
-    if (!words) return words.error();
-    plan.transcript.words = std::move(words.value());
-    const double asrSeconds = clock.stop("transcribe");
-    plan.transcript.asrRtfx = asrSeconds > 0 ? audio.media.durationSeconds / asrSeconds : 0.0;
-    fillExcerpts(plan.diarization.segments, plan.transcript.words);
-
-    progress.beginStage("highlights", 0.93, 0.98);
-    clock.start();
-    plan.clips = findHighlights({plan.transcript.words, plan.diarization.segments, levelsDb, speech, pitch,
-                                 audio.media.durationSeconds},
-                                options.topClips);
-    clock.stop("highlights");
     return outcome;
 }
 

@@ -22,7 +22,7 @@ struct AnalysisOptions {
 struct StageTiming {
     std::string stage;
     double wallSeconds = 0.0;
-    double cpuSeconds = 0.0; // all threads of the process
+    double cpuSeconds = 0.0; // all threads of the stage (the clean track's own thread apart)
 };
 
 struct AnalysisOutcome {

@@ -4,6 +4,7 @@
 #include "OutputFolder.h"
 #include "PlanWriter.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -44,7 +45,9 @@ int runAnalysis(const CommandLine& command, const char* argv0)
     options.cleanWavPath = folder->pendingCleanWavPath();
     options.cleanWavPlannedPath = folder->cleanWavPath();
     Progress progress(stderr);
+    const auto began = std::chrono::steady_clock::now();
     auto outcome = analyzeVideo(options, progress);
+    const double analysisSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (!outcome) return fail(outcome.error());
 
     progress.beginStage("write", 0.98, 1.0);
@@ -61,8 +64,9 @@ int runAnalysis(const CommandLine& command, const char* argv0)
         std::fprintf(stderr, "timing %s %.3f %.1f %.3f\n", timing.stage.c_str(), timing.wallSeconds,
                      timing.wallSeconds > 0 ? audioSeconds / timing.wallSeconds : 0.0, timing.cpuSeconds);
     };
+    // The clean track is written beside the other stages, so the whole is less than their sum.
+    total.wallSeconds = analysisSeconds;
     for (const auto& timing : outcome->timings) {
-        total.wallSeconds += timing.wallSeconds;
         total.cpuSeconds += timing.cpuSeconds;
         report(timing);
     }
