@@ -1,5 +1,7 @@
 #include "ShotBuilder.h"
 
+#include "CameraSwitchSegment.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -163,7 +165,7 @@ Diarization buildShots(const FrameLabels& labels, double durationSeconds)
             segment.cameraLabel = "CAM " + std::to_string(segment.camera) + " " + middleDot + " " +
                 (segment.camera == wideCamera ? std::string("Wide") : "Speaker " + speakerLetter(speaker));
         } else {
-            segment.speaker = shot.label == kCrosstalk ? "CROSSTALK" : "SILENCE";
+            segment.speaker = shot.label == kCrosstalk ? kCrosstalkSpeaker : kSilenceSpeaker;
             segment.camera = wideCamera;
             segment.cameraLabel = "CAM " + std::to_string(wideCamera) + " " + middleDot + " Wide";
         }
@@ -175,7 +177,7 @@ Diarization buildShots(const FrameLabels& labels, double durationSeconds)
         result.segments.push_back(std::move(segment));
     }
     if (result.segments.empty()) {
-        result.segments.push_back({"SILENCE", 1, "CAM 1 " + middleDot + " Wide", 0.0, durationSeconds, durationSeconds, ""});
+        result.segments.push_back({kSilenceSpeaker, 1, "CAM 1 " + middleDot + " Wide", 0.0, durationSeconds, durationSeconds, ""});
     }
     result.segments.front().start = 0.0;
     result.segments.back().end = durationSeconds;

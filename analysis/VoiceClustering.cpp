@@ -17,7 +17,7 @@ constexpr std::size_t kMinPieceFrames = 80;
 constexpr double kFrameCap = 6000.0;
 // In units of what touching pieces of one voice differ by: in a short episode two groups of one
 // voice differ by up to about 4.2 (at 10 dB SNR, or in a reverberant room), two voices by 7.5 (two
-// voices two semitones apart among four) to 35 once each group holds a few dozen seconds.
+// voices two semitones apart among four) and more.
 constexpr double kStopFactor = 5.5;
 // In a long recording one voice's groups, each up to the cap, differ by what is said in them and
 // cost 5 to 15 to join, but rise slowly from merge to merge; the first join of two voices costs

@@ -193,6 +193,11 @@ private:
         if (!model_.openProject(*request_.project)) {
             return false;
         }
+        return reanalyseIfAsked();
+    }
+
+    bool reanalyseIfAsked()
+    {
         if (!request_.reanalyse) {
             return true;
         }
@@ -204,11 +209,14 @@ private:
 
     bool importVideo()
     {
+        // A file named without a flag takes the same checks as --open and --import.
         if (request_.launchFile) {
-            if (openLaunchFileAndWait(model_, *request_.launchFile))
-                return true;
-            printLine(stderr, model_.statusMessage().value_or(QString()));
-            return false;
+            model_.setReuseCachedAnalysis(!request_.reanalyse);
+            if (!openLaunchFileAndWait(model_, *request_.launchFile)) {
+                printLine(stderr, model_.statusMessage().value_or(QString()));
+                return false;
+            }
+            return request_.launchFile->kind == LaunchFile::Kind::project ? reanalyseIfAsked() : hasOwnAnalysis();
         }
         if (!request_.video) {
             return true;
@@ -222,7 +230,13 @@ private:
         if (model_.project().sourceURL != request_.video) {
             return false;
         }
-        // A fresh analysis has its folder, a reopened one its project file.
+        return hasOwnAnalysis();
+    }
+
+    // A fresh analysis has its folder, a reopened one its project file; without either the
+    // sample's cuts stand under the recording's name.
+    bool hasOwnAnalysis()
+    {
         if (!model_.analysisFolder() && !model_.projectFile()) {
             printLine(stderr, QStringLiteral("No analysis tool found: install tessaly beside the studio or name it "
                                              "with TESSALY_CLI"));

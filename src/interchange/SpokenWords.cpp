@@ -41,7 +41,9 @@ std::vector<SpeakerSpan> speakerSpans(std::span<const CameraSwitchSegment> segme
     std::vector<const CameraSwitchSegment*> ordered;
     ordered.reserve(segments.size());
     for (const CameraSwitchSegment& segment : segments) {
-        if (std::isfinite(segment.start) && std::isfinite(segment.end)) ordered.push_back(&segment);
+        // Crosstalk and silence are nobody's turn: their words go to the nearest speaker's.
+        if (std::isfinite(segment.start) && std::isfinite(segment.end) && !isNobodysTurn(segment))
+            ordered.push_back(&segment);
     }
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto* a, const auto* b) { return a->start < b->start; });

@@ -27,7 +27,8 @@ struct SpokenWords {
 
 // The episode's words in time order, each with the speaker of the segment that holds its middle
 // (or the nearest segment): "Speaker A" for the first diarization label heard, "Speaker B" for
-// the next, and so on; every word is "Speaker A" when there are no segments. Words without
+// the next, and so on; crosstalk and silence segments name nobody; every word is "Speaker A" when
+// there are no speakers' segments. Words without
 // printable text are dropped; control characters and line breaks inside a word are removed.
 SpokenWords spokenWords(std::span<const TranscriptWord> words,
                         std::span<const CameraSwitchSegment> segments);

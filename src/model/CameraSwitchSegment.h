@@ -22,6 +22,16 @@ struct CameraSwitchSegment {
     bool operator==(const CameraSwitchSegment&) const = default;
 };
 
+// The speaker labels the analysis gives a span that is nobody's turn: voices at once, and a
+// recording without speech.
+inline constexpr const char* kCrosstalkSpeaker = "CROSSTALK";
+inline constexpr const char* kSilenceSpeaker = "SILENCE";
+
+inline bool isNobodysTurn(const CameraSwitchSegment& segment)
+{
+    return segment.speaker == kCrosstalkSpeaker || segment.speaker == kSilenceSpeaker;
+}
+
 } // namespace orvane
 
 template <>

@@ -42,6 +42,7 @@ const QString kFramingTitle = QStringLiteral("9:16 Framing");
 InspectorColumn::InspectorColumn(StudioViewModel& viewModel, QWidget* parent)
     : QWidget(parent)
     , viewModel_(viewModel)
+    , sound_(RecordingSound::of(viewModel))
     , cleanupSwitch_(new StudioSwitch(this))
     , cameraCutSwitch_(new StudioSwitch(this))
     , captionsSwitch_(new StudioSwitch(this))
@@ -79,7 +80,7 @@ InspectorColumn::InspectorColumn(StudioViewModel& viewModel, QWidget* parent)
                         &StudioViewModel::audioModeChanged, &StudioViewModel::projectChanged,
                         &StudioViewModel::cleanAudioPlayerChanged})
         connect(&viewModel_, signal, this, &InspectorColumn::syncMeter);
-    connect(&RecordingSound::of(viewModel_), &RecordingSound::levelsChanged, this, &InspectorColumn::syncMeter);
+    connect(&sound_, &RecordingSound::levelsChanged, this, &InspectorColumn::syncMeter);
     syncFromViewModel();
     syncMeter();
     contentHeight_ = layOut(width());
@@ -96,7 +97,7 @@ void InspectorColumn::syncMeter()
 {
     if (viewModel_.project().sourceURL) {
         // A recording's needle follows what is heard; it rests until the sound has been measured.
-        const auto rms = RecordingSound::of(viewModel_).monitoredRms(viewModel_.playheadSeconds());
+        const auto rms = sound_.monitoredRms(viewModel_.playheadSeconds());
         meter_->setLevel(rms ? vuLevelForRms(*rms) : 0.0);
     } else {
         meter_->setLevel(vuNeedleLevel(viewModel_.playheadSeconds(), viewModel_.enableDeepFilterNet()));

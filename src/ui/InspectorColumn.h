@@ -10,6 +10,7 @@ namespace orvane {
 class AnalogVUMeterView;
 class FramingControl;
 class InspectorLinkRow;
+class RecordingSound;
 class StudioButton;
 class StudioSwitch;
 class StudioViewModel;
@@ -54,6 +55,8 @@ private:
     void syncMeter();
 
     StudioViewModel& viewModel_;
+    // The measured sound the needle reads, looked up once (the meter syncs on every playhead tick).
+    RecordingSound& sound_;
     StudioSwitch* cleanupSwitch_ = nullptr;
     StudioSwitch* cameraCutSwitch_ = nullptr;
     StudioSwitch* captionsSwitch_ = nullptr;

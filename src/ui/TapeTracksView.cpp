@@ -74,6 +74,7 @@ void TapeTracksView::paintTracks(QPainter& painter)
     const double total = timelineTotalSeconds(project);
     const auto& rows = waveformTrackRows();
     const std::vector<SoundLevels>* sound = RecordingSound::of(viewModel_).recordingLevels();
+    const double loudest = sound != nullptr ? loudestRms(*sound) : 0.0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const QRectF row = rowRect(static_cast<int>(i));
         const auto spans = trackActiveSpans(project.cameraSegments, rows[i]);
@@ -85,7 +86,7 @@ void TapeTracksView::paintTracks(QPainter& painter)
         const bool ownTrack = sound->size() > i && sound->size() > 1;
         const std::vector<WaveformBar> bars =
             measuredWaveformBars(waveformCanvasWidth(row), row.height(), total, spans,
-                                 ownTrack ? (*sound)[i] : sound->front(), loudestRms(*sound), !ownTrack);
+                                 ownTrack ? (*sound)[i] : sound->front(), loudest, !ownTrack);
         paintWaveformTrackRow(painter, *this, row, rows[i], spans, total, &bars);
     }
 }

@@ -74,9 +74,10 @@ void paintWaveform(QPainter& painter, const QRectF& canvas, const WaveformTrackR
 
     const QColor live = studioColor(row.waveColor);
     const QColor quiet = studioColor(row.waveColor, kQuietBarOpacity);
-    const std::vector<WaveformBar> bars =
-        measuredBars ? *measuredBars : waveformBars(local.width(), local.height(), row.seed, totalSeconds, spans);
-    for (const WaveformBar& bar : bars)
+    std::vector<WaveformBar> generated;
+    if (!measuredBars)
+        generated = waveformBars(local.width(), local.height(), row.seed, totalSeconds, spans);
+    for (const WaveformBar& bar : measuredBars ? *measuredBars : generated)
         painter.fillPath(continuousRoundedRect(QRectF(bar.x, bar.y, bar.width, bar.height), kBarRadius),
                          bar.live ? live : quiet);
 

@@ -200,10 +200,9 @@ Status AudioClipEncoder::filterRange(MediaDecoder& decoder, FilterPipeline& filt
     return drain();
 }
 
-Result<LoudnessMeasurement> AudioClipEncoder::measure(const std::string& correction)
+Result<LoudnessMeasurement> AudioClipEncoder::measureSource()
 {
-    const std::string chain = "[in]" + preparation_ + (correction.empty() ? "" : "," + correction) + "," +
-                              kLoudnessMeterFilter + "[out]";
+    const std::string chain = "[in]" + preparation_ + "," + kLoudnessMeterFilter + "[out]";
     auto meterGraph = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs_, chain, "Measuring the loudness");
     if (!meterGraph) {
         return meterGraph.error();
@@ -278,7 +277,7 @@ Result<AudioClipEncoder::LoudnessTrial> AudioClipEncoder::encodeCorrected(const 
 
 Result<std::vector<PacketPtr>> AudioClipEncoder::encodeAtPlatformLoudness()
 {
-    auto measured = measure({});
+    auto measured = measureSource();
     if (!measured) {
         return measured.error();
     }

@@ -36,7 +36,8 @@ private:
     using FrameSink = std::function<Status(AVFrame&)>;
     Status filterRange(MediaDecoder& decoder, FilterPipeline& filters, const FrameSink& take);
     Result<std::vector<PacketPtr>> encodeThrough(MediaDecoder& decoder, FilterPipeline& filters, AVCodecContext& codec);
-    Result<LoudnessMeasurement> measure(const std::string& correction);
+    // The loudness of the range's sound as the file holds it.
+    Result<LoudnessMeasurement> measureSource();
 
     // One encoding of the sound with a loudness correction, and what its packets measure decoded.
     struct LoudnessTrial {

@@ -22,7 +22,8 @@ struct SoundLevels {
 
 // Decodes every sound track of a media file (a recording with one microphone per track gives one
 // entry per microphone, in stream order) and measures its levels. A file without sound fails with
-// FFmpeg's "stream not found"; packets that cannot be decoded count as silence.
+// FFmpeg's "stream not found"; packets that cannot be decoded are skipped (what follows them then
+// sits earlier by their length).
 Result<std::vector<SoundLevels>> readSoundLevels(const std::filesystem::path& file, double windowSeconds = 0.01);
 
 } // namespace orvane

@@ -12,7 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPlanFileName = "plan.json";
 constexpr qsizetype kReadableNameCharacters = 40;
 constexpr qsizetype kHashCharacters = 16;
 
@@ -33,7 +32,7 @@ std::string readablePart(const fs::path& recording)
 bool hasPlan(const fs::path& folder)
 {
     std::error_code error;
-    return fs::is_regular_file(folder / kPlanFileName, error);
+    return fs::is_regular_file(folder / AnalysisCache::kPlanFileName, error);
 }
 
 std::uintmax_t sizeOf(const fs::path& folder)
@@ -84,6 +83,19 @@ void AnalysisCache::markUsed(const fs::path& folder)
 {
     std::error_code ignored;
     fs::last_write_time(folder, fs::file_time_type::clock::now(), ignored);
+}
+
+std::optional<fs::path> AnalysisCache::folderHolding(const fs::path& file) const
+{
+    const fs::path folder = file.lexically_normal().parent_path();
+    fs::path root = root_.lexically_normal();
+    if (!root.has_filename()) {
+        root = root.parent_path();
+    }
+    if (folder.empty() || folder.parent_path() != root) {
+        return std::nullopt;
+    }
+    return folder;
 }
 
 void AnalysisCache::discardIfIncomplete(const fs::path& folder)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace orvane {
@@ -20,6 +21,8 @@ public:
     static constexpr std::uint64_t kDefaultLimitBytes = 4ULL * 1024 * 1024 * 1024;
     // A folder without a plan that is younger than this may belong to an analysis still running.
     static constexpr int kIncompleteGraceHours = 24;
+    // The analysis tool's plan in each folder.
+    static constexpr const char* kPlanFileName = "plan.json";
 
     explicit AnalysisCache(std::filesystem::path root = standardRoot(), std::uint64_t limitBytes = kDefaultLimitBytes);
 
@@ -34,6 +37,8 @@ public:
 
     // Records now as the folder's last use, which eviction goes by.
     static void markUsed(const std::filesystem::path& folder);
+    // The cache folder that holds `file` (an analysis's clean track), if it is in this cache.
+    std::optional<std::filesystem::path> folderHolding(const std::filesystem::path& file) const;
 
     // Removes the folder when it holds no plan (a failed or cancelled run); keeps a complete
     // earlier analysis.

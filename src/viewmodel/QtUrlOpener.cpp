@@ -9,7 +9,7 @@ namespace {
 
 // xdg-open starts (and Qt reports success) even when no program takes mailto: links, and then
 // opens nothing. Ask the desktop's MIME database first; without xdg-mime, trust the launcher.
-bool desktopHasMailProgram()
+bool askDesktopForMailProgram()
 {
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty())
@@ -22,6 +22,13 @@ bool desktopHasMailProgram()
         return true;
     }
     return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// Asked once a run: the query can take seconds and runs on the window's thread.
+bool desktopHasMailProgram()
+{
+    static const bool answer = askDesktopForMailProgram();
+    return answer;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "StudioViewModel.h"
 
 #include "ClipExportJob.h"
+#include "FileNameText.h"
 #include "ExportDestinationCheck.h"
 #include "TemporaryOutputFile.h"
 
@@ -46,7 +47,7 @@ void runBatchExport(QPromise<BatchEvent>& promise, const std::vector<ClipExportJ
     promise.setProgressRange(0, kStepsPerClip * count);
     for (int index = 0; index < count && !cancel->load(); ++index) {
         const ClipExportJob& job = jobs[static_cast<std::size_t>(index)];
-        const QString fileName = QFile::decodeName(job.destination.filename().c_str());
+        const QString fileName = fileNameText(job.destination);
         promise.addResult(BatchEvent{index, false, fileName, std::nullopt});
         const ExportProgress progress = [&promise, &cancel, index](double fraction) {
             promise.setProgressValue(index * kStepsPerClip + static_cast<int>(std::lround(fraction * kStepsPerClip)));

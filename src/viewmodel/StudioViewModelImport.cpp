@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kImportDialogTitle = "Import Multi-Cam Podcast or Long Video";
 constexpr const char* kPlaceholderVideoPath = "/path/to/podcast-4k.mp4";
-constexpr const char* kPlanFileName = "plan.json";
+constexpr const char* kPlanFileName = AnalysisCache::kPlanFileName;
 
 QString pathText(const fs::path& path) { return QFile::decodeName(path.c_str()); }
 

@@ -153,6 +153,11 @@ bool StudioViewModel::openProjectReporting(const fs::path& file, const QString& 
     installSession(std::move(session));
     setProjectMissingRecording(std::nullopt);
     attachPlayer(recording.path, project().cleanAudioURL);
+    // The analysis this project reads is in use again; the cache evicts by last use.
+    analysisFolder_ = project().cleanAudioURL ? analysisCache_.folderHolding(*project().cleanAudioURL) : std::nullopt;
+    if (analysisFolder_) {
+        AnalysisCache::markUsed(*analysisFolder_);
+    }
 
     const auto& hooks = project().hooks;
     setSelectedHookRank(hooks.empty() ? 1 : hooks.front().rank);

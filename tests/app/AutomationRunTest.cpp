@@ -294,15 +294,19 @@ TEST(AutomationRunTest, ImportWithoutAnAnalysisToolFails)
     StudioLaunch aloneOnAnEmptyPath;
     aloneOnAnEmptyPath.binary = QString::fromStdString(studio.string());
     aloneOnAnEmptyPath.path = QString::fromStdString((folder / "empty").string());
-    const StudioRun run = runStudio({"--import", QString::fromStdString(video.string()), "--export-fcpxml",
-                                     QString::fromStdString(timeline.string())},
-                                    aloneOnAnEmptyPath);
-    EXPECT_EQ(run.exitCode, 1) << joined(run).toStdString();
-    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("Analyzing locally (0 B uploaded)\u2026"),
-                                      QStringLiteral("Loaded episode.mp4 \u2014 ready for local export")}))
-        << joined(run).toStdString();
-    EXPECT_TRUE(run.errors.contains("No analysis tool found")) << joined(run).toStdString();
-    EXPECT_FALSE(std::filesystem::exists(timeline));
+    const QString recording = QString::fromStdString(video.string());
+    // Named with --import, or alone as the file manager names it.
+    for (const QStringList& named : {QStringList{"--import", recording}, QStringList{recording}}) {
+        SCOPED_TRACE(named.join(' ').toStdString());
+        const StudioRun run = runStudio(named + QStringList{"--export-fcpxml", QString::fromStdString(timeline.string())},
+                                        aloneOnAnEmptyPath);
+        EXPECT_EQ(run.exitCode, 1) << joined(run).toStdString();
+        EXPECT_EQ(run.lines, (QStringList{QStringLiteral("Analyzing locally (0 B uploaded)\u2026"),
+                                          QStringLiteral("Loaded episode.mp4 \u2014 ready for local export")}))
+            << joined(run).toStdString();
+        EXPECT_TRUE(run.errors.contains("No analysis tool found")) << joined(run).toStdString();
+        EXPECT_FALSE(std::filesystem::exists(timeline));
+    }
 }
 
 bool processAlive(pid_t pid)

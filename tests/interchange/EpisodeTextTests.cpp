@@ -97,9 +97,11 @@ TEST(SpokenWords, NameSpeakersInOrderAndSkipWhatCannotBeShown)
         {"later", 12.0, 12.5}, {"first", 0.0, 0.5},  {"", 1.0, 1.2},      {"\x01\n", 1.2, 1.4},
         {"bad", 3.0, 2.0},     {"nan", kNaN, 1.0},   {"mid\nline", 5.0, 5.5}, {"gap", 8.4, 8.5},
     };
+    // Crosstalk heard before the second speaker names nobody.
     const std::vector<CameraSwitchSegment> segments = {
         {"SPEAKER_07", 2, "CAM 2", 10.0, 20.0, 10.0, ""},
         {"SPEAKER_03", 1, "CAM 1", 0.0, 8.0, 8.0, ""},
+        {"CROSSTALK", 3, "CAM 3 Wide", 8.0, 10.0, 2.0, ""},
     };
     const SpokenWords spoken = spokenWords(words, segments);
     EXPECT_EQ(spoken.badTimes, 2u);

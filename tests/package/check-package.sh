@@ -70,7 +70,7 @@ check_unpacked() {
   ffmpeg -v error -f lavfi -i testsrc2=s=320x180:r=30:d=2 -f lavfi -i sine=frequency=300:duration=2 \
     -c:v libx264 -preset ultrafast -c:a aac -shortest "$scratch/episode.mp4"
   local said
-  said=$(cd "$scratch" && env -u TESSALY_CLI PATH="$scratch/decoy:/usr/bin:/bin" TMPDIR="$scratch" \
+  said=$(cd "$scratch" && env -u TESSALY_CLI PATH="$scratch/decoy:/usr/bin:/bin" TMPDIR="$scratch" XDG_CACHE_HOME="$scratch/cache" \
     QT_QPA_PLATFORM=offscreen "$usr/bin/orvane" --import "$scratch/episode.mp4" 2>"$scratch/import.log") ||
     { cat "$scratch/import.log"; fail "import through the unpacked studio: $said"; }
   [ ! -e "$scratch/decoy-ran" ] || fail "the studio ran the tool found on PATH"

@@ -6,6 +6,8 @@
 #include "StudioViewModel.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include <QUndoStack>
@@ -79,7 +81,9 @@ protected:
         fs::create_directories(root / "empty");
         video = root / "shows" / "episode48.mov";
         test::writeFile(video, "not really a movie");
-        usePlan(episodePlan());
+        json plan = episodePlan();
+        plan["audio_cleanup"]["clean_wav"] = (AnalysisCache().folderFor(video) / "clean.wav").string();
+        usePlan(plan);
         viewModel.setSettings(settings);
     }
 
@@ -120,6 +124,8 @@ protected:
     test::ScopedEnv pathEnv{"PATH", QByteArray::fromStdString((fs::path(temp.path().toStdString()) / "empty").string())};
     test::ScopedEnv argsEnv{"STANDIN_ARGS_FILE", QByteArray::fromStdString(argsFile.string())};
     test::ScopedEnv dataHome{"XDG_DATA_HOME", QByteArray::fromStdString((fs::path(temp.path().toStdString()) / "data").string())};
+    // Analyses land in a cache of the test's own, not the user's.
+    test::ScopedEnv cacheHome{"XDG_CACHE_HOME", QByteArray::fromStdString((fs::path(temp.path().toStdString()) / "cache").string())};
     std::optional<test::ScopedEnv> plan;
     std::shared_ptr<StudioSettings> settings = StudioSettings::atFile(temp.filePath("settings.ini"));
     test::PipelineServices fakes;
@@ -139,11 +145,17 @@ TEST_F(ProjectSessionTest, AnalysedEpisodeIsSavedAndReimportingReusesIt)
     const StudioProject analysed = viewModel.project();
     EXPECT_EQ(settings->recentProjects(), QStringList{QString::fromStdString(projectFile().string())});
 
-    // The same recording again: opened from the file, the tool is not started.
+    // The same recording again: opened from the file, the tool is not started, and the cached
+    // analysis its clean track lies in counts as just used, so eviction keeps it.
+    const auto folder = viewModel.analysisFolder();
+    ASSERT_TRUE(folder);
+    fs::last_write_time(*folder, fs::file_time_type::clock::now() - std::chrono::hours(48));
     viewModel.setProject(StudioProject::livingSample());
     importAndWait();
     EXPECT_FALSE(toolStarted());
     EXPECT_EQ(viewModel.project(), analysed);
+    EXPECT_EQ(viewModel.analysisFolder(), folder);
+    EXPECT_GT(fs::last_write_time(*folder), fs::file_time_type::clock::now() - std::chrono::hours(1));
     EXPECT_EQ(status(), "Reopened episode48.orvane \u2014 cached analysis, nothing was analysed again");
     EXPECT_EQ(viewModel.player(), fakes.players->videoPlayers.back().get());
 
