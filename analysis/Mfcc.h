@@ -6,7 +6,9 @@
 
 namespace orvane::tessaly {
 
-constexpr std::size_t kCepstra = 12; // c1..c12; c0 (loudness) says nothing about who speaks
+// c1..c16; c0 (loudness) says nothing about who speaks. The cepstra past c12 hold the finer shape of
+// the spectrum that tells two voices of one sex and pitch apart (formants a few per cent apart).
+constexpr std::size_t kCepstra = 16;
 
 using CepstralVector = std::array<float, kCepstra>;
 

@@ -16,12 +16,13 @@ constexpr std::size_t kMinPieceFrames = 80;
 // otherwise look further apart the longer the episode.
 constexpr double kFrameCap = 6000.0;
 // In units of what touching pieces of one voice differ by: in a short episode two groups of one
-// voice differ by up to about 4.2 (at 10 dB SNR, or in a reverberant room), two voices by 7.5 (two
-// voices two semitones apart among four) and more.
-constexpr double kStopFactor = 5.5;
+// voice differ by up to about 3.8 (in a reverberant room), two voices by 7.2 (two men of one pitch
+// among four voices) and more. The stop sits midway between, on a ratio scale.
+constexpr double kStopFactor = 5.25;
 // In a long recording one voice's groups, each up to the cap, differ by what is said in them and
 // cost 5 to 15 to join, but rise slowly from merge to merge; the first join of two voices costs
-// well over this many times the last few merges (1.8 to 13 measured).
+// well over this many times the last few merges (2.6 to 12 on the tuning episodes, one voice's
+// groups of a minute at most 1.3).
 constexpr double kJumpFactor = 1.7;
 constexpr std::size_t kJumpHistory = 3;
 constexpr double kOutlierFactor = 3.0;

@@ -14,9 +14,11 @@ constexpr double kMinWeight = 1e-4;
 // Frames are shared among the components by their spectrum alone: with the pitch in, a high
 // voice and a low one would fill different components and never be compared sound by sound.
 constexpr std::size_t kAssignDims = kCepstra;
-// Pitch alone tells a man from a woman; averaged in with twelve cepstra it would be drowned out.
-constexpr double kPitchShare = 0.25;
-constexpr double kComponentShare = 0.1;
+// Pitch alone tells a man from a woman, so it has a share of its own rather than being averaged in
+// with the cepstra; a small one, because one voice's pitch wanders with what is said (questions,
+// emphasis) far more than its spectrum does, while the spectrum also tells the sexes apart.
+constexpr double kPitchShare = 0.15;
+constexpr double kComponentShare = 0.15;
 constexpr double kRelevance = 8.0; // frames a component needs before a voice's mean counts fully
 
 double logSumExp(const std::array<double, kMixtureComponents>& logs)

@@ -91,14 +91,17 @@ TEST_P(TuningEpisodes, SpeakersCountedFollowedAndCutOnTime)
 
 // Male and female, two female voices close in pitch, three voices in a reverberant room, four
 // voices, two male voices through MP3 at 64 kbit/s, 10 dB SNR, three voices through AAC at 64
-// kbit/s. Not yet held (see the analysis README): a 1.4 s answer among the four voices on one
-// track.
+// kbit/s, two British women of one pitch, two British men through AAC, and four voices with two
+// men of one pitch among them.
 INSTANTIATE_TEST_SUITE_P(Layouts, TuningEpisodes,
                          testing::Values(Case{"tune-mf", "mixed"}, Case{"tune-mf", "mics"}, Case{"tune-ff-close", "mixed"},
                                          Case{"tune-ff-close", "mics"}, Case{"tune-three-reverb", "mixed"},
-                                         Case{"tune-three-reverb", "mics"}, Case{"tune-four", "mics"},
+                                         Case{"tune-three-reverb", "mics"}, Case{"tune-four", "mixed"}, Case{"tune-four", "mics"},
                                          Case{"tune-mm-mp3", "mixed"}, Case{"tune-mm-mp3", "mics"}, Case{"tune-noisy", "mixed"}, Case{"tune-noisy", "mics"},
-                                         Case{"tune-three-aac", "mixed"}, Case{"tune-three-aac", "mics"}),
+                                         Case{"tune-three-aac", "mixed"}, Case{"tune-three-aac", "mics"},
+                                         Case{"tune-ff-gb-close", "mixed"}, Case{"tune-ff-gb-close", "mics"},
+                                         Case{"tune-mm-aac-close", "mixed"}, Case{"tune-mm-aac-close", "mics"},
+                                         Case{"tune-four-close", "mixed"}, Case{"tune-four-close", "mics"}),
                          caseName);
 
 // Three voices played three times over, five and a half minutes: each voice's pieces now form
