@@ -2,6 +2,7 @@
 
 #include "ExitCodes.h"
 #include "PlanWriter.h"
+#include "WriteFileAtomically.h"
 
 #include <cerrno>
 #include <cstring>
@@ -114,6 +115,7 @@ Status OutputFolder::commit(const nlohmann::ordered_json& plan)
         fs::remove(pendingPlan, ignored);
         return outputError("cannot write the results into " + dir_ + ": " + error.message());
     }
+    syncFolder(dir_);
     committed_ = true;
     return Done{};
 }

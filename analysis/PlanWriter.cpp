@@ -1,13 +1,11 @@
 #include "PlanWriter.h"
 
 #include "ExitCodes.h"
+#include "WriteFileAtomically.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace orvane::tessaly {
 
@@ -83,18 +81,10 @@ nlohmann::ordered_json planDocument(const Plan& plan)
 
 Status writeDocument(const nlohmann::ordered_json& document, const std::string& path)
 {
-    auto failure = [&](const std::string& what) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        return StudioError{kErrorDomain, kExitOutput, what};
-    };
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return failure("cannot write " + path + ": " + std::strerror(errno));
-    out << document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) return failure("cannot write " + path + ": " + std::strerror(errno));
-    out.close();
-    if (!out) return failure("cannot write " + path + ": " + std::strerror(errno));
+    // Synced to disk before it is renamed into place, like every file the studio writes.
+    const Status written = writeFileAtomically(
+        path, document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n');
+    if (!written) return StudioError{kErrorDomain, kExitOutput, "cannot write " + path + ": " + written.error().message};
     return Done{};
 }
 

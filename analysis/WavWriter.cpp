@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include <unistd.h>
+
 namespace orvane::tessaly {
 
 namespace {
@@ -73,6 +75,8 @@ Status WavWriter::finish()
     if (std::fseek(file_.get(), 0, SEEK_SET) != 0) return writeError(path_);
     if (const Status header = writeHeader(clamped); !header) return header;
     if (std::fflush(file_.get()) != 0) return writeError(path_);
+    // On disk before it takes its name, so a power cut never leaves an empty clean.wav.
+    if (::fsync(::fileno(file_.get())) != 0) return writeError(path_);
     if (std::fclose(file_.release()) != 0) return writeError(path_);
     return Done{};
 }

@@ -33,16 +33,6 @@ std::filesystem::path resolvedDestination(const std::filesystem::path& destinati
     return current.lexically_normal();
 }
 
-// Makes the rename itself durable; a folder that cannot be synced changes nothing already done.
-void syncFolder(const std::filesystem::path& folder)
-{
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        fsync(descriptor);
-        close(descriptor);
-    }
-}
-
 // The previous version as the backup: a second name for the same file, so the target itself is
 // never missing. Copies where the file system has no hard links.
 Status refreshBackup(const std::filesystem::path& file, const std::filesystem::path& backup)
@@ -68,6 +58,15 @@ Status refreshBackup(const std::filesystem::path& file, const std::filesystem::p
 }
 
 } // namespace
+
+void syncFolder(const std::filesystem::path& folder)
+{
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
+    }
+}
 
 Status writeFileAtomically(const std::filesystem::path& destination, std::string_view bytes)
 {

@@ -34,4 +34,8 @@ Status writeFileAtomically(const std::filesystem::path& destination, std::string
                            const AtomicWriteOptions& options);
 Status writeFileAtomically(const std::filesystem::path& destination, std::string_view bytes);
 
+// Makes renames and removals in the folder durable; a folder that cannot be synced changes nothing
+// already done.
+void syncFolder(const std::filesystem::path& folder);
+
 } // namespace orvane

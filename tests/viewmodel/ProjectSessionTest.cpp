@@ -294,7 +294,9 @@ TEST_F(ProjectSessionTest, BadProjectFilesKeepTheCurrentEpisode)
         EXPECT_TRUE(status().contains(c.statusPart)) << status().toStdString();
         EXPECT_EQ(viewModel.project(), before);
         EXPECT_EQ(viewModel.projectFile(), projectFile());
-        if (c.bytes) EXPECT_EQ(test::readFile(bad), *c.bytes) << "never rewritten";
+        if (c.bytes) {
+            EXPECT_EQ(test::readFile(bad), *c.bytes) << "never rewritten";
+        }
     }
 
     // A new analysis saved over an unreadable project keeps that file aside first.
