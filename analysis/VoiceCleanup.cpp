@@ -353,10 +353,12 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
     // Then write, measuring what was written: the denoiser and the limiter cost a little
     // loudness, which a further pass gives back.
     std::unique_ptr<Cleaner> written;
+    double writtenGainDb = 0.0; // the gain of the track on disk, not the correction planned after it
     for (int attempt = 0; attempt < kMaxWritePasses; ++attempt) {
         auto run = runPass(videoPath, wavPath, pass, progress);
         if (!run) return run.error();
         written = std::move(run.value());
+        writtenGainDb = pass.inputGainDb + pass.gainDb;
         const Loudness out = written->cleanLoudness();
         if (!raise) break;
         const bool onTarget = std::abs(out.integratedLufs - kTargetLufs) <= kToleranceLu;
@@ -372,7 +374,7 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
     result.noiseFloorAfterDb = after.noiseFloorDb;
     result.loudnessLufs = written->cleanLoudness().integratedLufs;
     result.truePeakDb = written->cleanLoudness().truePeakDb;
-    result.gainDb = raise ? pass.inputGainDb + pass.gainDb : 0.0;
+    result.gainDb = raise ? writtenGainDb : 0.0;
     return result;
 }
 
