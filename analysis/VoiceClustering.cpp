@@ -16,7 +16,7 @@ constexpr std::size_t kMinPieceFrames = 80;
 // otherwise look further apart the longer the episode.
 constexpr double kFrameCap = 6000.0;
 // In units of what touching pieces of one voice differ by: in a short episode two groups of one
-// voice differ by up to about 3.8 (in a reverberant room), two voices by 7.2 (two men of one pitch
+// voice differ by up to about 3.8 (in a reverberant room), two voices by 7.2 (two men close in pitch
 // among four voices) and more. The stop sits midway between, on a ratio scale.
 constexpr double kStopFactor = 5.25;
 // In a long recording one voice's groups, each up to the cap, differ by what is said in them and

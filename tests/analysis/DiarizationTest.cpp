@@ -91,8 +91,8 @@ TEST_P(TuningEpisodes, SpeakersCountedFollowedAndCutOnTime)
 
 // Male and female, two female voices close in pitch, three voices in a reverberant room, four
 // voices, two male voices through MP3 at 64 kbit/s, 10 dB SNR, three voices through AAC at 64
-// kbit/s, two British women of one pitch, two British men through AAC, and four voices with two
-// men of one pitch among them. Not yet held on one track (see the analysis README): the 1.4 s
+// kbit/s, two British women close in pitch, two British men through AAC, and four voices with two
+// men close in pitch among them. Not yet held on one track (see the analysis README): the 1.4 s
 // opening of the four voices, and in the male and female pair the rising end of a question that
 // is heard as the other voice, which cuts 0.35 s before the man has finished.
 INSTANTIATE_TEST_SUITE_P(Layouts, TuningEpisodes,
