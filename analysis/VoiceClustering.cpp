@@ -16,12 +16,13 @@ constexpr std::size_t kMinPieceFrames = 80;
 // otherwise look further apart the longer the episode.
 constexpr double kFrameCap = 6000.0;
 // In units of what touching pieces of one voice differ by: in a short episode two groups of one
-// voice differ by up to about 3.8 (in a reverberant room), two voices by 7.2 (two men close in pitch
-// among four voices) and more. The stop sits midway between, on a ratio scale.
+// voice differ by up to about 4.0 (a man's questions against the rest of his turns), two voices by
+// 6.7 (two men close in pitch among four voices) and more. The stop sits about midway, on a ratio
+// scale.
 constexpr double kStopFactor = 5.25;
 // In a long recording one voice's groups, each up to the cap, differ by what is said in them and
 // cost 5 to 15 to join, but rise slowly from merge to merge; the first join of two voices costs
-// well over this many times the last few merges (2.6 to 12 on the tuning episodes, one voice's
+// well over this many times the last few merges (2.4 to 11 on the tuning episodes; one voice's
 // groups of a minute at most 1.3).
 constexpr double kJumpFactor = 1.7;
 constexpr std::size_t kJumpHistory = 3;

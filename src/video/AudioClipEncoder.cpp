@@ -32,13 +32,6 @@ int aacSampleRate(int sourceRate)
     return kFallbackSampleRate;
 }
 
-std::string layoutText(const AVChannelLayout& layout)
-{
-    std::array<char, 128> text{};
-    av_channel_layout_describe(&layout, text.data(), text.size());
-    return text.data();
-}
-
 // A fresh AAC encoder set up as `model`: each loudness trial encodes from the start, and its packets
 // must be interchangeable with the model's (same settings, so the same stream header).
 Result<CodecContextPtr> encoderLike(const AVCodecContext& model)
@@ -100,17 +93,14 @@ Result<AudioClipEncoder> AudioClipEncoder::open(const std::filesystem::path& pat
     const int rate = aacSampleRate(in.sample_rate);
     const AVRational timeBase = decoder->stream()->time_base;
 
-    const std::string sourceArgs = "time_base=" + std::to_string(timeBase.num) + "/" + std::to_string(timeBase.den) +
-                                   ":sample_rate=" + std::to_string(in.sample_rate) +
-                                   ":sample_fmt=" + av_get_sample_fmt_name(in.sample_fmt) +
-                                   ":channel_layout=" + layoutText(inputLayout);
+    const std::string sourceArgs = audioSourceArgs(timeBase, in.sample_rate, in.sample_fmt, inputLayout);
     const double end = startSeconds + durationSeconds;
     char description[512] = {};
     // Shifting by the unclamped start leaves room for the silence before the file's sound, which the
     // resampler fills in from time zero. More channels than two are folded down by the resampler's
     // standard matrix, scaled so that no sum can pass full scale (float output is otherwise left
     // unscaled, and a loud surround track would clip).
-    const std::string layout = layoutText(outputLayout);
+    const std::string layout = channelLayoutText(outputLayout);
     std::snprintf(description, sizeof description,
                   "atrim=start=%.6f:end=%.6f,asetpts=PTS-%.6f/TB,"
                   "aresample=%d:async=1:first_pts=0:ochl=%s:rematrix_maxval=1,"

@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 extern "C" {
-#include <libavutil/channel_layout.h>
 #include <libavutil/dict.h>
 }
 
@@ -27,14 +26,6 @@ std::optional<double> tagged(const AVFrame& frame, const char* key)
         return std::nullopt;
     }
     return value;
-}
-
-std::string meterSourceArgs(const AVCodecContext& decoder)
-{
-    char layout[128] = {};
-    av_channel_layout_describe(&decoder.ch_layout, layout, sizeof layout);
-    return "time_base=1/" + std::to_string(decoder.sample_rate) + ":sample_rate=" + std::to_string(decoder.sample_rate) +
-           ":sample_fmt=" + av_get_sample_fmt_name(decoder.sample_fmt) + ":channel_layout=" + layout;
 }
 
 } // namespace
@@ -82,7 +73,9 @@ Result<LoudnessMeasurement> measureEncodedLoudness(const AVCodecContext& encoder
                 return ffmpegError(rc, "Decoding the encoded sound");
             }
             if (!meter) {
-                auto made = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, meterSourceArgs(*decoder),
+                const std::string sourceArgs = audioSourceArgs(AVRational{1, decoder->sample_rate}, decoder->sample_rate,
+                                                               decoder->sample_fmt, decoder->ch_layout);
+                auto made = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs,
                                                    std::string("[in]") + kLoudnessMeterFilter + "[out]",
                                                    "Measuring the encoded sound");
                 if (!made) {

@@ -2,9 +2,12 @@
 
 #include "FfmpegError.h"
 
+#include <array>
+
 extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
+#include <libavutil/channel_layout.h>
 }
 
 namespace orvane {
@@ -101,5 +104,19 @@ Status FilterPipeline::sendCommand(const std::string& target, const std::string&
 }
 
 AVRational FilterPipeline::outputTimeBase() const { return av_buffersink_get_time_base(sink_); }
+
+std::string channelLayoutText(const AVChannelLayout& layout)
+{
+    std::array<char, 128> text{};
+    av_channel_layout_describe(&layout, text.data(), text.size());
+    return text.data();
+}
+
+std::string audioSourceArgs(AVRational timeBase, int sampleRate, AVSampleFormat format, const AVChannelLayout& layout)
+{
+    return "time_base=" + std::to_string(timeBase.num) + "/" + std::to_string(timeBase.den) +
+           ":sample_rate=" + std::to_string(sampleRate) + ":sample_fmt=" + av_get_sample_fmt_name(format) +
+           ":channel_layout=" + channelLayoutText(layout);
+}
 
 } // namespace orvane

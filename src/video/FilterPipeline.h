@@ -37,4 +37,10 @@ private:
     std::string what_;
 };
 
+// The abuffer source's arguments for sound of this format: "time_base=...:sample_rate=...:...".
+std::string audioSourceArgs(AVRational timeBase, int sampleRate, AVSampleFormat format, const AVChannelLayout& layout);
+
+// A channel layout as FFmpeg's filters name it ("stereo", "5.1").
+std::string channelLayoutText(const AVChannelLayout& layout);
+
 } // namespace orvane

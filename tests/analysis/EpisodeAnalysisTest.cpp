@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kEpisode = "tune-noisy"; // two voices, short answers, "yeah"s, 10 dB of room noise
 constexpr double kTurnToleranceSeconds = 0.5;
-// Synthetic voices at 10 dB SNR are far from what the recogniser learned: it measures 92 % on the
-// mixed track and 85 % on the microphones here. An empty transcript is 100 %, one
+// Synthetic voices at 10 dB SNR are far from what the recogniser learned: it measures 93 % on the
+// mixed track and 92 % on the microphones here. An empty transcript is 100 %, one
 // of made-up or shifted words more.
 constexpr double kMaxWordErrorRate = 0.97;
 
