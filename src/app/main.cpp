@@ -1,3 +1,4 @@
+#include "AutomationRun.h"
 #include "CommandLine.h"
 #include "OrvaneApp.h"
 #include "ProcessRunner.h"
@@ -6,10 +7,6 @@
 #include <QApplication>
 
 #include <cstdio>
-
-#ifdef ORVANE_HAS_AUTOMATION
-#include "AutomationRun.h"
-#endif
 
 namespace {
 
@@ -41,12 +38,6 @@ int main(int argc, char** argv)
         print(stdout, orvane::commandLineUsage());
         return 0;
     }
-#ifndef ORVANE_HAS_AUTOMATION
-    if (commandLine->run == orvane::RunKind::automation) {
-        print(stderr, QStringLiteral("orvane: this build has no command-line automation\n"));
-        return kExitUsage;
-    }
-#endif
     if (commandLine->run != orvane::RunKind::window)
         orvane::useOffscreenPlatformUnlessChosen();
 
@@ -54,10 +45,8 @@ int main(int argc, char** argv)
     // The analysis tool never outlives the run that started it: not on quit, not on a signal.
     const orvane::ShutdownSignals shutdownSignals;
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [] { orvane::stopRunningProcesses(); });
-#ifdef ORVANE_HAS_AUTOMATION
     if (commandLine->run == orvane::RunKind::automation)
         return orvane::runAutomation(*commandLine);
-#endif
     orvane::OrvaneApp app;
     return app.run(*commandLine);
 }

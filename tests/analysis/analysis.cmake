@@ -13,6 +13,6 @@ if(TARGET tessaly)
       ${CMAKE_CURRENT_LIST_DIR}/MediaFactsTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/HighlightsTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/CleanTrackTest.cpp
-    LIBS tessaly_core orvane_model)
+    LIBS tessaly_tool orvane_model)
   add_dependencies(orvane_analysis_tests tessaly)
 endif()

@@ -1,6 +1,6 @@
 # The application shell: render flags, clip frame plan, File menu, and the built studio run with
 # render flags as a separate process.
-if(TARGET orvane_shell)
+if(TARGET orvane_app)
   orvane_add_test(NAME orvane_app_tests
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/AppTestMain.cpp
@@ -9,6 +9,6 @@ if(TARGET orvane_shell)
       ${CMAKE_CURRENT_LIST_DIR}/RenderRequestTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/RenderRunTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/StudioMenuTests.cpp
-    LIBS orvane_shell)
+    LIBS orvane_app)
   add_dependencies(orvane_app_tests orvane)
 endif()

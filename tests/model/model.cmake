@@ -13,9 +13,9 @@ set(_model_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/SegmentShownAtTest.cpp
 )
 set(_model_test_libs orvane_model)
-if(TARGET orvane_theme)
+if(TARGET orvane_ui_theme)
   list(APPEND _model_test_sources ${CMAKE_CURRENT_LIST_DIR}/StudioThemeTest.cpp)
-  list(APPEND _model_test_libs orvane_theme)
+  list(APPEND _model_test_libs orvane_ui_theme)
 endif()
 orvane_add_test(NAME orvane_model_tests SOURCES ${_model_test_sources} LIBS ${_model_test_libs})
 set_target_properties(orvane_model_tests PROPERTIES AUTOMOC OFF)

@@ -1,5 +1,5 @@
 # The inspector, tape timeline deck, VU meter, sheets and space-bar shortcut.
-if(TARGET orvane_ui AND TARGET orvane_media_fake)
+if(TARGET orvane_ui_workspace AND TARGET orvane_media_fake)
   orvane_add_test(NAME orvane_ui2_tests
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/Ui2TestMain.cpp
@@ -9,5 +9,5 @@ if(TARGET orvane_ui AND TARGET orvane_media_fake)
       ${CMAKE_CURRENT_LIST_DIR}/SheetTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlaybackShortcutTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/EpisodeEditingTests.cpp
-    LIBS orvane_ui orvane_media_fake Qt6::Test)
+    LIBS orvane_ui_workspace orvane_media_fake Qt6::Test)
 endif()
