@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -85,21 +86,24 @@ StudioRun runStudio(const QStringList& arguments, const std::filesystem::path& t
 
 QString joined(const StudioRun& run) { return run.lines.join(" | ") + " || " + run.errors; }
 
-// A stand-in analysis tool that writes a two-clip plan for a 3 s recording.
-std::filesystem::path writePlanTool(const std::filesystem::path& folder)
+// A two-clip plan for a 3 s recording, without speakers or words.
+constexpr const char* kTwoClipPlan =
+    "{\"cloud_bytes_uploaded\":0,\"media\":{\"path\":\"\",\"duration_s\":3,\"width\":640,"
+    "\"height\":360,\"fps\":30},\"timings\":{\"asr_rtfx\":12,\"diar_median_chunk_ms\":2,"
+    "\"projected_2hr_asr_s\":3},\"audio_cleanup\":{\"snr_gain_db\":4,\"noise_floor_after_db\":-5},"
+    "\"diarization\":{\"speaker_count\":1,\"camera_switches\":0,\"segments\":[]},"
+    "\"clips\":[{\"rank\":1,\"title\":\"Opening\",\"start\":0.5,\"end\":1.5},"
+    "{\"rank\":2,\"title\":\"Second Thought\",\"start\":1.0,\"end\":2.0}]}";
+
+// A stand-in analysis tool that writes `plan` as its analysis.
+std::filesystem::path writePlanTool(const std::filesystem::path& folder, const std::string& plan = kTwoClipPlan)
 {
     const auto tool = folder / "tessaly";
     std::ofstream(tool) << "#!/bin/sh\n"
                            "# analyze VIDEO --out DIR --top N --json\n"
                            "mkdir -p \"$4\"\n"
                            "cat > \"$4/plan.json\" <<'PLAN'\n"
-                           "{\"cloud_bytes_uploaded\":0,\"media\":{\"path\":\"\",\"duration_s\":3,\"width\":640,"
-                           "\"height\":360,\"fps\":30},\"timings\":{\"asr_rtfx\":12,\"diar_median_chunk_ms\":2,"
-                           "\"projected_2hr_asr_s\":3},\"audio_cleanup\":{\"snr_gain_db\":4,\"noise_floor_after_db\":-5},"
-                           "\"diarization\":{\"speaker_count\":1,\"camera_switches\":0,\"segments\":[]},"
-                           "\"clips\":[{\"rank\":1,\"title\":\"Opening\",\"start\":0.5,\"end\":1.5},"
-                           "{\"rank\":2,\"title\":\"Second Thought\",\"start\":1.0,\"end\":2.0}]}\n"
-                           "PLAN\n";
+                        << plan << "\nPLAN\n";
     std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
     return tool;
 }
@@ -445,6 +449,70 @@ TEST(AutomationRunTest, TheFileNamedWithoutAFlagIsOpenedOrRefusedWithTheReason)
     }
     EXPECT_FALSE(std::filesystem::exists(never));
     EXPECT_FALSE(std::filesystem::exists(neverStill));
+}
+
+// A 3 s episode over a column ramp: camera 1 speaks until 0.7 s, camera 2 after; both highlights
+// have words.
+std::string twoSpeakerPlan()
+{
+    const auto segment = [](int camera, double start, double end) {
+        return nlohmann::json{{"speaker", "SPEAKER_0" + std::to_string(camera - 1)}, {"camera", camera},
+                              {"start", start}, {"end", end}, {"duration", end - start}};
+    };
+    const auto word = [](const char* text, double start, double end) {
+        return nlohmann::json{{"text", text}, {"start", start}, {"end", end}};
+    };
+    nlohmann::json plan = nlohmann::json::parse(kTwoClipPlan);
+    plan["diarization"] = {{"speaker_count", 2}, {"camera_switches", 1},
+                           {"segments", {segment(1, 0.0, 0.7), segment(2, 0.7, 3.0)}}};
+    plan["transcript"] = {{"words", {word("we", 0.8, 1.0), word("begin", 1.0, 1.3), word("second", 1.5, 1.8),
+                                     word("thought", 1.8, 2.1)}}};
+    return plan.dump();
+}
+
+// Export All from the command line: every highlight as NN-<clip name>-9x16.mp4 with its subtitles,
+// the caption and follow switches reaching the pictures, exit 0 only when every clip was written.
+TEST(AutomationRunTest, ExportAllWritesEveryHighlightAndFailsWhenOneIsNotWritten)
+{
+    const auto folder = testmedia::scratchFolder("automation-export-all");
+    const auto video = folder / "episode.mp4";
+    ASSERT_TRUE(testmedia::makeColumnRamp(video, 640, 360, 3.0));
+    const auto tool = writePlanTool(folder, twoSpeakerPlan());
+    const auto exportAll = [&](const std::filesystem::path& clips, const char* captions, const char* follow) {
+        return runStudio({"--import", QString::fromStdString(video.string()), "--export-all",
+                          QString::fromStdString(clips.string()), "--captions", captions, "--follow", follow},
+                         tool);
+    };
+    // The opening highlight runs from 0.5 s to 1.5 s: over the turn, with "we begin" up at 0.5 s in.
+    const auto opening = [](const std::filesystem::path& clips) { return clips / "01-opening-9x16.mp4"; };
+    const auto cropTravel = [&](const std::filesystem::path& clips) {
+        return testmedia::rampColumnShown(opening(clips), 0.95, 640) - testmedia::rampColumnShown(opening(clips), 0.05, 640);
+    };
+
+    const auto all = folder / "all";
+    const StudioRun run = exportAll(all, "on", "on");
+    ASSERT_EQ(run.exitCode, 0) << joined(run).toStdString();
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("Exporting 2 of 2\u2026"))) << joined(run).toStdString();
+    EXPECT_TRUE(run.lines.last().endsWith(": 2 written, 0 failed")) << joined(run).toStdString();
+    EXPECT_EQ(testmedia::fileNamesIn(all), (std::set<std::string>{"01-opening-9x16.mp4", "01-opening-9x16.srt",
+                                                                  "02-second-thought-9x16.mp4",
+                                                                  "02-second-thought-9x16.srt"}));
+    testmedia::expectVerticalHevc(testmedia::probe(opening(all)), "30", 30.0, 1.0);
+    EXPECT_GT(testmedia::captionInkOverRamp(opening(all), 0.5), 100) << "captions burned in";
+    EXPECT_GT(cropTravel(all), 60.0) << "the crop follows camera 2 after the turn";
+
+    // A folder where the second clip should go: that clip fails, the first is still written.
+    const auto partly = folder / "partly";
+    std::filesystem::create_directories(partly / "02-second-thought-9x16.mp4");
+    const StudioRun failed = exportAll(partly, "off", "off");
+    EXPECT_EQ(failed.exitCode, 1) << joined(failed).toStdString();
+    EXPECT_FALSE(failed.lines.filter(QRegularExpression("^Export error: 02-second-thought-9x16\\.mp4: .+")).isEmpty())
+        << joined(failed).toStdString();
+    EXPECT_TRUE(failed.lines.last().endsWith(": 1 written, 1 failed")) << joined(failed).toStdString();
+    EXPECT_EQ(testmedia::fileNamesIn(partly),
+              (std::set<std::string>{"01-opening-9x16.mp4", "01-opening-9x16.srt", "02-second-thought-9x16.mp4"}));
+    EXPECT_EQ(testmedia::captionInkOverRamp(opening(partly), 0.5), 0) << "no captions burned in";
+    EXPECT_NEAR(cropTravel(partly), 0.0, 5.0) << "one crop for the whole clip";
 }
 
 } // namespace

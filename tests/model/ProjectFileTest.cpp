@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 #include "PlanFixture.h"
+#include "PlanMapping.h"
+#include "ProjectEditing.h"
 #include "PlanReader.h"
 #include "ProjectFile.h"
 
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <tuple>
 #include <unistd.h>
 
 namespace orvane {
@@ -109,6 +112,48 @@ TEST(ProjectFileTest, BadFilesNameTheirFault)
     const auto refused = readProjectDocument(newer.dump());
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().code, kProjectErrorNewerVersion);
+}
+
+// A project saved by the first studio that wrote project files, committed as it was written: a
+// renamed or retyped key fails here instead of in users' saved projects. Never regenerate it; a new
+// layout gets a new version number and a fixture of its own beside this one.
+TEST(ProjectFileTest, VersionOneFileOpensWithEveryEdit)
+{
+    const auto bytes = readWholeFile(fs::path(ORVANE_SOURCE_DIR) / "tests/model/golden/project-version-1.orvane");
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    const auto read = readProjectDocument(*bytes);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    const ProjectDocument& document = *read;
+    EXPECT_EQ(document.version, 1);
+    EXPECT_EQ(document.recording, (RecordingStamp{"/shows/tiny episode.mp4", 482133, 1765584000250000000}));
+    EXPECT_EQ(document.plan.media.durationSeconds, 60.0);
+    EXPECT_EQ(document.plan.audioCleanup.cleanWav, std::optional<std::string>("/tmp/tessaly-tiny/clean.wav"));
+    ASSERT_EQ(document.plan.diarization.segments.size(), 2u);
+    EXPECT_EQ(document.plan.diarization.segments[1],
+              (CameraSwitchSegment{"SPEAKER_01", 2, "CAM 2", 24.0, 60.0, 36.0, "So here is the thing."}));
+    ASSERT_EQ(document.plan.clips.size(), 3u);
+    EXPECT_EQ(document.plan.clips[1], ViralHookClip(2, "The turn", 25.0, 45.0, 84, "So here is the thing",
+                                                    "The argument.", 1, {2}));
+
+    // rank, added, deleted, title, start, end
+    const ProjectEdits expected{
+        {{1, false, false, "Welcome Back", std::nullopt, std::nullopt},
+         {2, false, false, std::nullopt, 26.0, 44.5},
+         {3, false, true, std::nullopt, std::nullopt, std::nullopt},
+         {4, true, false, "New Highlight at 00:50", 50.0, 60.0}},
+        {{2.9, 3.3, "show."}},
+    };
+    EXPECT_EQ(document.edits, expected);
+
+    // What the studio shows of it.
+    const StudioProject shown = applyEdits(mapPlanToProject(document.plan, document.recording.path, {}), document.edits);
+    ASSERT_EQ(shown.hooks.size(), 3u);
+    const auto hook = [](const ViralHookClip& h) { return std::tuple{h.rank, h.title, h.start, h.end}; };
+    EXPECT_EQ(hook(shown.hooks[0]), std::tuple(std::int64_t{1}, std::string("Welcome Back"), 2.0, 20.0));
+    EXPECT_EQ(hook(shown.hooks[1]), std::tuple(std::int64_t{2}, std::string("The turn"), 26.0, 44.5));
+    EXPECT_EQ(hook(shown.hooks[2]), std::tuple(std::int64_t{4}, std::string("New Highlight at 00:50"), 50.0, 60.0));
+    ASSERT_EQ(shown.words.size(), 8u);
+    EXPECT_EQ(shown.words[4], (TranscriptWord{"show.", 2.9, 3.3}));
 }
 
 class AtomicFileTest : public ::testing::Test {

@@ -63,6 +63,15 @@ std::filesystem::path scratchFolder(const std::string& name)
     return folder;
 }
 
+std::set<std::string> fileNamesIn(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
 bool ffmpeg(const std::string& arguments)
 {
     return std::system(("ffmpeg -nostdin -v error -y " + arguments).c_str()) == 0;
@@ -269,6 +278,35 @@ double peakLevel(const std::filesystem::path& file)
         peak = std::max(peak, static_cast<double>(std::abs(sample)));
     }
     return peak;
+}
+
+bool makeColumnRamp(const std::filesystem::path& file, int width, int height, double seconds)
+{
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string duration = std::to_string(seconds);
+    // Lossless 4:4:4, so the red of a column survives the source's own encode.
+    return ffmpeg("-f lavfi -i color=c=black:s=" + size + ":r=30:d=" + duration +
+                  " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + duration +
+                  " -vf \"geq=r='X*255/W':g=40:b=40\" -af volume=-25dB -c:v libx264 -preset ultrafast -qp 0"
+                  " -pix_fmt yuv444p -c:a aac -b:a 128k -shortest " + quoted(file));
+}
+
+double rampColumnShown(const std::filesystem::path& file, double seconds, int rampWidth)
+{
+    const DecodedFrame frame(file, seconds);
+    return frame.valid() ? frame.at(frame.width() / 2, frame.height() / 2).red * rampWidth / 255.0 : -1.0;
+}
+
+int captionInkOverRamp(const std::filesystem::path& file, double seconds)
+{
+    const DecodedFrame frame(file, seconds);
+    int inked = 0;
+    for (int y = frame.height() / 2; y < frame.height(); y += 2) {
+        for (int x = 0; x < frame.width(); x += 2) {
+            inked += frame.at(x, y).green > 150 ? 1 : 0;
+        }
+    }
+    return inked;
 }
 
 bool near(const Rgb& actual, const Rgb& expected, int tolerance)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Rgb {
 // A fresh folder for one test's files, private to this process (ctest runs tests side by side) and
 // removed when the process ends.
 std::filesystem::path scratchFolder(const std::string& name);
+
+// The names of the entries of `folder`, sorted.
+std::set<std::string> fileNamesIn(const std::filesystem::path& folder);
 
 // The standard output of a shell command.
 std::string commandOutput(const std::string& command);
@@ -79,6 +83,16 @@ double beepSeconds(const std::filesystem::path& file);
 
 // The largest sample of the first audio stream over all its channels, decoded as float (1 is full scale).
 double peakLevel(const std::filesystem::path& file);
+
+// A recording whose red rises from 0 at the left edge to 255 at the right (green and blue at 40), so
+// a pixel's red tells which source column it shows, with a quiet 440 Hz tone (about -30 LUFS).
+bool makeColumnRamp(const std::filesystem::path& file, int width, int height, double seconds);
+// The source column of a ramp `rampWidth` wide that the middle of the picture at `seconds` shows;
+// -1 when there is no picture there.
+double rampColumnShown(const std::filesystem::path& file, double seconds, int rampWidth);
+// The bright-green pixels (every second one, both ways) in the lower half of the picture at `seconds`:
+// caption text over the ramp, which has none.
+int captionInkOverRamp(const std::filesystem::path& file, double seconds);
 
 // True when every channel is within `tolerance` of the expected colour.
 bool near(const Rgb& actual, const Rgb& expected, int tolerance = 40);

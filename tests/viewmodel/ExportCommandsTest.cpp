@@ -13,6 +13,7 @@
 #include <limits>
 #include <unistd.h>
 #include <iterator>
+#include <set>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -47,6 +48,24 @@ struct ExportStudio {
 
     QString status() const { return model->statusMessage().value_or(QStringLiteral("<none>")); }
     bool waitForExport() { return spinUntil([this] { return !model->isProcessing(); }, 300'000); }
+};
+
+// What a batch export reports: every status line, and the tally (written, failed) it ends with.
+struct BatchLog {
+    explicit BatchLog(const ExportStudio& studio)
+    {
+        StudioViewModel* model = studio.model.get();
+        QObject::connect(model, &StudioViewModel::statusMessageChanged, model,
+                         [this, &studio] { statuses << studio.status(); });
+        QObject::connect(model, &StudioViewModel::batchExportFinished, model,
+                         [this](int written, int failed) { tally = {written, failed}; });
+    }
+
+    BatchLog(const BatchLog&) = delete;
+    BatchLog& operator=(const BatchLog&) = delete;
+
+    QStringList statuses;
+    std::pair<int, int> tally{-1, -1};
 };
 
 std::string readFile(const std::filesystem::path& path)
@@ -241,18 +260,13 @@ TEST_F(ExportCommandsFileTest, ExportAllWritesEveryHighlightAndCountsTheFailures
     ExportStudio studio;
     studio.model->setProject(threeHighlights(studio.model->project(), recording));
     studio.dialogs->answer = clips;
-    QStringList statuses;
-    QObject::connect(studio.model.get(), &StudioViewModel::statusMessageChanged, studio.model.get(),
-                     [&] { statuses << studio.status(); });
-    std::pair<int, int> tally{-1, -1};
-    QObject::connect(studio.model.get(), &StudioViewModel::batchExportFinished, studio.model.get(),
-                     [&](int written, int failed) { tally = {written, failed}; });
+    BatchLog log(studio);
 
     studio.model->exportAllHighlights();
     EXPECT_TRUE(studio.model->isExporting());
     ASSERT_TRUE(studio.waitForExport());
-    EXPECT_EQ(tally, std::make_pair(2, 1));
-    EXPECT_TRUE(statuses.contains(QStringLiteral("Exporting 2 of 3…"))) << statuses.join(" | ").toStdString();
+    EXPECT_EQ(log.tally, std::make_pair(2, 1));
+    EXPECT_TRUE(log.statuses.contains(QStringLiteral("Exporting 2 of 3…"))) << log.statuses.join(" | ").toStdString();
     EXPECT_TRUE(studio.status().endsWith(QStringLiteral(": 2 written, 1 failed"))) << studio.status().toStdString();
     EXPECT_FALSE(studio.model->isExporting());
 
@@ -287,6 +301,50 @@ TEST_F(ExportCommandsFileTest, CancelledExportKeepsTheEarlierFile)
     EXPECT_EQ(readFile(destination), "the earlier export");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 2)
         << "only the recording and the earlier export";
+}
+
+// Cancelled while writing the second of three highlights: the first stays written, the second
+// stops within its clip without replacing the file already there, the third never starts, and
+// nothing half-written is left.
+TEST_F(ExportCommandsFileTest, CancelledBatchStopsInTheClipItWasWriting)
+{
+    const auto recording = folder_ / "episode.mp4";
+    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i color=c=gray:s=320x180:r=30:d=5 -f lavfi -i sine=frequency=440:duration=5 "
+                                  "-c:v libx264 -preset ultrafast -c:a aac -shortest " + recording.string()));
+    ExportStudio studio;
+    StudioProject project = threeHighlights(studio.model->project(), recording);
+    project.durationSeconds = 5.0;
+    // The second is long, so it is still being written when the cancel arrives.
+    project.hooks[1] = ViralHookClip(2, "Second", 1.0, 5.0, 80, {}, {}, 1, {1});
+    studio.model->setProject(project);
+    const auto clips = folder_ / "clips";
+    std::filesystem::create_directories(clips);
+    std::ofstream(clips / "02-second-9x16.mp4") << "the earlier second clip";
+    std::ofstream(clips / "03-third-9x16.mp4") << "the earlier third clip";
+    studio.dialogs->answer = clips;
+
+    BatchLog log(studio);
+    // A tenth of the way into the second clip.
+    QObject::connect(studio.model.get(), &StudioViewModel::exportProgressChanged, studio.model.get(), [&] {
+        if (studio.model->exportProgress() > 1.1 / 3.0) {
+            studio.model->cancelExport();
+        }
+    });
+
+    studio.model->exportAllHighlights();
+    ASSERT_TRUE(studio.waitForExport());
+    EXPECT_EQ(studio.status(), QStringLiteral("Export cancelled: 1 written, 0 failed"));
+    EXPECT_EQ(log.tally, std::make_pair(1, 0));
+    EXPECT_FALSE(log.statuses.contains(QStringLiteral("Exporting 3 of 3…"))) << log.statuses.join(" | ").toStdString();
+    EXPECT_FALSE(studio.model->isExporting());
+    EXPECT_DOUBLE_EQ(studio.model->exportProgress(), 0.0);
+
+    EXPECT_EQ(testmedia::streamOf(testmedia::probe(clips / "01-first-9x16.mp4"), "video").value("nb_read_frames", ""),
+              "30");
+    EXPECT_EQ(readFile(clips / "02-second-9x16.mp4"), "the earlier second clip");
+    EXPECT_EQ(readFile(clips / "03-third-9x16.mp4"), "the earlier third clip");
+    EXPECT_EQ(testmedia::fileNamesIn(clips), (std::set<std::string>{"01-first-9x16.mp4", "01-first-9x16.srt",
+                                                                    "02-second-9x16.mp4", "03-third-9x16.mp4"}));
 }
 
 TEST_F(ExportCommandsFileTest, TimelinesKeepNtscRatesAndSaySoundOnlySourcesHaveNoVideo)

@@ -1,0 +1,149 @@
+// The studio's own clip export path: the job the view model builds from its switches, and one clip
+// written through it.
+#include "ClipExportJob.h"
+#include "ExportTestMedia.h"
+#include "ViewModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace orvane {
+namespace {
+
+using test::FakeStudio;
+using test::segmentOf;
+
+// Camera 2 speaks from 0.5 s to 2 s, camera 1 before and after; the highlight runs from 1 s to 3 s,
+// over the turn at 2 s, with words on both sides of the turn and words outside the highlight.
+StudioProject turnEpisode(const std::filesystem::path& recording)
+{
+    StudioProject project;
+    project.title = "Turn";
+    project.sourceURL = recording;
+    project.durationSeconds = 4.0;
+    project.hooks = {ViralHookClip(1, "Turn", 1.0, 3.0, 90, {}, {}, 1, {2, 1})};
+    project.cameraSegments = {segmentOf(1, 0.0, 0.5), segmentOf(2, 0.5, 2.0), segmentOf(1, 2.0, 4.0)};
+    project.words = {{"before", 0.6, 0.9},  {"turn", 1.2, 1.5}, {"taking", 1.5, 1.8},
+                     {"now", 2.2, 2.5},     {"you", 2.5, 2.8},  {"after", 3.4, 3.7}};
+    return project;
+}
+
+struct SwitchCase {
+    const char* name;
+    CropFramingMode mode;
+    bool autoCameraCut;
+    bool speakerTracking;
+    bool captions;
+    std::optional<qint64> lockedCamera;
+    // The single export frames from the playhead (here at 2.5 s, camera 1); the batch from the
+    // highlight's start (camera 2).
+    bool playheadFraming;
+    bool follows;
+    std::int64_t camera;
+    double cropCenterX;
+};
+
+// Every switch reaches the job, and only the switch's own part of it: following only for Single
+// 9:16 with "Auto Camera Cut" and tracking on and no camera locked; the burned-in captions only with
+// "Broadcast Captions"; subtitles, in the clip's seconds, and platform loudness always.
+TEST(ClipExportJobTest, EachSwitchChangesItsOwnPartOfTheJob)
+{
+    const SwitchCase cases[] = {
+        {"single, all on", CropFramingMode::single916, true, true, true, std::nullopt, false, true, 2, 0.66},
+        {"single, captions off", CropFramingMode::single916, true, true, false, std::nullopt, false, true, 2, 0.66},
+        {"single, Auto Camera Cut off", CropFramingMode::single916, false, true, true, std::nullopt, false, false, 1, 0.34},
+        {"single, camera locked", CropFramingMode::single916, true, true, true, 1, false, false, 1, 0.34},
+        {"single, tracking off", CropFramingMode::single916, true, false, true, std::nullopt, false, false, 2, 0.5},
+        {"single, from the playhead", CropFramingMode::single916, true, true, true, std::nullopt, true, true, 1, 0.34},
+        {"single, all off", CropFramingMode::single916, false, true, false, std::nullopt, false, false, 1, 0.34},
+        {"split, all on", CropFramingMode::split2Up, true, true, true, std::nullopt, false, false, 2, 0.66},
+        {"split, camera locked, captions off", CropFramingMode::split2Up, true, true, false, 1, false, false, 1, 0.34},
+        {"wide, all on", CropFramingMode::wide, true, true, true, std::nullopt, false, false, 2, 0.66},
+        {"wide, Auto Camera Cut and captions off", CropFramingMode::wide, false, true, false, std::nullopt, false,
+         false, 1, 0.34},
+    };
+    const std::filesystem::path recording = "/shows/turn.mp4";
+    const StudioProject episode = turnEpisode(recording);
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeStudio studio;
+        StudioViewModel& model = *studio.model;
+        model.setProject(episode);
+        model.setCropMode(c.mode);
+        model.setEnableSortformer(c.autoCameraCut);
+        model.setEnableMetalFaceTrack(c.speakerTracking);
+        model.setEnableBroadcastCaptions(c.captions);
+        model.setManualCameraOverride(c.lockedCamera);
+        model.setPlayheadSeconds(2.5);
+
+        const ClipExportJob job = makeClipExportJob(model, episode.hooks[0], "/clips/turn.mp4", c.playheadFraming);
+        EXPECT_EQ(job.source, recording);
+        EXPECT_EQ(job.mode, c.mode);
+        EXPECT_EQ(job.startSeconds, 1.0);
+        EXPECT_EQ(job.endSeconds, 3.0);
+        EXPECT_EQ(job.camera, c.camera);
+        EXPECT_DOUBLE_EQ(job.cropCenterX, c.cropCenterX);
+        ASSERT_EQ(job.finishing.followSegments.has_value(), c.follows);
+        if (c.follows) {
+            EXPECT_EQ(*job.finishing.followSegments, episode.cameraSegments) << "in episode seconds";
+        }
+        ASSERT_EQ(job.subtitles.size(), 2u) << "the words inside the highlight only";
+        EXPECT_EQ(job.subtitles[0].text(), "turn taking");
+        EXPECT_NEAR(job.subtitles[0].start, 0.2, 1e-9);
+        EXPECT_EQ(job.subtitles[1].text(), "now you");
+        EXPECT_NEAR(job.subtitles[1].start, 1.2, 1e-9);
+        EXPECT_EQ(job.finishing.captions, c.captions ? job.subtitles : std::vector<CaptionPhraseTiming>{});
+        EXPECT_TRUE(job.finishing.normaliseLoudness) << "every studio export is brought to platform loudness";
+        EXPECT_FALSE(job.refused.has_value());
+    }
+}
+
+// One clip written through the studio's path with every switch on, from a highlight that starts a
+// second into the recording: the crop glides at the turn, the captions show in the clip's own
+// seconds, the subtitles lie beside the clip and the sound is at platform loudness.
+TEST(ClipExportJobTest, WrittenClipFollowsTheTurnWithCaptionsSubtitlesAndLoudness)
+{
+    av_log_set_level(AV_LOG_ERROR);
+    const auto folder = testmedia::scratchFolder("clip-export-job");
+    const auto recording = folder / "turn.mp4";
+    ASSERT_TRUE(testmedia::makeColumnRamp(recording, 640, 360, 4.0));
+
+    FakeStudio studio;
+    studio.model->setProject(turnEpisode(recording));
+    const auto clip = folder / "turn-9x16.mp4";
+    const ClipExportJob job = makeClipExportJob(*studio.model, studio.model->project().hooks[0], clip, false);
+    const auto receipt = runClipExportJob(job, {});
+    ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+
+    // The source column a crop centre shows: the 9:16 cut of a 640 x 360 picture is 202.5 columns wide.
+    const auto columnFor = [](double centre) { return centre * (640.0 - 202.5) + 101.25; };
+    EXPECT_NEAR(testmedia::rampColumnShown(clip, 0.1, 640), columnFor(0.66), 8.0)
+        << "opens settled on camera 2, who speaks at its start";
+    // The turn is at 2 s of the episode, 1 s into the clip; a clip read in episode seconds would
+    // still be on camera 2 here.
+    EXPECT_LT(testmedia::rampColumnShown(clip, 1.9, 640), columnFor(0.66) - 40.0) << "gliding to camera 1";
+
+    EXPECT_EQ(testmedia::captionInkOverRamp(clip, 0.1), 0) << "no caption before the first word, 0.2 s into the clip";
+    EXPECT_GT(testmedia::captionInkOverRamp(clip, 0.4), 200) << "\"turn taking\" is drawn";
+
+    std::ifstream in(subtitlePathFor(clip), std::ios::binary);
+    const std::string subtitles(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(subtitles.find("1\n00:00:00,200 --> "), std::string::npos) << subtitles;
+    EXPECT_NE(subtitles.find("turn taking"), std::string::npos) << subtitles;
+    EXPECT_NE(subtitles.find("2\n00:00:01,200 --> "), std::string::npos) << subtitles;
+    EXPECT_EQ(subtitles.find("before"), std::string::npos) << subtitles;
+    EXPECT_EQ(subtitles.find("after"), std::string::npos) << subtitles;
+
+    const testmedia::LoudnessReading loudness = testmedia::measuredLoudness(clip);
+    EXPECT_NEAR(loudness.integratedLufs, -14.0, 0.5) << "the source's tone is near -30 LUFS";
+    EXPECT_LE(loudness.truePeakDbtp, -1.0);
+}
+
+} // namespace
+} // namespace orvane
