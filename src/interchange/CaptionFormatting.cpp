@@ -1,7 +1,7 @@
 #include "CaptionFormatting.h"
 
+#include "CaptionWords.h"
 #include "DocumentText.h"
-#include "XmlEscape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +19,16 @@ std::int64_t roundedMs(double seconds)
     return static_cast<std::int64_t>(ms);
 }
 
-std::string_view trimmed(std::string_view line)
+std::vector<std::string> captionTextLines(std::string_view text)
 {
-    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    return line;
+    std::vector<std::string> lines;
+    while (true) {
+        const std::size_t lineEnd = text.find('\n');
+        std::string line = captionText(text.substr(0, lineEnd));
+        if (!line.empty()) lines.push_back(std::move(line));
+        if (lineEnd == std::string_view::npos) return lines;
+        text.remove_prefix(lineEnd + 1);
+    }
 }
 
 } // namespace
@@ -43,40 +48,6 @@ std::vector<PreparedCaptionCue> prepareCaptionCues(const std::vector<CaptionCue>
         previousEnd = end;
     }
     return prepared;
-}
-
-std::vector<std::string> captionTextLines(std::string_view text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    const auto finishLine = [&] {
-        const std::string_view kept = trimmed(line);
-        if (!kept.empty()) lines.emplace_back(kept);
-        line.clear();
-    };
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const char c = text[at];
-        if (c == '\n') {
-            finishLine();
-            ++at;
-            continue;
-        }
-        if (c == '\t') {
-            line += ' ';
-            ++at;
-            continue;
-        }
-        const std::size_t length = c == '\r' ? 0 : xmlCharacterLength(text, at);
-        if (length == 0) {
-            ++at;
-            continue;
-        }
-        line.append(text, at, length);
-        at += length;
-    }
-    finishLine();
-    return lines;
 }
 
 void appendCaptionTimestamp(std::string& out, std::int64_t ms, char fractionSeparator)

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace orvane {
@@ -21,13 +20,11 @@ struct PreparedCaptionCue {
 };
 
 // The cues in order, times rounded, never negative, each cue starting no earlier than the
-// previous one ends and lasting at least one millisecond. Cues whose times are not finite
-// numbers or whose text has no printable line are left out.
+// previous one ends and lasting at least one millisecond. The text's lines (split at each line
+// feed) are cleaned as caption words are (captionText) and empty ones dropped, since an empty line
+// would end the cue in both formats; cues whose times are not finite numbers or whose text has no
+// line left are left out.
 std::vector<PreparedCaptionCue> prepareCaptionCues(const std::vector<CaptionCue>& cues);
-
-// The text's lines with control characters and invalid UTF-8 dropped, tabs as spaces, spaces
-// trimmed and empty lines removed (an empty line would end the cue in both formats).
-std::vector<std::string> captionTextLines(std::string_view text);
 
 // HH:MM:SS<separator>mmm; the hours take more than two digits when they need them.
 void appendCaptionTimestamp(std::string& out, std::int64_t ms, char fractionSeparator);

@@ -10,8 +10,8 @@
 
 namespace orvane {
 
-// A transcript word ready for captions and transcripts: printable text on one line, finite
-// times in order, and the speaker's display name.
+// A transcript word ready for caption files and transcripts: its caption text, finite times in
+// order, and the speaker's display name.
 struct SpokenWord {
     std::string text;
     double start = 0.0;
@@ -25,11 +25,11 @@ struct SpokenWords {
     std::size_t badTimes = 0;
 };
 
-// The episode's words in time order, each with the speaker of the segment that holds its middle
-// (or the nearest segment): "Speaker A" for the first diarization label heard, "Speaker B" for
-// the next, and so on; crosstalk and silence segments name nobody; every word is "Speaker A" when
-// there are no speakers' segments. Words without
-// printable text are dropped; control characters and line breaks inside a word are removed.
+// The episode's caption words (captionWords) in time order, each with the speaker of the segment
+// shown at its middle: "Speaker A" for the first speaker heard, "Speaker B" for the next, and so on.
+// A word said during crosstalk or silence, which are nobody's turn, keeps the speaker of the word
+// before it (before any speaker's turn, the first speaker heard); every word is "Speaker A" when no
+// segment is a speaker's.
 SpokenWords spokenWords(std::span<const TranscriptWord> words,
                         std::span<const CameraSwitchSegment> segments);
 

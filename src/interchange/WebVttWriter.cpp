@@ -1,6 +1,7 @@
 #include "WebVttWriter.h"
 
 #include "CaptionFormatting.h"
+#include "CaptionWords.h"
 
 #include <string_view>
 
@@ -19,17 +20,6 @@ void appendVttEscaped(std::string& out, std::string_view text)
     }
 }
 
-// The voice's name on one line: its lines joined by spaces.
-std::string voiceName(std::string_view speaker)
-{
-    std::string name;
-    for (const std::string& line : captionTextLines(speaker)) {
-        if (!name.empty()) name += ' ';
-        name += line;
-    }
-    return name;
-}
-
 } // namespace
 
 std::string buildWebVtt(const std::vector<CaptionCue>& cues)
@@ -42,7 +32,8 @@ std::string buildWebVtt(const std::vector<CaptionCue>& cues)
         out += " --> ";
         appendCaptionTimestamp(out, cue.endMs, '.');
         out += '\n';
-        const std::string voice = voiceName(cue.source->speaker);
+        // The voice's name on one line, cleaned as the words are.
+        const std::string voice = captionText(cue.source->speaker);
         if (!voice.empty()) {
             out += "<v ";
             appendVttEscaped(out, voice);

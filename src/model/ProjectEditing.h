@@ -15,8 +15,9 @@ namespace orvane {
 // The analysis plan in a project file is never changed: the episode the studio shows is the
 // mapped plan with the edits laid over it. Highlight edits give the project's `hooks` and caption
 // corrections replace the text of the project's transcript words (times kept), so every reader of
-// the project (preview captions, caption and transcript files, burned-in captions, timelines) sees
-// the corrected episode without knowing about edits.
+// the project (preview captions, the caption editor, caption and transcript files, burned-in
+// captions, timelines) sees the corrected episode without knowing about edits; the captions read
+// those words through captionWords (CaptionWords.h).
 
 inline constexpr double kHighlightMinimumSeconds = 1.0;
 inline constexpr double kTrimSnapSeconds = 0.3;

@@ -16,4 +16,23 @@ namespace orvane {
 std::optional<std::size_t> segmentIndexShownAt(std::span<const CameraSwitchSegment> segments, double seconds);
 const CameraSwitchSegment* segmentShownAt(std::span<const CameraSwitchSegment> segments, double seconds);
 
+// The same answer for many times over one list, as the captions need it for every word of an
+// episode. When the segments follow each other in time without overlapping (as the analysis writes
+// them) it starts from the segment of the previous answer and falls back to a binary search, so
+// times in rising order cost next to nothing; otherwise it is the scan above. Keeps a view of
+// `segments`, which must outlive it.
+class SegmentShownAtLookup {
+public:
+    explicit SegmentShownAtLookup(std::span<const CameraSwitchSegment> segments);
+    std::optional<std::size_t> operator()(double seconds);
+
+private:
+    // The segment at `index` is the first holding t (in time order only).
+    bool holds(std::size_t index, double t) const;
+
+    std::span<const CameraSwitchSegment> segments_;
+    bool inTimeOrder_ = false;
+    std::size_t last_ = 0;
+};
+
 } // namespace orvane

@@ -1,5 +1,5 @@
 #include "StudioViewModel.h"
-#include "CaptionPhrases.h"
+#include "CaptionWords.h"
 #include "CropGeometry.h"
 
 #include "TranscriptWord.h"
@@ -13,19 +13,6 @@ namespace {
 
 constexpr double kCameraJumpSeconds = 0.15;
 constexpr double kMinimumSeekCapSeconds = 1.0;
-
-std::string joinedWords(const std::vector<const TranscriptWord*>& words, std::size_t from,
-                        std::size_t to)
-{
-    std::string text;
-    for (std::size_t index = from; index < to; ++index) {
-        if (index > from) {
-            text += ' ';
-        }
-        text += words[index]->text;
-    }
-    return text;
-}
 
 } // namespace
 
@@ -78,53 +65,17 @@ double StudioViewModel::activeCropCenterX() const
 
 CaptionPhrase StudioViewModel::currentCaptionPhrase() const
 {
-    const double t = playheadSeconds_;
-    const auto segment = activeSegment();
-    const double lower = (segment ? segment->start : 0.0) - kCaptionWordSlackSeconds;
-    const double upper = segment ? segment->end : project_.durationSeconds;
-
-    std::vector<const TranscriptWord*> candidates;
-    for (const auto& word : project_.words) {
-        if (word.start >= lower && word.end <= upper + kCaptionWordSlackSeconds) {
-            candidates.push_back(&word);
-        }
+    // The phrases every caption shows (CaptionWords), so the preview matches the editor's lines and
+    // the burned-in captions; built afresh on every read, like every derived value.
+    const CaptionWords words = captionWords(project_.words, project_.cameraSegments);
+    const auto at = captionWordAt(words, project_.cameraSegments, playheadSeconds_);
+    if (!at) {
+        const auto segment = activeSegment();
+        return CaptionPhrase{{}, segment ? segment->excerpt : std::string(), {}};
     }
-    if (candidates.empty()) {
-        for (const auto& word : project_.words) {
-            candidates.push_back(&word);
-        }
-    }
-
-    const CaptionPhrase excerptOnly{{}, segment ? segment->excerpt : std::string(), {}};
-    if (candidates.empty()) {
-        return excerptOnly;
-    }
-
-    std::optional<std::size_t> current;
-    for (std::size_t index = 0; index < candidates.size(); ++index) {
-        if (candidates[index]->start <= t && t <= candidates[index]->end) {
-            current = index;
-            break;
-        }
-    }
-    if (!current) {
-        // In a gap between words: the word most recently begun.
-        for (std::size_t index = candidates.size(); index-- > 0;) {
-            if (candidates[index]->start <= t) {
-                current = index;
-                break;
-            }
-        }
-    }
-    if (!current) {
-        return excerptOnly;
-    }
-
-    const std::size_t i = *current;
-    const std::size_t blockStart = i - (i % kCaptionPhraseWords);
-    const std::size_t blockEnd = std::min(blockStart + kCaptionPhraseWords, candidates.size());
-    return CaptionPhrase{joinedWords(candidates, blockStart, i), candidates[i]->text,
-                         joinedWords(candidates, i + 1, blockEnd)};
+    const std::span<const CaptionWord> phrase = words.phrase(at->phrase);
+    const std::size_t i = at->word - words.phrases[at->phrase].first;
+    return CaptionPhrase{joinedCaptionText(phrase.first(i)), phrase[i].text, joinedCaptionText(phrase.subspan(i + 1))};
 }
 
 void StudioViewModel::selectHook(const ViralHookClip& hook)

@@ -95,20 +95,26 @@ TEST(SpokenWords, NameSpeakersInOrderAndSkipWhatCannotBeShown)
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const std::vector<TranscriptWord> words = {
         {"later", 12.0, 12.5}, {"first", 0.0, 0.5},  {"", 1.0, 1.2},      {"\x01\n", 1.2, 1.4},
-        {"bad", 3.0, 2.0},     {"nan", kNaN, 1.0},   {"mid\nline", 5.0, 5.5}, {"gap", 8.4, 8.5},
+        {"bad", 3.0, 2.0},     {"nan", kNaN, 1.0},   {"mid\nline", 5.0, 5.5}, {"crosstalk", 8.4, 8.5},
+        {"gap", 27.0, 27.5},
     };
-    // Crosstalk heard before the second speaker names nobody.
+    // Crosstalk heard before the second speaker names nobody. The gap at 20-30 s shows the first
+    // segment of the list, so its word is that segment's speaker's, not the nearer one's.
     const std::vector<CameraSwitchSegment> segments = {
         {"SPEAKER_07", 2, "CAM 2", 10.0, 20.0, 10.0, ""},
         {"SPEAKER_03", 1, "CAM 1", 0.0, 8.0, 8.0, ""},
         {"CROSSTALK", 3, "CAM 3 Wide", 8.0, 10.0, 2.0, ""},
+        {"SPEAKER_03", 1, "CAM 1", 30.0, 40.0, 10.0, ""},
     };
     const SpokenWords spoken = spokenWords(words, segments);
     EXPECT_EQ(spoken.badTimes, 2u);
-    ASSERT_EQ(spoken.words.size(), 4u);
-    const std::pair<std::string, std::string> expected[] = {
-        {"first", "Speaker A"}, {"mid line", "Speaker A"}, {"gap", "Speaker A"}, {"later", "Speaker B"}};
-    for (std::size_t i = 0; i < 4; ++i) {
+    const std::vector<std::pair<std::string, std::string>> expected = {{"first", "Speaker A"},
+                                                                       {"mid line", "Speaker A"},
+                                                                       {"crosstalk", "Speaker A"},
+                                                                       {"later", "Speaker B"},
+                                                                       {"gap", "Speaker B"}};
+    ASSERT_EQ(spoken.words.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(spoken.words[i].text, expected[i].first);
         EXPECT_EQ(spoken.words[i].speaker, expected[i].second);
     }

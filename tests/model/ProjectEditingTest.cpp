@@ -1,4 +1,3 @@
-#include "CaptionPhrases.h"
 #include "ProjectEditing.h"
 
 #include <gtest/gtest.h>
@@ -110,24 +109,6 @@ TEST(ProjectEditingTest, TrimSnapsToWordsAndKeepsLimits)
         SCOPED_TRACE(c.name);
         EXPECT_DOUBLE_EQ(trimmedEdge(c.edge, c.proposed, c.other, 120.0, words), c.expected);
     }
-}
-
-TEST(ProjectEditingTest, CaptionPhrasesKeepEachWordsTime)
-{
-    std::vector<TranscriptWord> words;
-    for (int i = 0; i < 12; ++i) words.push_back({"w" + std::to_string(i), 10.0 + i, 10.5 + i});
-    const auto phrases = captionPhrases(words, 11.0, 17.6); // words 1 to 7
-    ASSERT_EQ(phrases.size(), 2u);
-    EXPECT_EQ(phraseText(phrases[0]), "w1 w2 w3 w4 w5");
-    EXPECT_EQ(phraseText(phrases[1]), "w6 w7");
-
-    const auto fixed = correctedPhrase(phrases[1], "  six,\tSeven ");
-    ASSERT_TRUE(fixed.has_value());
-    EXPECT_EQ((*fixed)[0].text, "six,");
-    EXPECT_EQ((*fixed)[1].text, "Seven");
-    EXPECT_EQ((*fixed)[1].start, 17.0);
-    EXPECT_FALSE(correctedPhrase(phrases[1], "six seven eight").has_value());
-    EXPECT_FALSE(correctedPhrase(phrases[1], "sixseven").has_value());
 }
 
 } // namespace

@@ -39,11 +39,30 @@ TEST(SegmentShownAt, OneRuleForGapsOverlapsAndEnds)
         {"before the first segment", -1.0, 1},
         {"not a number", std::numeric_limits<double>::quiet_NaN(), 1},
     };
+    SegmentShownAtLookup lookup(segments);
     for (const ShownCase& c : cases) {
         const CameraSwitchSegment* shown = segmentShownAt(segments, c.seconds);
         ASSERT_NE(shown, nullptr) << c.what;
         EXPECT_EQ(shown->camera, c.camera) << c.what;
+        EXPECT_EQ(lookup(c.seconds), segmentIndexShownAt(segments, c.seconds)) << c.what;
     }
+}
+
+TEST(SegmentShownAt, LookupOfSegmentsInTimeOrderAnswersAsTheScan)
+{
+    // Touching, a gap, a zero-length segment and a segment starting where it ends.
+    const std::vector<CameraSwitchSegment> inOrder{segment(1, 0, 10), segment(2, 10, 12), segment(3, 15, 20),
+                                                   segment(4, 20, 20), segment(1, 20, 26)};
+    SegmentShownAtLookup lookup(inOrder);
+    for (double t = -1.0; t <= 27.0; t += 0.25) {
+        EXPECT_EQ(lookup(t), segmentIndexShownAt(inOrder, t)) << t;
+    }
+    // Times going back, as words listed out of order give them.
+    for (double t = 27.0; t >= -1.0; t -= 0.5) {
+        EXPECT_EQ(lookup(t), segmentIndexShownAt(inOrder, t)) << t;
+    }
+    EXPECT_EQ(lookup(std::numeric_limits<double>::quiet_NaN()), 0u);
+    EXPECT_FALSE(SegmentShownAtLookup({})(1.0).has_value());
 }
 
 TEST(SegmentShownAt, BoundaryBelongsToTheEarlierSegmentAndEmptyShowsNothing)

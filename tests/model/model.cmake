@@ -11,6 +11,7 @@ set(_model_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/ProjectFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProjectEditingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SegmentShownAtTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CaptionWordsTest.cpp
 )
 set(_model_test_libs orvane_model)
 if(TARGET orvane_ui_theme)

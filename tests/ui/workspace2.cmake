@@ -9,5 +9,6 @@ if(TARGET orvane_ui_workspace AND TARGET orvane_media_fake)
       ${CMAKE_CURRENT_LIST_DIR}/SheetTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/PlaybackShortcutTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/EpisodeEditingTests.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/CaptionWordsEverywhereTests.cpp
     LIBS orvane_ui_workspace orvane_media_fake Qt6::Test)
 endif()

@@ -68,7 +68,8 @@ TEST(ClipCaptions, BadWordsAndSegmentsAreLeftOut)
     // The segment with a time that is not a number and the overlapping one must not matter.
     const auto phrases =
         clipCaptionPhrases(words, {segment("X", nan, 3), segment("A", 0, 3), segment("B", 1, 2)}, 0.0, 10.0);
-    ASSERT_EQ(phraseTexts(phrases), (std::vector<std::string>{"one three f\xC3\xBCr"}));
+    // " th\x07ree " ends before it starts: left out, as the caption files leave it out.
+    ASSERT_EQ(phraseTexts(phrases), (std::vector<std::string>{"one f\xC3\xBCr"}));
     for (const auto& word : phrases[0].words) {
         EXPECT_LE(word.start, word.end);
     }

@@ -258,9 +258,10 @@ TEST(StudioViewModelSelection, CaptionKeepsToTheActiveSegmentsWordsWhenThereAreA
     EXPECT_EQ(model.currentCaptionPhrase(), (CaptionPhrase{"three", "four", ""}));
 
     // No word lies inside the silent segment: every word of the episode is a candidate, and the
-    // most recently begun one is shown.
+    // most recently begun one is shown in the phrase it was said in, as the editor and the burned-in
+    // captions show it, not in a block of five counted across the speaker change.
     model.setPlayheadSeconds(7.0);
-    EXPECT_EQ(model.currentCaptionPhrase(), (CaptionPhrase{"one two three", "four", ""}));
+    EXPECT_EQ(model.currentCaptionPhrase(), (CaptionPhrase{"three", "four", ""}));
 }
 
 TEST(StudioViewModelSelection, CaptionOfTheSampleEpisode)

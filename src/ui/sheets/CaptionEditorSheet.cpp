@@ -1,6 +1,6 @@
 #include "CaptionEditorSheet.h"
 
-#include "CaptionPhrases.h"
+#include "CaptionWords.h"
 #include "SheetParts.h"
 #include "StudioButton.h"
 #include "StudioColors.h"
@@ -51,7 +51,11 @@ CaptionEditorSheet::CaptionEditorSheet(StudioViewModel& viewModel, QWidget* pare
         about + QStringLiteral(" \u2014 correct misheard words; each word keeps its time, so keep the number of words in a line."),
         kTextPx, StudioTheme::textSecondary, this));
 
-    if (hook) phrases_ = captionPhrases(viewModel_.project().words, hook->start, hook->end);
+    // The highlight's share of the phrases the preview and the burned-in captions show.
+    if (hook) {
+        const StudioProject& project = viewModel_.project();
+        phrases_ = captionPhrasesWithin(captionWords(project.words, project.cameraSegments), hook->start, hook->end);
+    }
     auto* list = new QWidget;
     auto* grid = new QGridLayout(list);
     grid->setContentsMargins(0, 0, 6, 0);
@@ -61,7 +65,7 @@ CaptionEditorSheet::CaptionEditorSheet(StudioViewModel& viewModel, QWidget* pare
         auto* time = makeSheetLabel(QString::fromStdString(StudioTheme::formatShortClock(phrases_[i].front().start)),
                                     kTimePx, QFont::Normal, StudioTheme::textTertiary, list);
         time->setFont(studioFont(*this, StudioFontFace::monospaced, kTimePx, QFont::Normal));
-        auto* line = new QLineEdit(QString::fromStdString(phraseText(phrases_[i])), list);
+        auto* line = new QLineEdit(QString::fromStdString(joinedCaptionText(phrases_[i])), list);
         line->setFont(studioFont(*this, StudioFontFace::system, kLinePx, QFont::Normal));
         line->setStyleSheet(lineStyle(false));
         grid->addWidget(time, static_cast<int>(i), 0);
@@ -103,8 +107,10 @@ bool CaptionEditorSheet::apply()
             ++faulty;
             continue;
         }
-        for (std::size_t w = 0; w < fixed->size(); ++w)
-            if ((*fixed)[w].text != phrases_[i][w].text) corrected.push_back((*fixed)[w]);
+        for (std::size_t w = 0; w < fixed->size(); ++w) {
+            const CaptionWord& word = (*fixed)[w];
+            if (word.text != phrases_[i][w].text) corrected.push_back(TranscriptWord{word.text, word.start, word.end});
+        }
     }
     if (faulty > 0) {
         problem_->setText(QStringLiteral("%1 line(s) changed their number of words; each word keeps its own time, so "

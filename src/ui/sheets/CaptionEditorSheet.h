@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TranscriptWord.h"
+#include "CaptionWords.h"
 
 #include <QDialog>
 #include <QObject>
@@ -16,9 +16,9 @@ namespace orvane {
 class StudioButton;
 class StudioViewModel;
 
-// Correcting the captions of the selected highlight: its words phrase by phrase, one editable line
-// per phrase. Each word keeps its time, so a line must keep its number of words. "Save" applies
-// every changed line as one undo step; "Cancel" drops the changes.
+// Correcting the captions of the selected highlight: its words phrase by phrase (the phrases every
+// caption shows), one editable line per phrase. Each word keeps its time, so a line must keep its
+// number of words. "Save" applies every changed line as one undo step; "Cancel" drops the changes.
 class CaptionEditorSheet : public QDialog {
     Q_OBJECT
 
@@ -32,7 +32,7 @@ public:
 
 private:
     StudioViewModel& viewModel_;
-    std::vector<std::vector<TranscriptWord>> phrases_;
+    std::vector<std::vector<CaptionWord>> phrases_;
     std::vector<QLineEdit*> lines_;
     QLabel* problem_ = nullptr;
     StudioButton* save_ = nullptr;
