@@ -1,6 +1,7 @@
 #include "FollowCropPlan.h"
 
 #include "CropGeometry.h"
+#include "SegmentShownAt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,11 +12,6 @@ namespace orvane {
 namespace {
 
 constexpr int kSpringStepsPerSecond = 60;
-
-bool usable(const CameraSwitchSegment& segment)
-{
-    return std::isfinite(segment.start) && std::isfinite(segment.end) && segment.start <= segment.end;
-}
 
 bool containsWordWide(std::string_view label)
 {
@@ -41,38 +37,12 @@ FrameFraming framingOf(const CameraSwitchSegment& segment, float centerX)
 
 bool isWideShot(const CameraSwitchSegment& segment) { return containsWordWide(segment.cameraLabel); }
 
-std::optional<CameraSwitchSegment> segmentShownAt(const std::vector<CameraSwitchSegment>& segments, double seconds)
-{
-    const CameraSwitchSegment* endedLast = nullptr;
-    const CameraSwitchSegment* startsFirst = nullptr;
-    for (const CameraSwitchSegment& segment : segments) {
-        if (!usable(segment)) {
-            continue;
-        }
-        if (segment.start <= seconds && seconds <= segment.end) {
-            return segment;
-        }
-        if (segment.end < seconds && (!endedLast || segment.end > endedLast->end)) {
-            endedLast = &segment;
-        }
-        if (segment.start > seconds && (!startsFirst || segment.start < startsFirst->start)) {
-            startsFirst = &segment;
-        }
-    }
-    if (endedLast) {
-        return *endedLast;
-    }
-    if (startsFirst) {
-        return *startsFirst;
-    }
-    return std::nullopt;
-}
-
 std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegment>& segments,
                                             double clipStartSeconds, std::int64_t frameCount, int framesPerSecond)
 {
     const double start = std::isfinite(clipStartSeconds) ? clipStartSeconds : 0.0;
-    const auto first = segmentShownAt(segments, start);
+    // The preview's rule, so each frame shows the camera the user watched at its time.
+    const CameraSwitchSegment* first = segmentShownAt(segments, start);
     if (!first || frameCount <= 0 || framesPerSecond <= 0) {
         return {};
     }
@@ -88,11 +58,10 @@ std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegmen
         const std::int64_t stepsDue = frame * kSpringStepsPerSecond / framesPerSecond;
         for (; stepsTaken < stepsDue; ++stepsTaken) {
             const double stepSeconds = start + static_cast<double>(stepsTaken + 1) / kSpringStepsPerSecond;
-            const auto shown = segmentShownAt(segments, stepSeconds);
-            advanceCropSpring(spring, previewTargetCenterX(shown->camera));
+            advanceCropSpring(spring, previewTargetCenterX(segmentShownAt(segments, stepSeconds)->camera));
         }
         const double frameSeconds = start + static_cast<double>(frame) / framesPerSecond;
-        const CameraSwitchSegment shown = *segmentShownAt(segments, frameSeconds);
+        const CameraSwitchSegment& shown = *segmentShownAt(segments, frameSeconds);
         if (plan.back().wide && !isWideShot(shown)) {
             // Back from the wide shot with a cut, so the close-up opens on its speaker too.
             spring = CropSpringState{previewTargetCenterX(shown.camera), 0.0f};

@@ -3,7 +3,6 @@
 #include "CameraSwitchSegment.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 // The framing of each output frame of a clip whose single 9:16 cut follows the speaker: the crop
@@ -23,16 +22,12 @@ struct FrameFraming {
 // A shot of the wide camera: the analyser labels it "... Wide", the sample episode "... WIDE".
 bool isWideShot(const CameraSwitchSegment& segment);
 
-// The segment shown at `seconds`: the first in list order that holds it (both ends inclusive);
-// in a gap, the one that ended last before it; before every segment, the one that starts first.
-// Segments with a time that is not a number, or that end before they start, are ignored.
-std::optional<CameraSwitchSegment> segmentShownAt(const std::vector<CameraSwitchSegment>& segments, double seconds);
-
 // One framing per output frame for `frameCount` frames at `framesPerSecond` from `clipStartSeconds`
 // (episode time). The spring starts settled on the first frame's speaker and advances in its own
-// 1/60 s steps, as many as cover each frame's time, towards the camera of the segment under each
-// step. Coming back from a wide shot is a cut too: the spring starts settled on the speaker again.
-// Empty when no segment is usable; the caller then keeps one fixed centre.
+// 1/60 s steps, as many as cover each frame's time, towards the camera of the segment the preview
+// shows at each step (segmentShownAt), gaps included. Coming back from a wide shot is a cut too:
+// the spring starts settled on the speaker again. Empty without segments; the caller then keeps
+// one fixed centre.
 std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegment>& segments,
                                             double clipStartSeconds, std::int64_t frameCount, int framesPerSecond);
 

@@ -1,7 +1,6 @@
 #include "ClipExportJob.h"
 
 #include "CropGeometry.h"
-#include "FollowCropPlan.h"
 #include "StudioViewModel.h"
 #include "VideoToolboxExporter.h"
 
@@ -18,19 +17,6 @@ namespace {
 
 constexpr double kUntitledClipSeconds = 30.0;
 constexpr double kShortestClipSeconds = 1.0;
-
-// The camera shown at `seconds` as the preview would pick it there.
-std::int64_t cameraAt(const StudioViewModel& model, double seconds)
-{
-    if (model.manualCameraOverride()) {
-        return *model.manualCameraOverride();
-    }
-    if (!model.enableSortformer()) {
-        return 1;
-    }
-    const auto shown = segmentShownAt(model.project().cameraSegments, seconds);
-    return shown ? shown->camera : 1;
-}
 
 Status writeSubtitles(const std::vector<CaptionPhraseTiming>& phrases, const std::filesystem::path& clip)
 {
@@ -69,7 +55,7 @@ ClipExportJob makeClipExportJob(const StudioViewModel& model, const std::optiona
     const StudioProject& project = model.project();
     ClipExportJob job;
     job.mode = model.cropMode();
-    job.camera = playheadFraming ? model.activeCamera() : cameraAt(model, hook ? hook->start : 0.0);
+    job.camera = playheadFraming ? model.activeCamera() : model.cameraShownAt(hook ? hook->start : 0.0);
     job.destination = destination;
     job.source = project.sourceURL;
     if (!job.source) {

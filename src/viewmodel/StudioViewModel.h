@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -44,7 +45,7 @@ class StudioSettings;
 // Notification contract, which the views rely on: every stored property has its own NOTIFY
 // signal. A setter compares first and stores silently when nothing changes; setProject always
 // notifies. audioMode, enableDeepFilterNet and enableSortformer run their side effects on every
-// assignment, also when the value is unchanged. The derived values (selectedHook, activeSegment,
+// assignment, also when the value is unchanged. The derived values (selectedHook, activeSegment(Index),
 // activeCamera, activeCropCenterX, currentCaptionPhrase) are recomputed on every read; a view
 // refreshes them on the signals of the stored properties they read.
 //
@@ -169,9 +170,15 @@ public:
     // Derived values, computed afresh on every read.
     // The hook whose rank is selectedHookRank, else the first hook; absent with no hooks.
     std::optional<ViralHookClip> selectedHook() const;
-    // The first segment holding the playhead (both ends inclusive), else the first segment.
+    // The segment on screen at the playhead, by the one rule the exports share (segmentShownAt):
+    // the first holding it (both ends inclusive), else the first segment.
     std::optional<CameraSwitchSegment> activeSegment() const;
-    // The locked camera, else the active segment's camera while following speakers, else 1.
+    // Its place in the project's segment list, so equal segments are told apart.
+    std::optional<std::size_t> activeSegmentIndex() const;
+    // The camera the preview shows with the playhead at `seconds`: the locked camera, else the
+    // camera of the segment shown there while following speakers, else 1.
+    qint64 cameraShownAt(double seconds) const;
+    // cameraShownAt the playhead.
     qint64 activeCamera() const;
     // Horizontal centre of the vertical crop as a fraction of the frame width.
     double activeCropCenterX() const;

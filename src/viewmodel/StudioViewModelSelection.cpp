@@ -1,6 +1,7 @@
 #include "StudioViewModel.h"
 #include "CaptionWords.h"
 #include "CropGeometry.h"
+#include "SegmentShownAt.h"
 
 #include "TranscriptWord.h"
 
@@ -31,31 +32,35 @@ std::optional<ViralHookClip> StudioViewModel::selectedHook() const
     return std::nullopt;
 }
 
-std::optional<CameraSwitchSegment> StudioViewModel::activeSegment() const
+std::optional<std::size_t> StudioViewModel::activeSegmentIndex() const
 {
-    const double t = playheadSeconds_;
-    const auto& segments = project_.cameraSegments;
-    const auto match = std::find_if(segments.begin(), segments.end(),
-                                    [t](const CameraSwitchSegment& s) { return s.start <= t && t <= s.end; });
-    if (match != segments.end()) {
-        return *match;
-    }
-    if (!segments.empty()) {
-        return segments.front();
-    }
-    return std::nullopt;
+    return segmentIndexShownAt(project_.cameraSegments, playheadSeconds_);
 }
 
-qint64 StudioViewModel::activeCamera() const
+std::optional<CameraSwitchSegment> StudioViewModel::activeSegment() const
+{
+    const auto index = activeSegmentIndex();
+    if (!index) {
+        return std::nullopt;
+    }
+    return project_.cameraSegments[*index];
+}
+
+qint64 StudioViewModel::cameraShownAt(double seconds) const
 {
     if (manualCameraOverride_) {
         return *manualCameraOverride_;
     }
     if (enableSortformer_) {
-        const auto segment = activeSegment();
-        return segment ? segment->camera : 1;
+        const CameraSwitchSegment* shown = segmentShownAt(project_.cameraSegments, seconds);
+        return shown ? shown->camera : 1;
     }
     return 1;
+}
+
+qint64 StudioViewModel::activeCamera() const
+{
+    return cameraShownAt(playheadSeconds_);
 }
 
 double StudioViewModel::activeCropCenterX() const

@@ -125,15 +125,6 @@ TEST(TapeTimelineMath, SeekAndPlayheadMapOntoTheWaveform)
     EXPECT_DOUBLE_EQ(playheadX(std::numeric_limits<double>::quiet_NaN(), 1000, 50), 190);
 }
 
-TEST(TapeTimelineMath, ChipIsActiveForTheSameSegment)
-{
-    const CameraSwitchSegment first = segmentOf(1, 0, 11.4);
-    const CameraSwitchSegment second = segmentOf(2, 11.4, 21.8);
-    EXPECT_TRUE(isChipActive(first, first));
-    EXPECT_FALSE(isChipActive(second, first));
-    EXPECT_FALSE(isChipActive(first, std::nullopt));
-}
-
 class TapeTimelineDeckTest : public testing::Test {
 protected:
     void SetUp() override
@@ -154,7 +145,7 @@ TEST_F(TapeTimelineDeckTest, PressingAChipSeeksJustInsideItsSegment)
     ASSERT_EQ(header.chipRects().size(), 4u);
     QTest::mouseClick(&header, Qt::LeftButton, {}, header.chipRects()[1].center().toPoint());
     EXPECT_DOUBLE_EQ(studio.model.playheadSeconds(), 12.15);
-    EXPECT_EQ(studio.model.activeSegment()->camera, 2);
+    EXPECT_EQ(studio.model.activeSegmentIndex(), 1u);
 }
 
 TEST_F(TapeTimelineDeckTest, PressAndDragSeekContinuously)

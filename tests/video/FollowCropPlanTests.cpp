@@ -53,15 +53,19 @@ TEST(FollowCropPlan, SegmentLayouts)
         {"wide shot cuts", {shot(1, 0, 1), shot(3, 1, 2, "CAM 3 \u00B7 Wide"), shot(2, 2, 3)}, 0.0, 90,
          {{0, 0.34f}, {30, 0.34f}, {61, 0.66f}, {89, 0.66f}}, {31, 61}},
         {"clip starts mid-segment", {shot(1, 0, 10), shot(2, 10, 20)}, 12.0, 60, {{0, 0.66f}, {59, 0.66f}}, {0, 0}},
-        // A gap holds the speaker that spoke last; an overlap goes to the segment listed first; a
-        // segment with a time that is not a number is skipped.
+        // The preview's rule (segmentShownAt): a gap shows the first segment of the list, an
+        // overlap the segment listed first; a segment with a time that is not a number holds none.
         {"gaps, overlaps, bad times",
          {shot(1, 0, 1), shot(2, nan, 5), shot(2, 3, 4), shot(1, 3.5, 6)},
          0.0,
          120,
          {{45, 0.34f}, {89, 0.34f}, {90, springAfter(0.34f, 0.66f, 1)}, {119, springAfter(0.34f, 0.66f, 59)}},
          {0, 0}},
-        {"segments only after the clip", {shot(2, 50, 60)}, 0.0, 30, {{0, 0.66f}, {29, 0.66f}}, {0, 0}},
+        // Not the speaker who spoke last, nor the one who speaks next: the first of the list.
+        {"clip in a gap after a later speaker", {shot(1, 0, 1), shot(2, 1, 2)}, 2.5, 30, {{0, 0.34f}, {29, 0.34f}},
+         {0, 0}},
+        {"segments only after the clip", {shot(2, 50, 60), shot(1, 40, 45)}, 0.0, 30, {{0, 0.66f}, {29, 0.66f}},
+         {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,13 +112,17 @@ TEST(FollowCropPlan, GlidesLikeThePreviewAndStaysInsideItsLimits)
     }
 }
 
-TEST(FollowCropPlan, NothingUsableGivesNoPlan)
+TEST(FollowCropPlan, NoSegmentsOrFramesGiveNoPlan)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_TRUE(planFollowFraming({}, 0.0, 30, 30).empty());
-    EXPECT_TRUE(planFollowFraming({shot(1, nan, 2), shot(2, 5, 1)}, 0.0, 30, 30).empty());
     EXPECT_EQ(planFollowFraming({shot(1, 0, 2)}, nan, 3, 30).size(), 3u);
     EXPECT_TRUE(planFollowFraming({shot(1, 0, 2)}, 0.0, 0, 30).empty());
+    // Segments that hold no time still have a camera, and the preview shows the first of them.
+    const auto broken = planFollowFraming({shot(2, nan, 2), shot(1, 5, 1)}, 0.0, 30, 30);
+    ASSERT_EQ(broken.size(), 30u);
+    EXPECT_TRUE(std::all_of(broken.begin(), broken.end(),
+                            [](const FrameFraming& f) { return f.centerX == static_cast<double>(0.66f); }));
 }
 
 } // namespace

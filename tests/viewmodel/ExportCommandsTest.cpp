@@ -1,7 +1,10 @@
+#include "ClipExportJob.h"
+#include "ExportLayerPlan.h"
 #include "ExportTestMedia.h"
 #include "FakeMediaPlayerFactory.h"
 #include "StudioDialogs.h"
 #include "StudioViewModel.h"
+#include "VideoToolboxExporter.h"
 #include "ViewModelTestSupport.h"
 
 #include <QRegularExpression>
@@ -275,6 +278,47 @@ TEST_F(ExportCommandsFileTest, ExportAllWritesEveryHighlightAndCountsTheFailures
     // Subtitles beside the clip with words, in the clip's own times; none for a clip without words.
     EXPECT_EQ(readFile(clips / "01-first-9x16.srt"), "1\n00:00:00,200 --> 00:00:01,000\nhello {world}\n\n");
     EXPECT_FALSE(std::filesystem::exists(clips / "03-third-9x16.srt"));
+}
+
+TEST_F(ExportCommandsFileTest, FollowedClipShowsThePreviewsCameraAlsoAfterTheLastSegment)
+{
+    // A grey rising from black at the left edge to white at the right (video levels 16 to 235), so a
+    // pixel's brightness tells which source column it shows.
+    const auto recording = folder_ / "ramp.mp4";
+    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i color=c=black:s=640x360:r=30:d=3 -vf \"geq=lum='16+X*219/W':cb=128:cr=128\" "
+                                  "-c:v libx264 -preset ultrafast -qp 0 -pix_fmt yuv420p " + recording.string()));
+    ExportStudio studio;
+    StudioProject project = threeHighlights(studio.model->project(), recording);
+    project.hooks = {ViralHookClip(1, "Gap", 0.0, 3.0, 90, {}, {}, 1, {1})};
+    project.words.clear();
+    // Camera 1, camera 2 until 1.5 s, then no segment: the preview shows the first segment's camera
+    // there, where the exporter used to keep the camera that spoke last.
+    project.cameraSegments = {CameraSwitchSegment{"SPEAKER_00", 1, "CAM 1", 0.0, 0.3, 0.3, ""},
+                              CameraSwitchSegment{"SPEAKER_01", 2, "CAM 2", 0.3, 1.5, 1.2, ""}};
+    studio.model->setProject(project);
+    // The job the export command makes, encoded at the fastest preset to keep the test cheap.
+    const ClipExportJob job = makeClipExportJob(*studio.model, studio.model->selectedHook(), folder_ / "gap.mp4", true);
+    ASSERT_TRUE(job.finishing.followSegments.has_value());
+    HevcEncoderSettings fastest;
+    fastest.preset = "ultrafast";
+    const auto receipt = VideoToolboxExporter::exportVerticalHEVC(*job.source, job.cleanAudio, job.startSeconds,
+                                                                  job.endSeconds, job.cropCenterX, job.mode,
+                                                                  job.destination, {}, fastest, job.finishing);
+    ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+
+    // Where the crop has settled (over a second after a change of camera), the middle of the exported
+    // picture shows the middle of the exporter's cut for the preview's crop centre at that time, to
+    // within a few columns; the two speakers' cuts lie 140 columns apart.
+    for (const double seconds : {0.1, 1.45, 2.9}) {
+        SCOPED_TRACE(seconds);
+        studio.model->setPlayheadSeconds(seconds);
+        const auto cut = planExportLayers(CropFramingMode::single916, 640, 360, {}, studio.model->activeCropCenterX());
+        ASSERT_EQ(cut.size(), 1u);
+        const double previewColumn = cut[0].sourceRect.x + cut[0].sourceRect.width / 2.0;
+        const testmedia::DecodedFrame frame(folder_ / "gap.mp4", seconds);
+        ASSERT_TRUE(frame.valid());
+        EXPECT_NEAR(frame.at(540, 960).red * 640.0 / 255.0, previewColumn, 16.0);
+    }
 }
 
 TEST_F(ExportCommandsFileTest, CancelledExportKeepsTheEarlierFile)

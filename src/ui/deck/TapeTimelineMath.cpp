@@ -101,10 +101,4 @@ std::vector<double> cutMarkXs(double canvasWidth, double totalSeconds,
     return xs;
 }
 
-bool isChipActive(const CameraSwitchSegment& segment,
-                  const std::optional<CameraSwitchSegment>& activeSegment)
-{
-    return activeSegment.has_value() && activeSegment->id() == segment.id();
-}
-
 } // namespace orvane

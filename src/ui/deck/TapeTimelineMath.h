@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,9 +70,5 @@ std::vector<WaveformBar> waveformBars(double canvasWidth, double canvasHeight, i
 // x of each cut mark in the waveform canvas: one per span starting after 0.2 s.
 std::vector<double> cutMarkXs(double canvasWidth, double totalSeconds,
                               const std::vector<CameraSwitchSegment>& activeSpans);
-
-// A camera-cut chip is active when the active segment is the same segment (by id).
-bool isChipActive(const CameraSwitchSegment& segment,
-                  const std::optional<CameraSwitchSegment>& activeSegment);
 
 } // namespace orvane

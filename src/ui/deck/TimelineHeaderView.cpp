@@ -118,10 +118,10 @@ void TimelineHeaderView::paintTitles(QPainter& painter)
 void TimelineHeaderView::paintChips(QPainter& painter)
 {
     const auto& segments = viewModel_.project().cameraSegments;
-    const auto active = viewModel_.activeSegment();
+    const auto shown = viewModel_.activeSegmentIndex();
     for (std::size_t i = 0; i < chipRects_.size() && i < segments.size(); ++i) {
         const QRectF chip = chipRects_[i];
-        const bool isActive = isChipActive(segments[i], active);
+        const bool isActive = shown == i;
         painter.save();
         if (static_cast<int>(i) == pressedChip_)
             painter.setOpacity(kPressedOpacity);
