@@ -1,8 +1,4 @@
 # The `tessaly` analysis tool: a plain C++ executable on FFmpeg and pocketsphinx, no Qt.
-if(NOT TARGET PkgConfig::FFMPEG)
-  pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
-    libavformat libavcodec libavfilter libswscale libswresample libavutil)
-endif()
 pkg_check_modules(POCKETSPHINX REQUIRED pocketsphinx sphinxbase)
 # Debian's sphinxbase.pc names an include folder the package does not ship; keep only real ones.
 set(tessaly_sphinx_includes "")
@@ -19,10 +15,8 @@ list(REMOVE_ITEM tessaly_sources ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 # Everything but main() lives in a library so the tests can reach the stages directly.
 add_library(tessaly_core STATIC ${tessaly_sources})
 target_include_directories(tessaly_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-# Only the header-only FFmpeg owners of src/video (FfmpegPtr.h); nothing of it is linked.
-target_include_directories(tessaly_core PRIVATE ${PROJECT_SOURCE_DIR}/src/video)
 target_include_directories(tessaly_core SYSTEM PRIVATE ${tessaly_sphinx_includes})
-target_link_libraries(tessaly_core PUBLIC orvane_model nlohmann_json::nlohmann_json
+target_link_libraries(tessaly_core PUBLIC orvane_model orvane_ffmpeg orvane_loudness nlohmann_json::nlohmann_json
   PkgConfig::FFMPEG ${POCKETSPHINX_LINK_LIBRARIES} Threads::Threads)
 target_compile_definitions(tessaly_core PUBLIC TESSALY_VERSION="${PROJECT_VERSION}")
 orvane_warnings(tessaly_core)

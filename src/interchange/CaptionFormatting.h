@@ -29,7 +29,4 @@ std::vector<PreparedCaptionCue> prepareCaptionCues(const std::vector<CaptionCue>
 // trimmed and empty lines removed (an empty line would end the cue in both formats).
 std::vector<std::string> captionTextLines(std::string_view text);
 
-// HH:MM:SS<separator>mmm; the hours take more than two digits when they need them.
-void appendCaptionTimestamp(std::string& out, std::int64_t ms, char fractionSeparator);
-
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "WebVttWriter.h"
 
 #include "CaptionFormatting.h"
+#include "ClockText.h"
 
 #include <string_view>
 
@@ -38,9 +39,9 @@ std::string buildWebVtt(const std::vector<CaptionCue>& cues)
     out.reserve(cues.size() * 112 + out.size());
     for (const PreparedCaptionCue& cue : prepareCaptionCues(cues)) {
         out += '\n';
-        appendCaptionTimestamp(out, cue.startMs, '.');
+        out += webVttTimeText(cue.startMs);
         out += " --> ";
-        appendCaptionTimestamp(out, cue.endMs, '.');
+        out += webVttTimeText(cue.endMs);
         out += '\n';
         const std::string voice = voiceName(cue.source->speaker);
         if (!voice.empty()) {

@@ -11,7 +11,6 @@ if(ORVANE_WITH_QT)
     ${CMAKE_CURRENT_LIST_DIR}/ExportLayerPlan.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExportOutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExportReceipt.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/FfmpegError.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FilterPipeline.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrameComposer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HevcEncoder.cpp
@@ -24,7 +23,7 @@ if(ORVANE_WITH_QT)
     ${CMAKE_CURRENT_LIST_DIR}/VideoToolboxExporter.cpp
   )
   target_include_directories(orvane_export PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(orvane_export PUBLIC orvane_geometry orvane_clipfinish orvane_model Qt6::Gui PkgConfig::FFMPEG
+  target_link_libraries(orvane_export PUBLIC orvane_geometry orvane_clipfinish orvane_ffmpeg orvane_loudness orvane_model Qt6::Gui PkgConfig::FFMPEG
     PRIVATE orvane_resources PkgConfig::FONTCONFIG)
   orvane_warnings(orvane_export)
 endif()
