@@ -2,15 +2,15 @@
 
 #include "ExitCodes.h"
 #include "Levels.h"
+#include "LoudnessCorrection.h"
+#include "LoudnessMeter.h"
 #include "MediaInput.h"
 #include "WavWriter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,14 +34,7 @@ constexpr double kWorkingLufs = -23.0;
 constexpr double kDenoiseOverFloorDb = 10.0;
 constexpr double kMaxNoiseReductionDb = 25.0;
 // Podcast loudness: -16 LUFS integrated, true peak at most -1 dBTP.
-constexpr double kTargetLufs = -16.0;
-constexpr double kMaxTruePeakDb = -1.0;
-constexpr double kToleranceLu = 0.3;
-// The limiter watches sample peaks; peaks between samples reach a little higher.
-constexpr double kInterSampleMarginDb = 0.7;
-// At or below this a recording holds no voice worth raising: gain would only raise noise.
-constexpr double kSilentLufs = -70.0;
-constexpr int kMaxWritePasses = 4;
+constexpr LoudnessTarget kPodcastLoudness{-16.0, -1.0};
 
 StudioError cleanupError(const std::string& message) { return {kErrorDomain, kExitAnalysis, message}; }
 
@@ -73,26 +66,9 @@ private:
 // where peaks would pass the ceiling, a limiter.
 struct PassSettings {
     bool write = false;
-    double inputGainDb = 0.0;      // to the working level, before cleanup
-    double noiseFloorDb = -50.0;   // the denoiser's noise floor setting, dBFS
-    double gainDb = 0.0;           // after cleanup, to the target
-    std::optional<double> limitDb; // sample-peak ceiling of the limiter, dBFS
-};
-
-// Integrated loudness and true peak as FFmpeg's EBU R128 meter reports them on its frames.
-struct Loudness {
-    double integratedLufs = kSilentLufs;
-    double truePeakDb = -std::numeric_limits<double>::infinity();
-
-    void read(const AVFrame& frame)
-    {
-        if (const AVDictionaryEntry* entry = av_dict_get(frame.metadata, "lavfi.r128.I", nullptr, 0))
-            integratedLufs = std::atof(entry->value);
-        if (const AVDictionaryEntry* entry = av_dict_get(frame.metadata, "lavfi.r128.true_peak", nullptr, 0)) {
-            const double linear = std::atof(entry->value);
-            if (linear > 0) truePeakDb = std::max(truePeakDb, 20.0 * std::log10(linear));
-        }
-    }
+    double inputGainDb = 0.0;        // to the working level, before cleanup
+    double noiseFloorDb = -50.0;     // the denoiser's noise floor setting, dBFS
+    LoudnessCorrection afterCleanup; // the rest of the way to the target
 };
 
 struct CleanupGraph {
@@ -122,19 +98,15 @@ std::string graphDescription(std::size_t inputs, const PassSettings& pass)
         for (std::size_t i = 0; i < inputs; ++i) text += "[m" + std::to_string(i) + "]";
         text += "amix=inputs=" + std::to_string(inputs) + ":normalize=0:duration=longest";
     }
-    const std::string meter = "ebur128=peak=true:metadata=1";
+    const std::string meter = kLoudnessMeterFilter;
     if (!pass.write) return text + "," + meter + "[raw]";
     // Rumble below 80 Hz carries no voice; the denoiser follows the room's noise as it changes.
     char denoise[120];
     std::snprintf(denoise, sizeof denoise, ",highpass=f=80,afftdn=nr=%.0f:nf=%.1f:tn=1", kMaxNoiseReductionDb,
                   std::clamp(pass.noiseFloorDb, -80.0, -20.0));
-    text += ",volume=" + decibels(pass.inputGainDb) + denoise + ",volume=" + decibels(pass.gainDb);
-    if (pass.limitDb) {
-        char limiter[160];
-        std::snprintf(limiter, sizeof limiter, ",alimiter=limit=%.5f:attack=5:release=50:level=0:latency=1",
-                      std::pow(10.0, *pass.limitDb / 20.0));
-        text += limiter;
-    }
+    text += ",volume=" + decibels(pass.inputGainDb) + denoise;
+    if (const std::string loudness = loudnessFilterText(pass.afterCleanup, kCleanRate); !loudness.empty())
+        text += "," + loudness;
     // Dither keeps the quietest passages from rounding to runs of exact zeros.
     return text + ",aresample=48000:osf=s16:dither_method=triangular,aformat=sample_fmts=s16:channel_layouts=mono,"
                   "asplit=2[clean][m];[m]" + meter + "[meter]";
@@ -219,8 +191,8 @@ public:
     Status run();
     const LevelMeter& rawLevels() const { return rawMeter_; }
     const LevelMeter& cleanLevels() const { return cleanMeter_; }
-    const Loudness& rawLoudness() const { return rawLoudness_; }
-    const Loudness& cleanLoudness() const { return cleanLoudness_; }
+    LoudnessMeasurement rawLoudness() const { return rawLoudness_.result(); }
+    LoudnessMeasurement cleanLoudness() const { return cleanLoudness_.result(); }
 
 private:
     Status drainSinks();
@@ -235,8 +207,8 @@ private:
     FramePtr filtered_{av_frame_alloc()};
     LevelMeter rawMeter_;
     LevelMeter cleanMeter_;
-    Loudness rawLoudness_;
-    Loudness cleanLoudness_;
+    LoudnessMeter rawLoudness_;
+    LoudnessMeter cleanLoudness_;
     bool wroteSound_ = false;
 };
 
@@ -280,12 +252,12 @@ Status Cleaner::drainSinks()
     });
     if (!written) return written;
     const Status metered = drain(graph_.meterSink, [&](const AVFrame& frame) {
-        cleanLoudness_.read(frame);
+        cleanLoudness_.observe(frame);
         return Status{Done{}};
     });
     if (!metered) return metered;
     return drain(graph_.rawSink, [&](const AVFrame& frame) {
-        rawLoudness_.read(frame);
+        rawLoudness_.observe(frame);
         rawMeter_.add(reinterpret_cast<const double*>(frame.data[0]), frame.nb_samples, 1.0);
         return Status{Done{}};
     });
@@ -338,34 +310,38 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
     // First pass: how loud the source is and where its room noise lies.
     auto measured = runPass(videoPath, wavPath, PassSettings{}, progress);
     if (!measured) return measured.error();
-    const Loudness source = (*measured)->rawLoudness();
+    const LoudnessMeasurement source = (*measured)->rawLoudness();
     const LevelSummary before = summarizeLevels((*measured)->rawLevels().levels());
 
     CleanupResult result;
     result.sourceLufs = source.integratedLufs;
-    const bool raise = source.integratedLufs > kSilentLufs;
     PassSettings pass;
     pass.write = true;
-    pass.inputGainDb = raise ? kWorkingLufs - source.integratedLufs : 0.0;
+    pass.inputGainDb = isNearSilence(source) ? 0.0 : kWorkingLufs - source.integratedLufs;
     pass.noiseFloorDb = before.noiseFloorDb + pass.inputGainDb + kDenoiseOverFloorDb;
-    pass.gainDb = raise ? kTargetLufs - kWorkingLufs : 0.0;
-    if (raise) pass.limitDb = kMaxTruePeakDb - kInterSampleMarginDb;
+    // A correction's gain is the whole way from the source; the working level took the first part.
+    const auto write = [&](const LoudnessCorrection& correction) {
+        pass.afterCleanup = correction;
+        pass.afterCleanup.gainDb -= pass.inputGainDb;
+        return runPass(videoPath, wavPath, pass, progress);
+    };
     // Then write, measuring what was written: the denoiser and the limiter cost a little
-    // loudness, which a further pass gives back.
+    // loudness, which a further write gives back. Each write replaces the one before, so when an
+    // earlier one came nearer the target it is written once more.
+    LoudnessTries tries(kPodcastLoudness, planLoudnessCorrection(kPodcastLoudness, source));
     std::unique_ptr<Cleaner> written;
-    double writtenGainDb = 0.0; // the gain of the track on disk, not the correction planned after it
-    for (int attempt = 0; attempt < kMaxWritePasses; ++attempt) {
-        auto run = runPass(videoPath, wavPath, pass, progress);
+    bool lastIsNearest = false;
+    while (const auto correction = tries.next()) {
+        auto run = write(*correction);
         if (!run) return run.error();
         written = std::move(run.value());
-        writtenGainDb = pass.inputGainDb + pass.gainDb;
-        const Loudness out = written->cleanLoudness();
-        if (!raise) break;
-        const bool onTarget = std::abs(out.integratedLufs - kTargetLufs) <= kToleranceLu;
-        const bool peaksBelow = out.truePeakDb <= kMaxTruePeakDb;
-        if (onTarget && peaksBelow) break;
-        if (!onTarget) pass.gainDb += kTargetLufs - out.integratedLufs;
-        if (!peaksBelow) *pass.limitDb -= out.truePeakDb - kMaxTruePeakDb + 0.3;
+        lastIsNearest = tries.record(written->cleanLoudness());
+    }
+    const LoudnessCorrection kept = tries.best()->correction;
+    if (!lastIsNearest) {
+        auto run = write(kept);
+        if (!run) return run.error();
+        written = std::move(run.value());
     }
 
     const LevelSummary after = summarizeLevels(written->cleanLevels().levels());
@@ -373,8 +349,8 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
     result.snrGainDb = after.snrDb() - before.snrDb();
     result.noiseFloorAfterDb = after.noiseFloorDb;
     result.loudnessLufs = written->cleanLoudness().integratedLufs;
-    result.truePeakDb = written->cleanLoudness().truePeakDb;
-    result.gainDb = raise ? writtenGainDb : 0.0;
+    result.truePeakDb = written->cleanLoudness().truePeakDbtp;
+    result.gainDb = kept.gainDb;
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FfmpegHandles.h"
+#include "FfmpegError.h"
+#include "FfmpegPtr.h"
 #include "Progress.h"
 #include "Result.h"
 

@@ -1,11 +1,11 @@
 #include "ClipText.h"
 
+#include "ClockText.h"
 #include "WordLists.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <set>
 
 namespace orvane::tessaly {
@@ -54,10 +54,7 @@ std::string clipTitle(const std::vector<Word>& clipWords, const std::map<std::st
         title += (title.empty() ? "" : " ") + word;
     }
     if (!title.empty()) return title;
-    const auto seconds = static_cast<int>(startSeconds);
-    char fallback[48];
-    std::snprintf(fallback, sizeof fallback, "Moment at %d:%02d", seconds / 60, seconds % 60);
-    return fallback;
+    return "Moment at " + bareMinutesSecondsText(startSeconds);
 }
 
 std::string clipHook(const std::vector<Word>& clipWords)

@@ -4,6 +4,7 @@
 #include "Diarizer.h"
 #include "Highlights.h"
 #include "Levels.h"
+#include "LoudnessCorrection.h"
 #include "Pitch.h"
 #include "SpeechActivity.h"
 #include "SpeechModel.h"
@@ -198,7 +199,7 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     outcome.timings.insert(outcome.timings.begin() + 1, cleanupTiming);
     plan.cleanup = cleanup.value();
     plan.cleanup.cleanWavPath = options.cleanWavPlannedPath;
-    if (plan.cleanup.gainDb == 0.0 && plan.cleanup.sourceLufs <= -70.0) {
+    if (plan.cleanup.gainDb == 0.0 && plan.cleanup.sourceLufs <= kSilenceBelowLufs) {
         char text[200];
         std::snprintf(text, sizeof text, "warning: the sound is at %.1f LUFS, too quiet to hold a voice: the clean track is left at that level rather than raised into noise",
                       plan.cleanup.sourceLufs);

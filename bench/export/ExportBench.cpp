@@ -19,11 +19,11 @@
 // resident sizes. On a shared machine the wall times wander; the CPU times show the work done.
 #include "AssCaptionDocument.h"
 #include "CaptionOverlay.h"
+#include "ClipLoudness.h"
 #include "ExportLayerPlan.h"
 #include "FollowCropPlan.h"
 #include "FrameComposer.h"
 #include "HevcEncoderSettings.h"
-#include "LoudnessCorrection.h"
 #include "VideoToolboxExporter.h"
 
 #include <algorithm>
@@ -363,8 +363,8 @@ int main(int argc, char** argv)
                 Measure measuring;
                 std::string sound;
                 if (mode.finishing & kLoudness) {
-                    sound = loudnessFilterText(planLoudnessCorrection(ffmpegLoudness(input, seconds, measuring)),
-                                               kSoundRate);
+                    const LoudnessMeasurement measured = ffmpegLoudness(input, seconds, measuring);
+                    sound = loudnessFilterText(planLoudnessCorrection(kClipLoudness, measured), kSoundRate);
                 }
                 Measure y = runChild(ffmpegCommand(input, source, mode, seconds, theirs, work, sound));
                 y.seconds += measuring.seconds;

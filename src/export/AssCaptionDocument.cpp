@@ -1,5 +1,6 @@
 #include "AssCaptionDocument.h"
 
+#include "ClockText.h"
 #include "CropGeometry.h"
 #include "Utf8Text.h"
 
@@ -136,15 +137,6 @@ std::string escapeAssText(const std::string& text)
     return out;
 }
 
-std::string assTime(double seconds)
-{
-    const long long centiseconds = std::isfinite(seconds) ? std::max(0LL, std::llround(seconds * 100.0)) : 0;
-    char text[32] = {};
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld.%02lld", centiseconds / 360000, centiseconds / 6000 % 60,
-                  centiseconds / 100 % 60, centiseconds % 100);
-    return text;
-}
-
 std::string buildAssCaptionDocument(const std::vector<CaptionPhraseTiming>& phrases)
 {
     char style[512] = {};
@@ -177,7 +169,7 @@ std::string buildAssCaptionDocument(const std::vector<CaptionPhraseTiming>& phra
             if (std::llround(word.end * 100.0) <= std::llround(word.start * 100.0)) {
                 continue;
             }
-            document += "Dialogue: 0," + assTime(word.start) + "," + assTime(word.end) + ",Caption,,0,0,0,," + eventText(phrase, i) + "\n";
+            document += "Dialogue: 0," + assTimeText(word.start) + "," + assTimeText(word.end) + ",Caption,,0,0,0,," + eventText(phrase, i) + "\n";
         }
     }
     return document;

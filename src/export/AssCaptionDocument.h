@@ -21,9 +21,6 @@ inline constexpr const char* kCaptionFontFamily = "Inter";
 // start override tags or line breaks.
 std::string escapeAssText(const std::string& text);
 
-// ASS time "H:MM:SS.CC", rounded to centiseconds.
-std::string assTime(double seconds);
-
 std::string buildAssCaptionDocument(const std::vector<CaptionPhraseTiming>& phrases);
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "ClipLoudness.h"
 #include "FfmpegError.h"
+#include "LoudnessMeter.h"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int kFallbackSampleRate = 48000;
 constexpr std::int64_t kBitsPerSecondPerChannel = 96'000;
-// Encodings of a clip's sound tried at most to bring it to platform loudness; most land in one or two.
-constexpr int kLoudnessPasses = 5;
 constexpr std::array kAacSampleRates{96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
 
 int aacSampleRate(int sourceRate)
@@ -271,29 +270,22 @@ Result<std::vector<PacketPtr>> AudioClipEncoder::encodeAtPlatformLoudness()
     if (!measured) {
         return measured.error();
     }
-    LoudnessCorrection correction = planLoudnessCorrection(measured.value());
+    const LoudnessCorrection correction = planLoudnessCorrection(kClipLoudness, measured.value());
     if (!correction.changesSound()) {
         return encodeThrough(decoder_, filters_, *codec_);
     }
     // What the listener gets is the decoded AAC: the encoder's filtering and the limiter both move
     // loudness and peaks a little, so each trial is judged on its own decoded packets.
     std::optional<LoudnessTrial> best;
-    std::optional<LoudnessTry> before;
-    for (int pass = 0; pass < kLoudnessPasses; ++pass) {
-        auto trial = encodeCorrected(correction);
+    LoudnessTries tries(kClipLoudness, correction);
+    while (const auto next = tries.next()) {
+        auto trial = encodeCorrected(*next);
         if (!trial) {
             return trial.error();
         }
-        const LoudnessTry last{correction, trial->reached};
-        const auto next = refineLoudnessCorrection(last, before);
-        if (!best || closerToPlatformLoudness(trial->reached, best->reached)) {
+        if (tries.record(trial->reached)) {
             best = std::move(trial.value());
         }
-        if (!next) {
-            break;
-        }
-        before = last;
-        correction = *next;
     }
     return std::move(best->packets);
 }

@@ -1,6 +1,6 @@
 #include "FrameComposer.h"
 
-#include "FfmpegError.h"
+#include "ExportError.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,7 @@
 #include "VideoToolboxExporter.h"
 
 #include "CropGeometry.h"
+#include "ExportError.h"
 #include "FfmpegError.h"
 #include "HevcEncoder.h"
 #include "ExportOutput.h"

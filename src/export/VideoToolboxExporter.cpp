@@ -3,7 +3,7 @@
 #include "AudioClipEncoder.h"
 #include "CaptionOverlay.h"
 #include "ExportLayerPlan.h"
-#include "FfmpegError.h"
+#include "ExportError.h"
 #include "HevcEncoder.h"
 #include "MediaDecoder.h"
 #include "ExportOutput.h"

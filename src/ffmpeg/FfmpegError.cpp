@@ -6,18 +6,18 @@ extern "C" {
 
 namespace orvane {
 
-StudioError exportError(int code, std::string message)
+std::string ffmpegErrorText(int averror)
 {
-    return StudioError{std::string(kExportErrorDomain), code, std::move(message)};
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(averror, text, sizeof text);
+    return text;
 }
 
 StudioError ffmpegError(int averror, std::string_view doing)
 {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(averror, text, sizeof text);
     std::string message(doing);
     message += ": ";
-    message += text;
+    message += ffmpegErrorText(averror);
     return StudioError{std::string(kFfmpegErrorDomain), averror, std::move(message)};
 }
 

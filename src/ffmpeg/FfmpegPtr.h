@@ -1,32 +1,20 @@
 #pragma once
 
+#include "Handle.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavfilter/avfilter.h>
 #include <libavformat/avformat.h>
 #include <libavutil/frame.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
-#include <memory>
-
 namespace orvane {
 
-// One owner for every FFmpeg object: a unique_ptr whose deleter is the library's own free function.
-// The free functions that take a pointer-to-pointer are adapted once here and nowhere else.
-template <typename T, void (*release)(T*)>
-struct FfmpegDeleter {
-    void operator()(T* object) const
-    {
-        if (object != nullptr) {
-            release(object);
-        }
-    }
-};
-
-template <typename T, void (*release)(T*)>
-using FfmpegPtr = std::unique_ptr<T, FfmpegDeleter<T, release>>;
-
+// The owners of every FFmpeg object the studio and the analysis tool make. The free functions that
+// take a pointer-to-pointer are adapted once here and nowhere else.
 namespace ffmpeg_release {
 inline void frame(AVFrame* f) { av_frame_free(&f); }
 inline void packet(AVPacket* p) { av_packet_free(&p); }
@@ -43,18 +31,20 @@ inline void outputFormat(AVFormatContext* f)
     }
     avformat_free_context(f);
 }
+inline void resampler(SwrContext* s) { swr_free(&s); }
 inline void scaler(SwsContext* s) { sws_freeContext(s); }
 } // namespace ffmpeg_release
 
-using FramePtr = FfmpegPtr<AVFrame, ffmpeg_release::frame>;
-using PacketPtr = FfmpegPtr<AVPacket, ffmpeg_release::packet>;
-using CodecContextPtr = FfmpegPtr<AVCodecContext, ffmpeg_release::codecContext>;
-using CodecParametersPtr = FfmpegPtr<AVCodecParameters, ffmpeg_release::codecParameters>;
-using FilterGraphPtr = FfmpegPtr<AVFilterGraph, ffmpeg_release::filterGraph>;
-using FilterInOutPtr = FfmpegPtr<AVFilterInOut, ffmpeg_release::filterInOut>;
-using InputFormatPtr = FfmpegPtr<AVFormatContext, ffmpeg_release::inputFormat>;
-using OutputFormatPtr = FfmpegPtr<AVFormatContext, ffmpeg_release::outputFormat>;
-using ScalerPtr = FfmpegPtr<SwsContext, ffmpeg_release::scaler>;
+using FramePtr = Handle<AVFrame, ffmpeg_release::frame>;
+using PacketPtr = Handle<AVPacket, ffmpeg_release::packet>;
+using CodecContextPtr = Handle<AVCodecContext, ffmpeg_release::codecContext>;
+using CodecParametersPtr = Handle<AVCodecParameters, ffmpeg_release::codecParameters>;
+using FilterGraphPtr = Handle<AVFilterGraph, ffmpeg_release::filterGraph>;
+using FilterInOutPtr = Handle<AVFilterInOut, ffmpeg_release::filterInOut>;
+using InputFormatPtr = Handle<AVFormatContext, ffmpeg_release::inputFormat>;
+using OutputFormatPtr = Handle<AVFormatContext, ffmpeg_release::outputFormat>;
+using ResamplerPtr = Handle<SwrContext, ffmpeg_release::resampler>;
+using ScalerPtr = Handle<SwsContext, ffmpeg_release::scaler>;
 
 inline FramePtr makeFrame() { return FramePtr(av_frame_alloc()); }
 inline PacketPtr makePacket() { return PacketPtr(av_packet_alloc()); }

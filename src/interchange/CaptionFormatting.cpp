@@ -1,7 +1,6 @@
 #include "CaptionFormatting.h"
 
 #include "CaptionWords.h"
-#include "DocumentText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,22 +47,6 @@ std::vector<PreparedCaptionCue> prepareCaptionCues(const std::vector<CaptionCue>
         previousEnd = end;
     }
     return prepared;
-}
-
-void appendCaptionTimestamp(std::string& out, std::int64_t ms, char fractionSeparator)
-{
-    ms = std::max<std::int64_t>(ms, 0);
-    const std::int64_t hours = ms / 3'600'000;
-    if (hours < 10) out += '0';
-    appendInteger(out, hours);
-    out += ':';
-    appendTwoDigits(out, ms / 60'000 % 60);
-    out += ':';
-    appendTwoDigits(out, ms / 1000 % 60);
-    out += fractionSeparator;
-    const std::int64_t fraction = ms % 1000;
-    out += static_cast<char>('0' + fraction / 100);
-    appendTwoDigits(out, fraction % 100);
 }
 
 } // namespace orvane

@@ -26,7 +26,5 @@ struct PreparedCaptionCue {
 // line left are left out.
 std::vector<PreparedCaptionCue> prepareCaptionCues(const std::vector<CaptionCue>& cues);
 
-// HH:MM:SS<separator>mmm; the hours take more than two digits when they need them.
-void appendCaptionTimestamp(std::string& out, std::int64_t ms, char fractionSeparator);
 
 } // namespace orvane

@@ -22,13 +22,6 @@ inline void appendInteger(std::string& out, std::int64_t value)
     out.append(buffer, result.ptr);
 }
 
-// Two decimal digits of a value from 0 to 99, as clock times write minutes and seconds.
-inline void appendTwoDigits(std::string& out, std::int64_t value)
-{
-    out += static_cast<char>('0' + value / 10);
-    out += static_cast<char>('0' + value % 10);
-}
-
 // Fixed-point with at most `decimals` digits after the point, trailing zeros and a bare point
 // dropped, and never "-0": 56.8889, 0.32, 200, 0.
 inline void appendDecimal(std::string& out, double value, int decimals)

@@ -1,6 +1,7 @@
 #include "SubRipWriter.h"
 
 #include "CaptionFormatting.h"
+#include "ClockText.h"
 #include "DocumentText.h"
 
 #include <string_view>
@@ -28,9 +29,9 @@ std::string buildSubRip(const std::vector<CaptionCue>& cues)
     for (const PreparedCaptionCue& cue : prepareCaptionCues(cues)) {
         appendInteger(out, ++number);
         out += '\n';
-        appendCaptionTimestamp(out, cue.startMs, ',');
+        out += subRipTimeText(cue.startMs);
         out += " --> ";
-        appendCaptionTimestamp(out, cue.endMs, ',');
+        out += subRipTimeText(cue.endMs);
         out += '\n';
         for (const std::string& line : cue.lines) appendSubRipLine(out, line);
         out += '\n';

@@ -1,28 +1,13 @@
 #include "TranscriptWriter.h"
 
-#include "DocumentText.h"
+#include "ClockText.h"
 #include "DoubleText.h"
 #include "XmlEscape.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace orvane {
 namespace {
-
-// [hh:mm:ss] of the whole seconds before `seconds`.
-void appendTurnTime(std::string& out, double seconds)
-{
-    const auto whole = static_cast<std::int64_t>(std::clamp(std::floor(seconds), 0.0, 1e15));
-    out += '[';
-    if (whole / 3600 < 10) out += '0';
-    appendInteger(out, whole / 3600);
-    out += ':';
-    appendTwoDigits(out, whole / 60 % 60);
-    out += ':';
-    appendTwoDigits(out, whole % 60);
-    out += ']';
-}
 
 // A JSON string: quotes, backslashes and control characters escaped, bytes that are not UTF-8
 // dropped (a title from a file name may hold them).
@@ -82,7 +67,9 @@ std::string buildTranscriptText(std::span<const SpokenWord> words)
     std::string out;
     for (const SpeakerTurn& turn : speakerTurns(words)) {
         if (!out.empty()) out += '\n';
-        appendTurnTime(out, turn.words.front().start);
+        out += '[';
+        out += hoursMinutesSecondsText(turn.words.front().start);
+        out += ']';
         out += ' ';
         out += turn.speaker;
         out += ": ";

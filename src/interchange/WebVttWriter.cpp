@@ -2,6 +2,7 @@
 
 #include "CaptionFormatting.h"
 #include "CaptionWords.h"
+#include "ClockText.h"
 
 #include <string_view>
 
@@ -28,9 +29,9 @@ std::string buildWebVtt(const std::vector<CaptionCue>& cues)
     out.reserve(cues.size() * 112 + out.size());
     for (const PreparedCaptionCue& cue : prepareCaptionCues(cues)) {
         out += '\n';
-        appendCaptionTimestamp(out, cue.startMs, '.');
+        out += webVttTimeText(cue.startMs);
         out += " --> ";
-        appendCaptionTimestamp(out, cue.endMs, '.');
+        out += webVttTimeText(cue.endMs);
         out += '\n';
         // The voice's name on one line, cleaned as the words are.
         const std::string voice = captionText(cue.source->speaker);

@@ -16,9 +16,6 @@ extern "C" {
 namespace orvane {
 namespace {
 
-inline void releaseResampler(SwrContext* context) { swr_free(&context); }
-using ResamplerPtr = FfmpegPtr<SwrContext, releaseResampler>;
-
 // One sound stream being decoded, mixed to mono floats and folded into windows.
 struct TrackMeter {
     AVStream* stream = nullptr;

@@ -1,7 +1,8 @@
 #include "ProjectEditing.h"
 
+#include "ClockText.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -152,14 +153,10 @@ std::optional<ProjectEdits> withAddedHighlight(ProjectEdits edits, const StudioP
     for (const HighlightEdit& edit : edits.highlights) rank = std::max(rank, edit.rank);
     ++rank;
 
-    const int minutes = static_cast<int>(start) / 60;
-    const int seconds = static_cast<int>(start) % 60;
-    char label[48];
-    std::snprintf(label, sizeof label, "New Highlight at %02d:%02d", minutes, seconds);
     HighlightEdit added;
     added.rank = rank;
     added.added = true;
-    added.title = std::string(label);
+    added.title = "New Highlight at " + minutesSecondsText(start);
     added.start = start;
     added.end = end;
     edits.highlights.push_back(added);

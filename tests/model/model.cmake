@@ -2,6 +2,7 @@
 # theme library is part of this build.
 set(_model_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/StudioRecordsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClockTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportDestinationCheckTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemporaryOutputFileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LivingSampleTest.cpp

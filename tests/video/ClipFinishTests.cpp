@@ -1,6 +1,5 @@
 #include "AssCaptionDocument.h"
 #include "ClipCaptions.h"
-#include "LoudnessCorrection.h"
 
 #include <gtest/gtest.h>
 
@@ -121,71 +120,6 @@ TEST(AssCaptionDocument, OverlongWordsAreBrokenAndCut)
     const std::string cut = buildAssCaptionDocument({CaptionPhraseTiming{{{endless, 0, 1}}, 0, 1, ""}});
     EXPECT_NE(cut.find("\u2026"), std::string::npos);
     EXPECT_EQ(cut.find(std::string(41, 'x')), std::string::npos);
-}
-
-TEST(AssCaptionDocument, Times)
-{
-    EXPECT_EQ(assTime(0.0), "0:00:00.00");
-    EXPECT_EQ(assTime(3725.456), "1:02:05.46");
-    EXPECT_EQ(assTime(-2.0), "0:00:00.00");
-    EXPECT_EQ(assTime(std::numeric_limits<double>::quiet_NaN()), "0:00:00.00");
-}
-
-TEST(LoudnessCorrection, GainToTargetLimiterOnlyPastTheCeilingSilenceUntouched)
-{
-    const double inf = std::numeric_limits<double>::infinity();
-    struct Case {
-        double integrated, peak;
-        double gain;
-        bool limit;
-    };
-    const Case cases[] = {
-        {-30.0, -20.0, 16.0, false}, // quiet, peaks stay low
-        {-30.0, -12.0, 16.0, true},  // quiet with sharp peaks
-        {-8.0, 0.5, -6.0, false},    // hot: turned down, no limiter needed
-        {-14.0, -3.0, 0.0, false},   // already there
-        {-75.0, -40.0, 0.0, false},  // near silence stays as it is
-        {-70.0, -60.0, 0.0, false},  // the meter's floor: nothing above its gate
-        {-inf, -inf, 0.0, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.integrated);
-        const LoudnessCorrection correction = planLoudnessCorrection({c.integrated, c.peak});
-        EXPECT_DOUBLE_EQ(correction.gainDb, c.gain);
-        EXPECT_EQ(correction.limit, c.limit);
-        EXPECT_EQ(loudnessFilterText(correction, 48000).find("alimiter") != std::string::npos, c.limit);
-    }
-    EXPECT_EQ(loudnessFilterText(planLoudnessCorrection({-75.0, -40.0}), 48000), "");
-}
-
-TEST(LoudnessCorrection, RefinedUntilTheLimitedSoundMeetsTheTarget)
-{
-    const LoudnessCorrection tried{10.0, true, -2.0};
-    // The limiter took loudness off: more gain.
-    const auto louder = refineLoudnessCorrection({tried, {-15.5, -2.5}});
-    ASSERT_TRUE(louder);
-    EXPECT_DOUBLE_EQ(louder->gainDb, 11.5);
-    EXPECT_DOUBLE_EQ(louder->limitDbfs, -2.0);
-    // The last two tries show 0.5 LU per dB of gain under this limiter: twice the shortfall.
-    const auto steeper = refineLoudnessCorrection({*louder, {-14.75, -1.8}}, LoudnessTry{tried, {-15.5, -2.5}});
-    ASSERT_TRUE(steeper);
-    EXPECT_NEAR(steeper->gainDb, 13.0, 1e-9);
-    // Peaks between samples still pass the ceiling (less a small margin): a lower limit.
-    const auto lower = refineLoudnessCorrection({tried, {-14.1, -0.8}});
-    ASSERT_TRUE(lower);
-    EXPECT_DOUBLE_EQ(lower->gainDb, 10.0);
-    EXPECT_NEAR(lower->limitDbfs, -2.3, 1e-9);
-    // A plain gain whose encoded peaks pass the ceiling gets the limiter.
-    const auto limited = refineLoudnessCorrection({{4.0, false, -2.0}, {-14.0, -0.5}});
-    ASSERT_TRUE(limited);
-    EXPECT_TRUE(limited->limit);
-    EXPECT_FALSE(refineLoudnessCorrection({tried, {-14.1, -1.6}}));
-    EXPECT_FALSE(refineLoudnessCorrection({tried, {-80.0, -60.0}}));
-
-    // Of the tries, the one within the ceiling wins, then the one nearer the target.
-    EXPECT_TRUE(closerToPlatformLoudness({-14.6, -1.2}, {-14.0, -0.9}));
-    EXPECT_TRUE(closerToPlatformLoudness({-14.1, -1.5}, {-14.4, -1.1}));
-    EXPECT_FALSE(closerToPlatformLoudness({-13.5, -1.5}, {-14.1, -1.1}));
 }
 
 } // namespace

@@ -7,11 +7,11 @@
 namespace orvane {
 namespace {
 
-// The limiter holds true peaks; the AAC encoder adds a little on top, so it starts this far under the
-// ceiling.
+// The limiter holds true peaks; an encoder or the rounding to whole samples adds a little on top, so
+// it starts this far under the ceiling.
 constexpr double kLimiterHeadroomDb = 0.7;
-// Kept under the ceiling, measured on the decoded sound: players and meters oversample a little
-// differently.
+// Kept under the ceiling, as measured on the sound the listener gets: players and meters oversample
+// a little differently.
 constexpr double kMeasuredPeakMarginDb = 0.1;
 // How many times the sound's rate the limiter runs at.
 constexpr int kLimiterOversampling = 4;
@@ -26,35 +26,40 @@ constexpr double kLeastLoudnessPerDb = 0.2;
 
 } // namespace
 
-LoudnessCorrection planLoudnessCorrection(const LoudnessMeasurement& measured)
+bool isNearSilence(const LoudnessMeasurement& measured)
 {
-    if (!std::isfinite(measured.integratedLufs) || measured.integratedLufs <= kSilenceBelowLufs) {
+    return !std::isfinite(measured.integratedLufs) || measured.integratedLufs <= kSilenceBelowLufs;
+}
+
+LoudnessCorrection planLoudnessCorrection(const LoudnessTarget& target, const LoudnessMeasurement& measured)
+{
+    if (isNearSilence(measured)) {
         return {};
     }
     LoudnessCorrection correction;
-    correction.gainDb = kClipLoudnessTargetLufs - measured.integratedLufs;
+    correction.gainDb = target.integratedLufs - measured.integratedLufs;
     const double peak = std::isfinite(measured.truePeakDbtp) ? measured.truePeakDbtp : 0.0;
-    correction.limitDbfs = kClipTruePeakCeilingDbtp - kLimiterHeadroomDb;
+    correction.limitDbfs = target.truePeakCeilingDbtp - kLimiterHeadroomDb;
     correction.limit = peak + correction.gainDb > correction.limitDbfs;
     return correction;
 }
 
-std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessTry& last,
+std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessTarget& target, const LoudnessTry& last,
                                                            const std::optional<LoudnessTry>& before)
 {
     const LoudnessMeasurement& result = last.reached;
-    if (!std::isfinite(result.integratedLufs) || result.integratedLufs <= kSilenceBelowLufs) {
+    if (isNearSilence(result)) {
         return std::nullopt;
     }
     LoudnessCorrection next = last.correction;
     bool changed = false;
-    const double peakExcess = result.truePeakDbtp - (kClipTruePeakCeilingDbtp - kMeasuredPeakMarginDb);
+    const double peakExcess = result.truePeakDbtp - (target.truePeakCeilingDbtp - kMeasuredPeakMarginDb);
     if (std::isfinite(peakExcess) && peakExcess > 0.0) {
         next.limit = true;
         next.limitDbfs = last.correction.limitDbfs - peakExcess;
         changed = true;
     }
-    const double shortfall = kClipLoudnessTargetLufs - result.integratedLufs;
+    const double shortfall = target.integratedLufs - result.integratedLufs;
     if (std::abs(shortfall) > kLoudnessToleranceLu) {
         // Under a limiter a decibel of gain brings less than a decibel of loudness; how much less is
         // read from the two last tries with the same limiter.
@@ -76,14 +81,14 @@ std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessTry& la
     return next;
 }
 
-bool closerToPlatformLoudness(const LoudnessMeasurement& a, const LoudnessMeasurement& b)
+bool closerToTarget(const LoudnessTarget& target, const LoudnessMeasurement& a, const LoudnessMeasurement& b)
 {
-    const bool aWithin = a.truePeakDbtp <= kClipTruePeakCeilingDbtp;
-    const bool bWithin = b.truePeakDbtp <= kClipTruePeakCeilingDbtp;
+    const bool aWithin = a.truePeakDbtp <= target.truePeakCeilingDbtp;
+    const bool bWithin = b.truePeakDbtp <= target.truePeakCeilingDbtp;
     if (aWithin != bWithin) {
         return aWithin;
     }
-    return std::abs(a.integratedLufs - kClipLoudnessTargetLufs) < std::abs(b.integratedLufs - kClipLoudnessTargetLufs);
+    return std::abs(a.integratedLufs - target.integratedLufs) < std::abs(b.integratedLufs - target.integratedLufs);
 }
 
 std::string loudnessFilterText(const LoudnessCorrection& correction, int sampleRate)
@@ -100,13 +105,27 @@ std::string loudnessFilterText(const LoudnessCorrection& correction, int sampleR
     const double limit = std::clamp(std::pow(10.0, correction.limitDbfs / 20.0), 0.0625, 1.0);
     // Limiting at four times the rate holds the peaks between samples too (a true-peak limiter), so
     // more gain raises the loudness rather than the overshoot. Auto-levelling off: the limiter only
-    // catches peaks, it must not lift the whole clip back up.
+    // catches peaks, it must not lift the whole sound back up. Its look-ahead is taken back out, so
+    // the sound stays in step with the picture.
     const int rate = std::max(sampleRate, 8000);
     std::snprintf(text, sizeof text,
-                  "volume=%.4fdB:precision=float,aresample=%d,alimiter=limit=%.6f:attack=5:release=50:level=disabled,"
-                  "aresample=%d",
+                  "volume=%.4fdB:precision=float,aresample=%d,"
+                  "alimiter=limit=%.6f:attack=5:release=50:level=disabled:latency=1,aresample=%d",
                   correction.gainDb, rate * kLimiterOversampling, limit, rate);
     return text;
+}
+
+bool LoudnessTries::record(const LoudnessMeasurement& reached)
+{
+    const LoudnessTry tried{*next_, reached};
+    ++made_;
+    const bool nearest = !best_ || closerToTarget(target_, reached, best_->reached);
+    if (nearest) {
+        best_ = tried;
+    }
+    next_ = made_ < kMostLoudnessTries ? refineLoudnessCorrection(target_, tried, last_) : std::nullopt;
+    last_ = tried;
+    return nearest;
 }
 
 } // namespace orvane
