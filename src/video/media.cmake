@@ -1,4 +1,4 @@
-# The media-player interface, its Qt Multimedia implementation, and a scripted fake for tests.
+# The media-player interface and its Qt Multimedia implementation.
 # Needs Qt Multimedia, so it is left out of a build without Qt.
 if(ORVANE_WITH_QT)
   add_library(orvane_media STATIC
@@ -15,13 +15,4 @@ if(ORVANE_WITH_QT)
   target_include_directories(orvane_media PUBLIC ${CMAKE_CURRENT_LIST_DIR})
   target_link_libraries(orvane_media PUBLIC Qt6::Core Qt6::Gui Qt6::Multimedia orvane_recording PRIVATE PkgConfig::FFMPEG)
   orvane_warnings(orvane_media)
-
-  add_library(orvane_media_fake STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/FakeMediaPlayer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/FakeMediaPlayer.h
-    ${CMAKE_CURRENT_LIST_DIR}/FakeMediaPlayerFactory.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/FakeMediaPlayerFactory.h
-  )
-  target_link_libraries(orvane_media_fake PUBLIC orvane_media)
-  orvane_warnings(orvane_media_fake)
 endif()
