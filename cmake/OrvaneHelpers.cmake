@@ -10,13 +10,18 @@ function(orvane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
 endfunction()
 
-# orvane_add_test(NAME <exe> SOURCES <files...> LIBS <targets...>)
+# orvane_add_test(NAME <exe> [QT_APPLICATION] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable per subsystem; every test case is registered with ctest.
 function(orvane_add_test)
+  # QT_APPLICATION: the tests run inside a QApplication (widgets, media playback).
   # FILTER: a gtest filter for the tests listed here (others may be registered apart).
-  cmake_parse_arguments(T "" "NAME;FILTER" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT_APPLICATION" "NAME;FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set(_main orvane_test_main)
+  if(T_QT_APPLICATION)
+    set(_main orvane_qt_test_main)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} ${_main} orvane_test_support GTest::gtest)
   orvane_warnings(${T_NAME})
   target_compile_definitions(${T_NAME} PRIVATE
     ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

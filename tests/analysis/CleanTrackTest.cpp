@@ -2,8 +2,6 @@
 #include "ToolRun.h"
 #include "VoiceCleanup.h"
 
-#include "../support/SkipOutsideCi.h"
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -79,8 +77,7 @@ std::string voicesAt(const Episode& episode, double lufs, const std::string& dir
 TEST(CleanTrack, QuietAndHotSourcesComeOutAtPodcastLoudnessWithARoomNotSilence)
 {
     const Episode episode = tuningEpisode("tune-noisy");
-    if (!episode.skipReason.empty()) ORVANE_SKIP_OUTSIDE_CI(episode.skipReason);
-    ASSERT_TRUE(episode.failure.empty()) << episode.failure;
+    ORVANE_ASSERT_READY(episode.readiness);
     const std::string dir = scratchDir("clean-track");
     for (const double source : {-45.0, -8.0}) {
         SCOPED_TRACE(source);
@@ -106,8 +103,7 @@ TEST(CleanTrack, QuietAndHotSourcesComeOutAtPodcastLoudnessWithARoomNotSilence)
 TEST(CleanTrack, OddRecordingsGiveAValidPlanAndSayWhatWasFound)
 {
     const Episode episode = tuningEpisode("tune-noisy");
-    if (!episode.skipReason.empty()) ORVANE_SKIP_OUTSIDE_CI(episode.skipReason);
-    ASSERT_TRUE(episode.failure.empty()) << episode.failure;
+    ORVANE_ASSERT_READY(episode.readiness);
     const std::string dir = scratchDir("odd-recordings");
     const std::string noise = dir + "/noise.mp4";
     ASSERT_EQ(shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i anoisesrc=d=20:c=pink:a=0.05:seed=1 -c:a aac " + quoted(noise)), 0);

@@ -6,8 +6,6 @@
 #include "ToolRun.h"
 #include "TrueTurns.h"
 
-#include "../support/SkipOutsideCi.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,8 +48,7 @@ class TuningEpisodes : public testing::TestWithParam<Case> {};
 TEST_P(TuningEpisodes, SpeakersCountedFollowedAndCutOnTime)
 {
     const Episode episode = tuningEpisode(GetParam().episode);
-    if (!episode.skipReason.empty()) ORVANE_SKIP_OUTSIDE_CI(episode.skipReason);
-    ASSERT_TRUE(episode.failure.empty()) << episode.failure;
+    ORVANE_ASSERT_READY(episode.readiness);
     const std::string layout = GetParam().layout;
     const Diarization diarization = diarizeFile(episode.video(layout));
     const auto turns = trueTurns(episode.truth());
@@ -111,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TuningEpisodes,
 TEST(LongRecording, VoicesAreNotSplitByWhatTheySay)
 {
     const Episode episode = tuningEpisode("tune-three-aac");
-    if (!episode.skipReason.empty()) ORVANE_SKIP_OUTSIDE_CI(episode.skipReason);
-    ASSERT_TRUE(episode.failure.empty()) << episode.failure;
+    ORVANE_ASSERT_READY(episode.readiness);
     const std::string dir = scratchDir("long-recording");
     const std::string list = dir + "/list.txt";
     ASSERT_EQ(shell("for i in 1 2 3; do echo \"file '" + episode.video("mixed") + "'\"; done >" + quoted(list)), 0);

@@ -3,7 +3,6 @@
 #include "ToolRun.h"
 #include "TrueTurns.h"
 
-#include "../support/SkipOutsideCi.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -70,8 +69,7 @@ class EpisodeAnalysis : public testing::TestWithParam<const char*> {};
 TEST_P(EpisodeAnalysis, FollowsTheTrueTurnsAndWritesAPlanTheStudioReads)
 {
     const Episode episode = tuningEpisode(kEpisode);
-    if (!episode.skipReason.empty()) ORVANE_SKIP_OUTSIDE_CI(episode.skipReason);
-    ASSERT_TRUE(episode.failure.empty()) << episode.failure;
+    ORVANE_ASSERT_READY(episode.readiness);
 
     const std::string video = episode.video(GetParam());
     const std::string out = scratchDir(std::string("episode-") + GetParam());

@@ -1,8 +1,6 @@
 #include "AudioDecoder.h"
 #include "ToolRun.h"
 
-#include "../support/SkipOutsideCi.h"
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -49,7 +47,7 @@ void setRotation(const std::string& path, int degrees)
 
 TEST(MediaFacts, SizeIsTheDisplayedOneWhateverTheRotation)
 {
-    if (!commandAvailable("ffmpeg")) ORVANE_SKIP_OUTSIDE_CI("ffmpeg is not installed");
+    ORVANE_NEEDS_COMMANDS("ffmpeg");
     const std::string dir = scratchDir("media-rotation");
     struct Case {
         int degrees;
@@ -73,7 +71,7 @@ TEST(MediaFacts, SizeIsTheDisplayedOneWhateverTheRotation)
 // and the run says so.
 TEST(MediaFacts, ARecordingCutShortIsAnalysedForWhatDecodes)
 {
-    if (!commandAvailable("ffmpeg")) ORVANE_SKIP_OUTSIDE_CI("ffmpeg is not installed");
+    ORVANE_NEEDS_COMMANDS("ffmpeg");
     const std::string dir = scratchDir("media-truncated");
     const std::string whole = makeVideo(dir + "/whole.mp4", 40, "-movflags +faststart"); // index first
     const std::string bytes = readFile(whole);
@@ -100,7 +98,7 @@ TEST(MediaFacts, ARecordingCutShortIsAnalysedForWhatDecodes)
 // exports in step with the picture.
 TEST(MediaFacts, TheCleanTrackStartsWithTheRecordingWhenItsSoundStartsLate)
 {
-    if (!commandAvailable("ffmpeg")) ORVANE_SKIP_OUTSIDE_CI("ffmpeg is not installed");
+    ORVANE_NEEDS_COMMANDS("ffmpeg");
     const std::string dir = scratchDir("media-late-sound");
     const std::string picture = dir + "/picture.mp4";
     const std::string sound = dir + "/sound.m4a";

@@ -1,7 +1,5 @@
 #include "ToolRun.h"
 
-#include "../support/SkipOutsideCi.h"
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -83,7 +81,7 @@ TEST(ToolCommandLine, FailuresExitNonZeroWithOneClearLine)
 // the clean track of an earlier run exactly as they were.
 TEST(ToolCommandLine, OutputFolderIsLockedAndAFailedRunKeepsTheEarlierResults)
 {
-    if (!commandAvailable("ffmpeg")) ORVANE_SKIP_OUTSIDE_CI("ffmpeg is not installed");
+    ORVANE_NEEDS_COMMANDS("ffmpeg");
     const std::string dir = scratchDir("cli-output-folder");
     const std::string video = toneVideo(dir + "/tone.mp4");
     const std::string out = dir + "/out";
@@ -124,7 +122,7 @@ TEST(ToolCommandLine, OutputFolderIsLockedAndAFailedRunKeepsTheEarlierResults)
 // option parser would expand "$(...)".
 TEST(ToolCommandLine, NamesThatLookLikeShellVariablesAreJustNames)
 {
-    if (!commandAvailable("ffmpeg")) ORVANE_SKIP_OUTSIDE_CI("ffmpeg is not installed");
+    ORVANE_NEEDS_COMMANDS("ffmpeg");
     const std::string dir = scratchDir("cli-odd-names");
     const std::string video = toneVideo(dir + "/$(id).mp4");
     const std::string out = dir + "/$(HOME) out";

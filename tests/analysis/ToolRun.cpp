@@ -3,33 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace orvane::tessaly::test {
 
 namespace fs = std::filesystem;
-
-std::string quoted(const std::string& text)
-{
-    std::string result = "'";
-    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
-
-int shell(const std::string& command)
-{
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::vector<std::string> ToolRun::errorLines() const
 {
@@ -38,16 +20,6 @@ std::vector<std::string> ToolRun::errorLines() const
     for (std::string line; std::getline(in, line);)
         if (line.rfind("tessaly:", 0) == 0) lines.push_back(line);
     return lines;
-}
-
-FileLock::FileLock(const std::string& path) : fd_(::open(path.c_str(), O_CREAT | O_RDWR, 0644))
-{
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-}
-
-FileLock::~FileLock()
-{
-    if (fd_ >= 0) ::close(fd_);
 }
 
 std::string toolPath() { return ORVANE_BINARY_DIR "/bin/tessaly"; }
@@ -76,11 +48,6 @@ ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::str
     return run;
 }
 
-bool commandAvailable(const std::string& name)
-{
-    return shell("command -v " + quoted(name) + " >/dev/null 2>&1") == 0;
-}
-
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -89,43 +56,28 @@ std::string readFile(const std::string& path)
     return bytes.str();
 }
 
-namespace {
-
-std::string commandOutput(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        ::pclose(pipe);
-    }
-    while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
-    return output;
-}
-
-} // namespace
-
 Episode tuningEpisode(const std::string& name)
 {
-    for (const char* tool : {"espeak-ng", "sox", "ffmpeg", "python3"})
-        if (!commandAvailable(tool)) return {name, {}, std::string(tool) + " is not installed (scripts/install-deps installs it)", {}};
+    const std::string missing = testsupport::missingCommand({"espeak-ng", "sox", "ffmpeg", "python3"});
+    if (!missing.empty()) return {name, {}, {missing, {}}};
     const std::string generator = ORVANE_SOURCE_DIR "/analysis/make-test-episode";
     const auto matrix = nlohmann::json::parse(readFile(ORVANE_SOURCE_DIR "/analysis/test-episodes.json"));
     const auto& episodes = matrix.at("episodes");
     const auto entry = std::find_if(episodes.begin(), episodes.end(), [&](const auto& e) { return e.at("name") == name; });
-    if (entry == episodes.end()) return {name, {}, {}, "no episode " + name + " in test-episodes.json"};
-    if (entry->at("half") != "tuning") return {name, {}, {}, name + " is held out: only the benchmark runs it"};
-    const std::string version = commandOutput(quoted(generator) + " --version");
-    if (version.empty()) return {name, {}, {}, "make-test-episode --version failed"};
+    if (entry == episodes.end()) return {name, {}, {{}, "no episode " + name + " in test-episodes.json"}};
+    if (entry->at("half") != "tuning") return {name, {}, {{}, name + " is held out: only the benchmark runs it"}};
+    std::string version = testsupport::commandOutput(quoted(generator) + " --version");
+    while (!version.empty() && (version.back() == '\n' || version.back() == ' ')) version.pop_back();
+    if (version.empty()) return {name, {}, {{}, "make-test-episode --version failed"}};
 
-    const fs::path root = fs::path(ORVANE_BINARY_DIR) / "analysis-test-episodes";
-    const fs::path dir = root / ("v" + version) / (name + "-s" + std::to_string(entry->at("seed").get<int>()));
-    fs::create_directories(dir);
-    FileLock lock((root / ".lock").string());
-    Episode episode{name, dir.string(), {}, {}};
-    if (fs::exists(episode.truth())) return episode;
-    const std::string command = quoted(generator) + " --out " + quoted(dir.string()) + " --episode " + quoted(name) + " >/dev/null";
-    if (shell(command) != 0) episode.failure = "make-test-episode failed: " + command;
+    const fs::path dir = fs::path(ORVANE_BINARY_DIR) / "analysis-test-episodes" / ("v" + version) /
+                         (name + "-s" + std::to_string(entry->at("seed").get<int>()));
+    Episode episode{name, dir.string(), {}};
+    episode.readiness.failure = testsupport::makeOnce(dir, [&](const fs::path& temporary) -> std::string {
+        const std::string command =
+            quoted(generator) + " --out " + quoted(temporary.string()) + " --episode " + quoted(name) + " >/dev/null";
+        return shell(command) == 0 ? std::string() : "make-test-episode failed: " + command;
+    });
     return episode;
 }
 

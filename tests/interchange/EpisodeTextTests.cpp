@@ -4,6 +4,8 @@
 #include "TranscriptWriter.h"
 #include "WebVttWriter.h"
 
+#include "SkipOutsideCi.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -163,10 +165,7 @@ TEST(EpisodeText, SampleEpisodeMatchesTheGoldenFiles)
 // FFmpeg's own subtitle readers must take every cue: the sample's and hostile ones.
 TEST(EpisodeText, FfmpegReadsEveryCue)
 {
-    if (std::system("command -v ffmpeg >/dev/null 2>&1 && command -v ffprobe >/dev/null 2>&1") != 0) {
-        if (std::getenv("CI")) FAIL() << "ffmpeg is not installed";
-        GTEST_SKIP() << "ffmpeg is not installed";
-    }
+    ORVANE_NEEDS_COMMANDS("ffmpeg", "ffprobe");
     std::vector<CaptionCue> hostile = {
         {0.5, 1.5, "a --> b", "Speaker A"},
         {1.5, 2.5, "<b>&amp; < > &</b>", "Dr <X>"},

@@ -3,7 +3,7 @@
 #include "StudioProject.h"
 #include "XmemlWriter.h"
 
-#include "../support/SkipOutsideCi.h"
+#include "SkipOutsideCi.h"
 
 #include <gtest/gtest.h>
 
@@ -463,8 +463,7 @@ std::string xmllintComplaint(const std::string& document, const std::string& ext
 
 TEST(TimelineWriters, EveryDocumentParsesAndFcpxmlMatchesItsDtd)
 {
-    if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
-        ORVANE_SKIP_OUTSIDE_CI("xmllint is not installed (Debian package libxml2-utils)");
+    ORVANE_NEEDS_COMMANDS("xmllint");
     const fs::path dtd = fs::path(ORVANE_SOURCE_DIR) / "../shared/formats/FCPXMLv1_11.dtd";
     if (!fs::exists(dtd)) ORVANE_SKIP_OUTSIDE_CI("FCPXML 1.11 DTD not found at " << dtd);
 

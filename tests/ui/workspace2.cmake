@@ -1,8 +1,7 @@
 # The inspector, tape timeline deck, VU meter, sheets and space-bar shortcut.
 if(TARGET orvane_ui_workspace AND TARGET orvane_media_fake)
-  orvane_add_test(NAME orvane_ui2_tests
+  orvane_add_test(NAME orvane_ui2_tests QT_APPLICATION
     SOURCES
-      ${CMAKE_CURRENT_LIST_DIR}/Ui2TestMain.cpp
       ${CMAKE_CURRENT_LIST_DIR}/Ui2TestSupport.h
       ${CMAKE_CURRENT_LIST_DIR}/TapeTimelineTests.cpp
       ${CMAKE_CURRENT_LIST_DIR}/VuMeterTests.cpp

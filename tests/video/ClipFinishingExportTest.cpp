@@ -1,5 +1,6 @@
 #include "AssCaptionDocument.h"
 #include "ExportTestMedia.h"
+#include "FixtureSet.h"
 #include "VideoToolboxExporter.h"
 
 #include <gtest/gtest.h>
@@ -30,49 +31,51 @@ CameraSwitchSegment shot(std::int64_t camera, double start, double end, const st
     return CameraSwitchSegment{"SPEAKER", camera, label, start, end, end - start, ""};
 }
 
-// Sources, made once: a 1920 x 1080 picture whose red rises from 0 at the left edge to 255 at the
-// right, so a pixel's red tells which source column it shows; a flat grey clip; clips whose sound is
-// quiet, hot, full-band, speech at full scale, quiet with sharp peaks, and silent.
+// Sources, made once per build tree: a 1920 x 1080 picture whose red rises from 0 at the left edge to
+// 255 at the right, so a pixel's red tells which source column it shows; a flat grey clip; clips whose
+// sound is quiet, hot, full-band, speech at full scale, quiet with sharp peaks, and silent. The
+// exports go to a folder of the test process.
 class ClipFinishingExportTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         av_log_set_level(AV_LOG_ERROR);
         folder_ = scratchFolder("clip-finishing");
-        const std::string picture = (folder_ / "ramp.png").string();
-        ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=black:s=1920x1080:d=1 -vf \"geq=r='X*255/W':g=40:b=40\" -frames:v 1 " +
-                           picture));
-        ASSERT_TRUE(ffmpeg("-loop 1 -framerate 30 -t 4 -i " + picture +
-                           " -c:v libx264 -preset ultrafast -qp 0 -pix_fmt yuv444p " + path("ramp.mp4")));
+        sources_.need({"ffprobe"});
+        sources_.ffmpeg("ramp.png", "-f lavfi -i color=c=black:s=1920x1080:d=1 -vf \"geq=r='X*255/W':g=40:b=40\" -frames:v 1");
+        sources_.ffmpeg("ramp.mp4", "-loop 1 -framerate 30 -t 4 -i " + quoted(source("ramp.png")) +
+                                        " -c:v libx264 -preset ultrafast -qp 0 -pix_fmt yuv444p");
         const std::string grey = "-f lavfi -i color=c=0x808080:s=640x360:r=30:d=3 ";
-        const std::string video = " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 192k -shortest ";
-        ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 -af volume=-40dB" +
-                           video + path("quiet.mp4")));
+        const std::string video = " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 192k -shortest";
+        sources_.ffmpeg("quiet.mp4",
+                        grey + "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 -af volume=-40dB" + video);
         // A fixed seed: the same noise every run, so a reading is repeatable.
-        ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i anoisesrc=color=pink:amplitude=0.9:sample_rate=48000:duration=3:seed=3" +
-                           video + path("hot.mp4")));
+        sources_.ffmpeg("hot.mp4",
+                        grey + "-f lavfi -i anoisesrc=color=pink:amplitude=0.9:sample_rate=48000:duration=3:seed=3" + video);
         // Full-band noise: the AAC encoder's low-pass takes loudness off that a gain set before encoding misses.
-        ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i anoisesrc=color=white:amplitude=1.0:sample_rate=48000:duration=3:seed=3" +
-                           video + path("bright.mp4")));
+        sources_.ffmpeg("bright.mp4",
+                        grey + "-f lavfi -i anoisesrc=color=white:amplitude=1.0:sample_rate=48000:duration=3:seed=3" + video);
         // Speech at full scale: raising it to the target works the limiter hard on every syllable.
-        const std::string voice = path("voice.wav");
-        ASSERT_EQ(std::system(("espeak-ng -v en-us+m3 -w " + voice +
-                               " 'So the thing about local video is that it never waits for anyone.'")
-                                  .c_str()),
-                  0);
-        ASSERT_TRUE(ffmpeg(grey + "-i " + voice + " -af apad" + video + path("speech.mp4")));
+        sources_.command("voice.wav", "espeak-ng", [](const std::string& out) {
+            return "-v en-us+m3 -w " + out + " 'So the thing about local video is that it never waits for anyone.'";
+        });
+        sources_.ffmpeg("speech.mp4", grey + "-i " + quoted(source("voice.wav")) + " -af apad" + video);
         // A quiet tone with a loud knock every half second: raising it to the target needs the limiter.
-        ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i \"aevalsrc=0.05*sin(2*PI*300*t)+0.6*lt(mod(t\\,0.5)\\,0.01)*sin(2*PI*900*t):s=48000:d=3\"" +
-                           video + path("peaky.mp4")));
-        ASSERT_TRUE(ffmpeg(grey + "-f lavfi -i anullsrc=r=48000:cl=stereo" + video + "-t 3 " + path("silent.mp4")));
+        sources_.ffmpeg("peaky.mp4",
+                        grey + "-f lavfi -i \"aevalsrc=0.05*sin(2*PI*300*t)+0.6*lt(mod(t\\,0.5)\\,0.01)*sin(2*PI*900*t):s=48000:d=3\"" +
+                            video);
+        sources_.ffmpeg("silent.mp4", grey + "-f lavfi -i anullsrc=r=48000:cl=stereo" + video + " -t 3");
     }
 
+    void SetUp() override { ORVANE_ASSERT_READY(sources_.readiness()); }
+
+    static std::string source(const std::string& name) { return sources_.path(name).string(); }
     static std::string path(const std::string& name) { return (folder_ / name).string(); }
 
     static Result<ExportReceipt> exportClip(const std::string& sourceName, double start, double end,
                                             const std::string& destination, const ClipFinishing& finishing)
     {
-        return VideoToolboxExporter::exportVerticalHEVC(path(sourceName), std::nullopt, start, end, 0.5,
+        return VideoToolboxExporter::exportVerticalHEVC(source(sourceName), std::nullopt, start, end, 0.5,
                                                         CropFramingMode::single916, path(destination), {},
                                                         testSettings(), finishing);
     }
@@ -84,6 +87,7 @@ protected:
         return frame.valid() ? frame.at(540, 960).red * 1920.0 / 255.0 : -1.0;
     }
 
+    static inline testsupport::FixtureSet sources_;
     static inline std::filesystem::path folder_;
 };
 
@@ -188,6 +192,8 @@ TEST_F(ClipFinishingExportTest, SoundMeetsPlatformLoudnessAndSilenceStaysSilent)
         EXPECT_LE(reading.truePeakDbtp, -1.0);
     }
     ASSERT_TRUE(exportClip("silent.mp4", 0.0, 3.0, "loud-silent.mp4", finishing).ok());
+    // Silence reads as no loudness at all, as does a clip without sound: it must have its sound stream.
+    ASSERT_FALSE(streamOf(probe(path("loud-silent.mp4"), false), "audio").is_null());
     EXPECT_LE(measuredLoudness(path("loud-silent.mp4")).integratedLufs, -70.0);
 }
 
@@ -198,10 +204,12 @@ TEST(CaptionFontFallback, DrawsInAnInstalledFontAndSaysSoOnce)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     av_log_set_level(AV_LOG_ERROR);
+    testsupport::FixtureSet sources;
+    sources.need({"ffprobe"});
+    sources.ffmpeg("grey.mp4", "-f lavfi -i color=c=0x808080:s=640x360:r=30:d=1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p");
+    ORVANE_ASSERT_READY(sources.readiness());
+    const std::string source = sources.path("grey.mp4").string();
     const std::filesystem::path folder = scratchFolder("caption-font");
-    const std::string source = (folder / "grey.mp4").string();
-    ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=0x808080:s=640x360:r=30:d=1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p " +
-                       source));
     const std::filesystem::path config = folder / "fonts.conf";
     std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>"
                              "<dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>" +

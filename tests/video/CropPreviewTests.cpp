@@ -7,6 +7,7 @@
 #include "StudioBackdrop.h"
 #include "ExportTestMedia.h"
 #include "FakeMediaPlayer.h"
+#include "FixtureSet.h"
 #include "QtFrameTap.h"
 
 #include <QColor>
@@ -273,15 +274,6 @@ double meanDifference(const QImage& a, const QImage& b)
     return sum / (3.0 * left.width() * left.height());
 }
 
-// Without a display there is no OpenGL to test; scripts/test runs these again under a virtual one
-// with ORVANE_REQUIRE_GL set, where skipping would hide a broken path.
-bool openGLMissing()
-{
-    if (CropPreviewWidget::canMakeOpenGLContext())
-        return false;
-    EXPECT_FALSE(qEnvironmentVariableIsSet("ORVANE_REQUIRE_GL")) << "no OpenGL context on this display";
-    return true;
-}
 
 bool spinUntil(const std::function<bool()>& done, int timeoutMs)
 {
@@ -330,8 +322,10 @@ DrawnBothWays drawBothWays(const CropPreviewInputs& inputs)
 // The shader and the QPainter fallback must show the same crop. Needs a display with OpenGL.
 TEST(CropPreviewGL, ShaderMatchesThePainterPathInEveryMode)
 {
-    if (openGLMissing())
-        GTEST_SKIP() << "no OpenGL context on this display";
+    // Without a display there is no OpenGL to test; scripts/test runs these under a virtual one, where
+    // nothing may skip.
+    if (!CropPreviewWidget::canMakeOpenGLContext())
+        ORVANE_SKIP_OUTSIDE_CI("no OpenGL context on this display");
     FakeMediaPlayer player;
     FakeFrameTap tap;
     tap.pushFrame(positionPattern());
@@ -361,11 +355,13 @@ TEST(CropPreviewGL, ShaderMatchesThePainterPathInEveryMode)
 // the OpenGL path shows what the QPainter path shows, and its own readback check agrees.
 TEST(CropPreviewGL, DecodedFramesOfAFileShowAsOnThePainterPath)
 {
-    if (openGLMissing())
-        GTEST_SKIP() << "no OpenGL context on this display";
-    const auto file = testmedia::scratchFolder("preview-gl") / "pattern.mp4";
-    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i \"color=s=640x360:r=30:d=3,geq=r='X*255/639':g='Y*255/359':b=90\" "
-                                  "-c:v libx264 -pix_fmt yuv420p -crf 12 \"" + file.string() + "\""));
+    if (!CropPreviewWidget::canMakeOpenGLContext())
+        ORVANE_SKIP_OUTSIDE_CI("no OpenGL context on this display");
+    testsupport::FixtureSet sources;
+    sources.ffmpeg("pattern.mp4", "-f lavfi -i \"color=s=640x360:r=30:d=3,geq=r='X*255/639':g='Y*255/359':b=90\" "
+                                  "-c:v libx264 -pix_fmt yuv420p -crf 12");
+    ORVANE_ASSERT_READY(sources.readiness());
+    const auto file = sources.path("pattern.mp4");
     QtFrameTap tap;
     QMediaPlayer media;
     media.setVideoSink(tap.sink());
@@ -373,7 +369,7 @@ TEST(CropPreviewGL, DecodedFramesOfAFileShowAsOnThePainterPath)
     spinUntil([&] { return media.mediaStatus() == QMediaPlayer::LoadedMedia || media.error() != QMediaPlayer::NoError; },
               10000);
     if (media.mediaStatus() != QMediaPlayer::LoadedMedia)
-        GTEST_SKIP() << "this machine's media backend cannot play the clip: " << media.errorString().toStdString();
+        ORVANE_SKIP_OUTSIDE_CI("this machine's media backend cannot play the clip: " << media.errorString().toStdString());
     media.play();
     ASSERT_TRUE(spinUntil([&] { return tap.frameSerial() >= 3; }, 10000)) << "no frames reached the sink";
     media.pause();

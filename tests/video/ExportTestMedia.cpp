@@ -3,38 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <utility>
 
 #include <unistd.h>
 
 namespace orvane::testmedia {
-namespace {
-
-std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-
-} // namespace
-
-std::string commandOutput(const std::string& command)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string output;
-    if (!pipe) {
-        return output;
-    }
-    std::array<char, 65536> chunk{};
-    while (const std::size_t read = std::fread(chunk.data(), 1, chunk.size(), pipe.get())) {
-        output.append(chunk.data(), read);
-    }
-    return output;
-}
 
 // Removes the folders it was given when the test process ends.
 class ScratchFolders {
@@ -74,7 +53,7 @@ std::set<std::string> fileNamesIn(const std::filesystem::path& folder)
 
 bool ffmpeg(const std::string& arguments)
 {
-    return std::system(("ffmpeg -nostdin -v error -y " + arguments).c_str()) == 0;
+    return testsupport::shell("ffmpeg -nostdin -v error -y " + arguments) == 0;
 }
 
 nlohmann::json probe(const std::filesystem::path& file, bool countFrames)
@@ -200,10 +179,10 @@ LoudnessReading measuredLoudness(const std::filesystem::path& file)
     // The summary ebur128 prints at the end: "I: -14.0 LUFS" and, under "True peak:", "Peak: -1.2 dBFS".
     const std::string log = commandOutput("ffmpeg -nostdin -hide_banner -nostats -i " + quoted(file) +
                                           " -map 0:a:0 -af ebur128=peak=true -f null - 2>&1");
-    LoudnessReading reading{-HUGE_VAL, -HUGE_VAL};
+    LoudnessReading reading{std::nan(""), std::nan("")};
     const auto valueAfter = [&](const std::string& label, std::size_t from) {
         const std::size_t at = log.find(label, from);
-        return at == std::string::npos ? std::make_pair(-HUGE_VAL, at)
+        return at == std::string::npos ? std::make_pair(std::nan(""), at)
                                        : std::make_pair(std::strtod(log.c_str() + at + label.size(), nullptr), at);
     };
     const std::size_t summary = log.rfind("Summary:");

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ShellCommand.h"
+
 // Real media made and inspected with the ffmpeg and ffprobe tools, so the exporter is checked
 // against what other software reads from its files.
 namespace orvane::testmedia {
@@ -25,8 +27,8 @@ std::filesystem::path scratchFolder(const std::string& name);
 // The names of the entries of `folder`, sorted.
 std::set<std::string> fileNamesIn(const std::filesystem::path& folder);
 
-// The standard output of a shell command.
-std::string commandOutput(const std::string& command);
+using testsupport::commandOutput;
+using testsupport::quoted;
 
 // Runs the ffmpeg tool with `arguments` (quiet, overwrite); true on exit status 0.
 bool ffmpeg(const std::string& arguments);
@@ -72,7 +74,8 @@ struct LoudnessReading {
     double truePeakDbtp = 0.0;
 };
 
-// The first audio stream measured by the ffmpeg tool's ebur128 filter (EBU R128 with true peak).
+// The first audio stream measured by the ffmpeg tool's ebur128 filter (EBU R128 with true peak); not a
+// number when it could not be measured, so no bound holds for it.
 LoudnessReading measuredLoudness(const std::filesystem::path& file);
 // When the first video stream first turns bright (mean luma over half), in seconds of the file's
 // timeline, read at its constant frame rate; -1 when it never does.

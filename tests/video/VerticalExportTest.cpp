@@ -1,5 +1,6 @@
 #include "ExportLayerPlan.h"
 #include "ExportTestMedia.h"
+#include "FixtureSet.h"
 #include "VideoToolboxExporter.h"
 
 #include <gtest/gtest.h>
@@ -37,77 +38,91 @@ std::string readFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Sources, made once: a 1920 x 1080 clip with four coloured stripes (red, green, blue, yellow from the
-// left) and a 440 Hz tone; a picture in four coloured quarters and a phone clip of it to be turned upright; a
-// variable-frame-rate clip that turns from red to blue at exactly 1 s; a 1000 Hz voice track; a file
-// with sound only; files for sound sync, surround sound and a cut-off recording (see below).
+// Sources, made once per build tree: a 1920 x 1080 clip with four coloured stripes (red, green, blue,
+// yellow from the left) and a 440 Hz tone; a picture in four coloured quarters, copies of it marked to
+// be turned and a phone clip to be turned upright; a variable-frame-rate clip that turns from red to
+// blue at exactly 1 s; a 1000 Hz voice track; a file with sound only; files for sound sync, surround
+// sound and a cut-off recording (see below). The exports go to a folder of the test process.
 class VerticalExportTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         av_log_set_level(AV_LOG_ERROR);
         folder_ = scratchFolder("vertical-export");
-        ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=black:s=1920x1080:r=30:d=3 "
-                           "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 "
-                           "-vf drawbox=x=0:y=0:w=480:h=1080:c=red:t=fill,drawbox=x=480:y=0:w=480:h=1080:c=lime:t=fill,"
-                           "drawbox=x=960:y=0:w=480:h=1080:c=blue:t=fill,drawbox=x=1440:y=0:w=480:h=1080:c=yellow:t=fill "
-                           "-c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p -c:a aac -shortest " +
-                           (folder_ / "stripes.mp4").string()));
+        sources_.need({"ffprobe"});
+        sources_.ffmpeg("stripes.mp4",
+                        "-f lavfi -i color=c=black:s=1920x1080:r=30:d=3 "
+                        "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 "
+                        "-vf drawbox=x=0:y=0:w=480:h=1080:c=red:t=fill,drawbox=x=480:y=0:w=480:h=1080:c=lime:t=fill,"
+                        "drawbox=x=960:y=0:w=480:h=1080:c=blue:t=fill,drawbox=x=1440:y=0:w=480:h=1080:c=yellow:t=fill "
+                        "-c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p -c:a aac -shortest");
         // Stored 320 x 180 in four coloured quarters (red, green above blue, yellow), then the same
-        // picture marked to be shown turned a quarter (ffprobe's rotation 90).
-        ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=blue:s=320x180:r=15:d=2 -vf drawbox=x=0:y=0:w=160:h=90:c=red:t=fill,"
-                           "drawbox=x=160:y=0:w=160:h=90:c=lime:t=fill,drawbox=x=160:y=90:w=160:h=90:c=yellow:t=fill "
-                           "-c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p " + (folder_ / "marks.mp4").string()));
-        ASSERT_TRUE(turnedCopy(90, "phone.mp4"));
+        // picture marked to be shown turned by each quarter; the phone clip is turned a quarter
+        // (ffprobe's rotation 90).
+        sources_.ffmpeg("marks.mp4", "-f lavfi -i color=c=blue:s=320x180:r=15:d=2 -vf drawbox=x=0:y=0:w=160:h=90:c=red:t=fill,"
+                                     "drawbox=x=160:y=0:w=160:h=90:c=lime:t=fill,drawbox=x=160:y=90:w=160:h=90:c=yellow:t=fill "
+                                     "-c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p");
+        for (const int degrees : kTurns)
+            turnedCopy(degrees, turnedName(degrees));
+        turnedCopy(90, "phone.mp4");
         // Six frames a second before the change, thirty after it.
-        ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=red:s=320x180:r=30:d=2.5 "
-                           "-vf \"drawbox=c=blue:t=fill:enable='gte(t,1)',select='gte(t,1)+not(mod(n,5))'\" "
-                           "-fps_mode vfr -c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p " +
-                           (folder_ / "vfr.mp4").string()));
-        ASSERT_TRUE(ffmpeg("-f lavfi -i sine=frequency=1000:sample_rate=48000:duration=3 " +
-                           (folder_ / "clean.wav").string()));
-        ASSERT_TRUE(ffmpeg("-f lavfi -i sine=frequency=440:duration=2 -c:a aac " + (folder_ / "voice.m4a").string()));
-        ASSERT_TRUE(ffmpeg("-i " + (folder_ / "voice.m4a").string() + " -f lavfi -i color=c=red:s=64x64:d=1 -frames:v 1 "
-                           "-map 0 -map 1 -c:a copy -c:v mjpeg -disposition:v:0 attached_pic " +
-                           (folder_ / "voice-art.m4a").string()));
+        sources_.ffmpeg("vfr.mp4", "-f lavfi -i color=c=red:s=320x180:r=30:d=2.5 "
+                                   "-vf \"drawbox=c=blue:t=fill:enable='gte(t,1)',select='gte(t,1)+not(mod(n,5))'\" "
+                                   "-fps_mode vfr -c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p");
+        sources_.ffmpeg("clean.wav", "-f lavfi -i sine=frequency=1000:sample_rate=48000:duration=3");
+        sources_.ffmpeg("voice.m4a", "-f lavfi -i sine=frequency=440:duration=2 -c:a aac");
+        sources_.ffmpeg("voice-art.m4a", "-i " + quoted(source("voice.m4a")) +
+                                             " -f lavfi -i color=c=red:s=64x64:d=1 -frames:v 1 "
+                                             "-map 0 -map 1 -c:a copy -c:v mjpeg -disposition:v:0 attached_pic");
         // A flash and a beep at 3 s of the recording, whose sound stream starts 1.98 s after its picture
         // (as camera and screen recorders write them); the same file cut from 1 s without re-encoding,
         // which leaves edit lists that skip the media before the cut; its sound as the analysis writes the
         // clean track, from the recording's time zero (silence up to the sound).
-        ASSERT_TRUE(ffmpeg("-f lavfi -i \"color=c=black:s=320x180:r=30:d=6,drawbox=c=white:t=fill:enable='between(t,3,3.19)'\" "
-                           "-itsoffset 1.98 -f lavfi -i \"aevalsrc='if(between(t,1.02,1.22),0.5*sin(2*PI*1000*t),0)':s=48000:d=4.02\" "
-                           "-c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p -c:a aac " + (folder_ / "late-sound.mp4").string()));
-        ASSERT_TRUE(ffmpeg("-ss 1 -i " + (folder_ / "late-sound.mp4").string() + " -c copy " +
-                           (folder_ / "late-sound-cut.mp4").string()));
-        ASSERT_TRUE(ffmpeg("-i " + (folder_ / "late-sound.mp4").string() + " -map 0:a -af aresample=async=1:first_pts=0 " +
-                           (folder_ / "late-clean.wav").string()));
+        sources_.ffmpeg("late-sound.mp4",
+                        "-f lavfi -i \"color=c=black:s=320x180:r=30:d=6,drawbox=c=white:t=fill:enable='between(t,3,3.19)'\" "
+                        "-itsoffset 1.98 -f lavfi -i \"aevalsrc='if(between(t,1.02,1.22),0.5*sin(2*PI*1000*t),0)':s=48000:d=4.02\" "
+                        "-c:v libx264 -preset ultrafast -qp 10 -pix_fmt yuv420p -c:a aac");
+        sources_.ffmpeg("late-sound-cut.mp4", "-ss 1 -i " + quoted(source("late-sound.mp4")) + " -c copy");
+        sources_.ffmpeg("late-clean.wav",
+                        "-i " + quoted(source("late-sound.mp4")) + " -map 0:a -af aresample=async=1:first_pts=0");
         // Twelve seconds whose index survives but whose media data is cut off after 3 s, as a copy or
         // an upload that stopped half-way leaves it.
-        const auto whole = folder_ / "whole.mp4";
-        ASSERT_TRUE(ffmpeg("-f lavfi -i testsrc2=s=320x180:r=30:d=12 -c:v libx264 -preset ultrafast -g 15 "
-                           "-pix_fmt yuv420p -movflags +faststart " + whole.string()));
-        const std::int64_t cut = videoPacketOffset(whole, 3.0);
-        ASSERT_GT(cut, 0);
-        std::filesystem::copy_file(whole, folder_ / "cut-short.mp4");
-        std::filesystem::resize_file(folder_ / "cut-short.mp4", static_cast<std::uintmax_t>(cut));
+        sources_.ffmpeg("whole.mp4", "-f lavfi -i testsrc2=s=320x180:r=30:d=12 -c:v libx264 -preset ultrafast -g 15 "
+                                     "-pix_fmt yuv420p -movflags +faststart");
+        const std::filesystem::path whole = source("whole.mp4");
+        sources_.write("cut-short.mp4", whole.string() + " cut where the first video packet from 3 s begins",
+                       [whole](const std::filesystem::path& out) -> std::string {
+                           const std::int64_t cut = videoPacketOffset(whole, 3.0);
+                           if (cut <= 0)
+                               return "no video packet at 3 s in " + whole.string();
+                           std::error_code error;
+                           std::filesystem::copy_file(whole, out, error);
+                           if (!error)
+                               std::filesystem::resize_file(out, static_cast<std::uintmax_t>(cut), error);
+                           return error ? "cannot cut " + whole.string() + ": " + error.message() : std::string();
+                       });
         // Five-point-one sound with the same tone at half of full scale on every channel.
-        ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=gray:s=320x180:r=30:d=2 "
-                           "-f lavfi -i \"aevalsrc=0.5*sin(2*PI*1000*t):s=48000:d=2:c=5.1\" "
-                           "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a pcm_s16le " +
-                           (folder_ / "surround.mov").string()));
+        sources_.ffmpeg("surround.mov", "-f lavfi -i color=c=gray:s=320x180:r=30:d=2 "
+                                        "-f lavfi -i \"aevalsrc=0.5*sin(2*PI*1000*t):s=48000:d=2:c=5.1\" "
+                                        "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a pcm_s16le");
     }
+
+    void SetUp() override { ORVANE_ASSERT_READY(sources_.readiness()); }
+
+    static constexpr int kTurns[] = {0, 90, 180, 270};
+    static std::string turnedName(int degrees) { return "turned-" + std::to_string(degrees) + ".mp4"; }
 
     // A copy of marks.mp4 whose display matrix turns it by `degrees`.
-    static bool turnedCopy(int degrees, const std::string& name)
+    static void turnedCopy(int degrees, const std::string& name)
     {
-        return ffmpeg("-i " + (folder_ / "marks.mp4").string() + " -c copy -metadata:s:v:0 rotate=" +
-                      std::to_string(degrees) + " " + (folder_ / name).string());
+        sources_.ffmpeg(name, "-i " + quoted(source("marks.mp4")) + " -c copy -metadata:s:v:0 rotate=" +
+                                  std::to_string(degrees));
     }
 
-    static std::filesystem::path source(const char* name) { return folder_ / name; }
+    static std::filesystem::path source(const std::string& name) { return sources_.path(name); }
     static std::filesystem::path output(const std::string& name) { return folder_ / name; }
 
-    static Result<ExportReceipt> exportClip(const char* sourceName, double start, double end, double centre,
+    static Result<ExportReceipt> exportClip(const std::string& sourceName, double start, double end, double centre,
                                             CropFramingMode mode, const std::filesystem::path& destination,
                                             std::optional<std::filesystem::path> clean = std::nullopt,
                                             const ExportProgress& progress = {})
@@ -116,6 +131,7 @@ protected:
                                                         destination, progress, testSettings());
     }
 
+    static inline testsupport::FixtureSet sources_;
     static inline std::filesystem::path folder_;
 };
 
@@ -154,7 +170,7 @@ TEST_F(VerticalExportTest, SoundComesFromTheCleanTrackWhenItsFileExists)
     };
     const Case cases[] = {
         {"with-clean.mp4", source("clean.wav"), 1000.0},
-        {"clean-missing.mp4", source("gone.wav"), 440.0},
+        {"clean-missing.mp4", output("gone.wav"), 440.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,15 +251,13 @@ TEST_F(VerticalExportTest, PhoneClipIsTurnedUprightAndSilentSourceGivesSilentCli
 // Every quarter of the picture must land where the ffmpeg tool, like any player, shows it.
 TEST_F(VerticalExportTest, TurnedClipsMatchWhatTheFfmpegToolShows)
 {
-    for (const int degrees : {0, 90, 180, 270}) {
+    for (const int degrees : kTurns) {
         SCOPED_TRACE(degrees);
-        const std::string name = "turned-" + std::to_string(degrees);
-        ASSERT_TRUE(turnedCopy(degrees, name + ".mp4"));
-        const auto destination = output(name + "-out.mp4");
-        const auto receipt =
-            exportClip((name + ".mp4").c_str(), 0.0, 1.0, 0.5, CropFramingMode::wide, destination);
+        const std::string name = turnedName(degrees);
+        const auto destination = output("out-" + name);
+        const auto receipt = exportClip(name, 0.0, 1.0, 0.5, CropFramingMode::wide, destination);
         ASSERT_TRUE(receipt.ok()) << receipt.error().message;
-        const DecodedFrame shown(source((name + ".mp4").c_str()), 0.5);
+        const DecodedFrame shown(source(name), 0.5);
         const DecodedFrame exported(destination, 0.5);
         ASSERT_TRUE(shown.valid() && exported.valid());
         // `wide` shows the whole upright picture, scaled to fit and centred.

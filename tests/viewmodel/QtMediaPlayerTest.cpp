@@ -2,7 +2,7 @@
 #include "StudioViewModel.h"
 #include "ViewModelTestSupport.h"
 
-#include "../support/SkipOutsideCi.h"
+#include "SkipOutsideCi.h"
 #include <gtest/gtest.h>
 
 #include <QProcess>

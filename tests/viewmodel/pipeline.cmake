@@ -7,9 +7,8 @@ set_target_properties(orvane_tessaly_standin PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/standin)
 orvane_warnings(orvane_tessaly_standin)
 
-orvane_add_test(NAME orvane_pipeline_tests
+orvane_add_test(NAME orvane_pipeline_tests QT_APPLICATION
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/PipelineTestMain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PipelineTestSupport.h
     ${CMAKE_CURRENT_LIST_DIR}/ToolLocatorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AnalysisCacheTest.cpp
