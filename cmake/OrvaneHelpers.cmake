@@ -35,13 +35,3 @@ function(orvane_add_test)
     ${_filter}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
-
-# Folders shared by several concerns keep one CMake fragment (*.cmake) per concern, so each concern
-# adds its own sources and targets without touching the others' files.
-macro(orvane_include_fragments)
-  file(GLOB _orvane_fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
-  list(SORT _orvane_fragments)
-  foreach(_fragment ${_orvane_fragments})
-    include(${_fragment})
-  endforeach()
-endmacro()

@@ -1,6 +1,6 @@
 // What the workspace shows once a recording is open: its pictures in the monitors and highlight
 // cards, its sound in the meter and waveforms, and the figures measured on this machine.
-#include "../video/ExportTestMedia.h"
+#include "ExportTestMedia.h"
 #include "AnalogVUMeterView.h"
 #include "CameraMonitorFeed.h"
 #include "CameraMonitorTile.h"
