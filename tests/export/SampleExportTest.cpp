@@ -1,5 +1,6 @@
 #include "ExportTestMedia.h"
 #include "SampleStillComposer.h"
+#include "SkipOutsideCi.h"
 #include "VideoToolboxExporter.h"
 
 #include <QImage>
@@ -92,6 +93,7 @@ class SampleExportTest : public ::testing::TestWithParam<CropFramingMode> {};
 
 TEST_P(SampleExportTest, WritesThreeSecondsOfPortraitHevcAtThirtyFps)
 {
+    ORVANE_NEEDS_COMMANDS("ffprobe");
     av_log_set_level(AV_LOG_ERROR);
     const auto folder = scratchFolder("sample-export-" + std::to_string(static_cast<int>(GetParam())));
     const auto destination = folder / "sample.mp4";

@@ -2,6 +2,7 @@
 #include "ExportTestMedia.h"
 #include "MonitorFraming.h"
 #include "RecordingFrameReader.h"
+#include "SkipOutsideCi.h"
 #include "SoundLevels.h"
 
 #include <QColor>
@@ -38,6 +39,7 @@ bool isColour(const QColor& colour, int red, int green, int blue)
 
 TEST(RecordingFrameReader, PicturesOfEveryKindOfSourceComeOutUprightAndInTime)
 {
+    ORVANE_NEEDS_COMMANDS("ffmpeg");
     const fs::path folder = scratchFolder("frame-reader");
     struct Source {
         const char* name;
@@ -93,6 +95,7 @@ TEST(RecordingFrameReader, PicturesOfEveryKindOfSourceComeOutUprightAndInTime)
 
 TEST(RecordingFrameReader, DamagedShortOrPictureLessFilesKeepTheLastGoodPictureOrSaySo)
 {
+    ORVANE_NEEDS_COMMANDS("ffmpeg");
     const fs::path folder = scratchFolder("frame-reader-bad");
     // A transport stream cut in the middle: the pictures before the cut still decode.
     const fs::path cut = folder / "cut.ts";
@@ -122,6 +125,7 @@ TEST(RecordingFrameReader, DamagedShortOrPictureLessFilesKeepTheLastGoodPictureO
 
 TEST(SoundLevels, AToneReadsItsLevelAndSilenceReadsNothing)
 {
+    ORVANE_NEEDS_COMMANDS("ffmpeg");
     const fs::path folder = scratchFolder("sound-levels");
     // One second of a sine at -18 dBFS RMS (peak 0.178; the source's own peak is 1/8), then one second of silence; the second
     // track is the other microphone, silent first and then speaking.

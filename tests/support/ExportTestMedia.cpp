@@ -11,36 +11,7 @@
 #include <iterator>
 #include <utility>
 
-#include <unistd.h>
-
 namespace orvane::testmedia {
-
-// Removes the folders it was given when the test process ends.
-class ScratchFolders {
-public:
-    ~ScratchFolders()
-    {
-        for (const auto& folder : folders_) {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    }
-    void add(const std::filesystem::path& folder) { folders_.push_back(folder); }
-
-private:
-    std::vector<std::filesystem::path> folders_;
-};
-
-std::filesystem::path scratchFolder(const std::string& name)
-{
-    static ScratchFolders folders;
-    const std::filesystem::path folder = std::filesystem::path(ORVANE_BINARY_DIR) / "test-scratch" /
-                                         (name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    folders.add(folder);
-    return folder;
-}
 
 std::set<std::string> fileNamesIn(const std::filesystem::path& folder)
 {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScratchFolder.h"
 #include "ShellCommand.h"
 
 // Real media made and inspected with the ffmpeg and ffprobe tools, so the exporter is checked
@@ -20,9 +21,7 @@ struct Rgb {
     int blue = 0;
 };
 
-// A fresh folder for one test's files, private to this process (ctest runs tests side by side) and
-// removed when the process ends.
-std::filesystem::path scratchFolder(const std::string& name);
+using testsupport::scratchFolder;
 
 // The names of the entries of `folder`, sorted.
 std::set<std::string> fileNamesIn(const std::filesystem::path& folder);
