@@ -41,16 +41,19 @@ std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegmen
                                             double clipStartSeconds, std::int64_t frameCount, int framesPerSecond)
 {
     const double start = std::isfinite(clipStartSeconds) ? clipStartSeconds : 0.0;
-    // The preview's rule, so each frame shows the camera the user watched at its time.
-    const CameraSwitchSegment* first = segmentShownAt(segments, start);
-    if (!first || frameCount <= 0 || framesPerSecond <= 0) {
+    // The preview's rule, so each frame shows the camera the user watched at its time; asked for
+    // times that rise, three times a frame, so through the lookup made for that.
+    SegmentShownAtLookup shownAt(segments);
+    const auto shown = [&](double seconds) -> const CameraSwitchSegment& { return segments[*shownAt(seconds)]; };
+    if (segments.empty() || frameCount <= 0 || framesPerSecond <= 0) {
         return {};
     }
+    const CameraSwitchSegment& first = shown(start);
     // Settled on the first speaker, so the clip does not open with a glide.
-    CropSpringState spring{previewTargetCenterX(first->camera), 0.0f};
+    CropSpringState spring{previewTargetCenterX(first.camera), 0.0f};
     std::vector<FrameFraming> plan;
     plan.reserve(static_cast<std::size_t>(frameCount));
-    plan.push_back(framingOf(*first, spring.currentCenterX));
+    plan.push_back(framingOf(first, spring.currentCenterX));
 
     std::int64_t stepsTaken = 0;
     for (std::int64_t frame = 1; frame < frameCount; ++frame) {
@@ -58,15 +61,15 @@ std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegmen
         const std::int64_t stepsDue = frame * kSpringStepsPerSecond / framesPerSecond;
         for (; stepsTaken < stepsDue; ++stepsTaken) {
             const double stepSeconds = start + static_cast<double>(stepsTaken + 1) / kSpringStepsPerSecond;
-            advanceCropSpring(spring, previewTargetCenterX(segmentShownAt(segments, stepSeconds)->camera));
+            advanceCropSpring(spring, previewTargetCenterX(shown(stepSeconds).camera));
         }
         const double frameSeconds = start + static_cast<double>(frame) / framesPerSecond;
-        const CameraSwitchSegment& shown = *segmentShownAt(segments, frameSeconds);
-        if (plan.back().wide && !isWideShot(shown)) {
+        const CameraSwitchSegment& onScreen = shown(frameSeconds);
+        if (plan.back().wide && !isWideShot(onScreen)) {
             // Back from the wide shot with a cut, so the close-up opens on its speaker too.
-            spring = CropSpringState{previewTargetCenterX(shown.camera), 0.0f};
+            spring = CropSpringState{previewTargetCenterX(onScreen.camera), 0.0f};
         }
-        plan.push_back(framingOf(shown, spring.currentCenterX));
+        plan.push_back(framingOf(onScreen, spring.currentCenterX));
     }
     return plan;
 }
