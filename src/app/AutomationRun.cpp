@@ -173,7 +173,7 @@ public:
 
     int run()
     {
-        const bool ok = openProject() && importVideo() && selectHook() && frame() &&
+        const bool ok = openProject() && importVideo() && sayFraming() && selectHook() && frame() &&
                         exportTo(request_.verticalClip, [this] { model_.exportSelectedClipHEVC(); }) &&
                         exportTo(request_.fcpxml, [this] { model_.exportXML(false); }) &&
                         exportTo(request_.xmeml, [this] { model_.exportXML(true); }) &&
@@ -194,6 +194,15 @@ private:
             return false;
         }
         return reanalyseIfAsked();
+    }
+
+    // Whether crops follow the faces the analysis found, once, as the details sheet says it.
+    bool sayFraming()
+    {
+        for (const std::string& note : faceFramingNotes(model_.project().faces)) {
+            printLine(stdout, QString::fromStdString(note));
+        }
+        return true;
     }
 
     bool reanalyseIfAsked()

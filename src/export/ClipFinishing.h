@@ -2,6 +2,7 @@
 
 #include "CameraSwitchSegment.h"
 #include "ClipCaptions.h"
+#include "SpeakerFaces.h"
 
 #include <optional>
 #include <vector>
@@ -14,6 +15,10 @@ struct ClipFinishing {
     // Single 9:16 only: the cut follows the speaker of these segments (episode seconds) frame by
     // frame, and cuts to the wide layout during wide shots.
     std::optional<std::vector<CameraSwitchSegment>> followSegments;
+    // The people in the picture: a followed cut aims at the speaker's face where it is known.
+    SpeakerFaces faces;
+    // A fixed single 9:16 cut aimed at a face instead of at the crop centre.
+    std::optional<FaceAim> fixedAim;
     // Burned in, in clip seconds; no caption layer when empty.
     std::vector<CaptionPhraseTiming> captions;
     // -14 LUFS integrated, true peak at most -1 dBTP; near-silence is left alone.

@@ -136,14 +136,15 @@ std::string backgroundColorText()
 }
 
 std::vector<LayerPlan> planExportLayers(CropFramingMode mode, int storedWidth, int storedHeight,
-                                        const AffineTransform& displayTransform, double cropCenterX)
+                                        const AffineTransform& displayTransform, double cropCenterX,
+                                        const std::optional<FaceAim>& aim)
 {
     const GeometrySize natural{static_cast<double>(storedWidth), static_cast<double>(storedHeight)};
     const Box stored{0.0, 0.0, natural.width, natural.height};
     const Box frame{0.0, 0.0, static_cast<double>(verticalRenderSize.width),
                     static_cast<double>(verticalRenderSize.height)};
     std::vector<LayerPlan> plans;
-    for (const ExportLayer& layer : exportLayerGeometry(mode, natural, displayTransform, cropCenterX)) {
+    for (const ExportLayer& layer : exportLayerGeometry(mode, natural, displayTransform, cropCenterX, aim)) {
         Box kept = stored;
         if (layer.cropRect) {
             const GeometryRect& r = *layer.cropRect;

@@ -2,6 +2,7 @@
 
 #include "CropGeometry.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ struct LayerPlan {
 // The layers of exportLayerGeometry, top layer first, with offsets and sizes on even pixels as 4:2:0
 // video needs. Layers that fall entirely outside the frame are left out.
 std::vector<LayerPlan> planExportLayers(CropFramingMode mode, int storedWidth, int storedHeight,
-                                        const AffineTransform& displayTransform, double cropCenterX);
+                                        const AffineTransform& displayTransform, double cropCenterX,
+                                        const std::optional<FaceAim>& aim = std::nullopt);
 
 // An FFmpeg filter graph description from the input pad [in] to the output pad [out] that composes
 // the layers over exportBackgroundColor into a yuv420p frame of verticalRenderSize. With a

@@ -48,38 +48,42 @@ Result<FilterPipeline*> FrameComposer::layoutFor(const AVFrame& frame, bool wide
     return &*graph;
 }
 
-Status FrameComposer::moveCrop(FilterPipeline& graph, std::int64_t index)
+Result<FilterPipeline*> FrameComposer::followGraphFor(const AVFrame& frame, const LayerPlan& cut)
 {
-    if (plan_.followCrops.empty()) {
-        return Done{};
+    const std::pair<int, int> size{cut.sourceRect.width, cut.sourceRect.height};
+    auto found = followGraphs_.find(size);
+    if (found == followGraphs_.end()) {
+        const std::string description =
+            layerFilterDescription({cut}, frame.width, frame.height, kFollowCropName);
+        auto made = makeGraph(frame, framesPerSecond_, description, "Composing the vertical picture");
+        if (!made) {
+            return exportError(2, "Cannot create video composition track");
+        }
+        found = followGraphs_.emplace(size, FollowGraph{std::move(made.value()), cut.sourceRect}).first;
     }
-    const PixelRect& crop = *planned(plan_.followCrops, index);
-    if (cropShown_ && cropShown_->x == crop.x && cropShown_->y == crop.y) {
-        return Done{};
+    FollowGraph& follow = found->second;
+    const PixelRect& crop = cut.sourceRect;
+    if (!follow.cropShown || follow.cropShown->x != crop.x || follow.cropShown->y != crop.y) {
+        const std::string target = std::string("crop@") + kFollowCropName;
+        if (auto moved = follow.graph.sendCommand(target, "x", std::to_string(crop.x)); !moved) {
+            return moved.error();
+        }
+        if (auto moved = follow.graph.sendCommand(target, "y", std::to_string(crop.y)); !moved) {
+            return moved.error();
+        }
+        follow.cropShown = crop;
     }
-    const std::string target = std::string("crop@") + kFollowCropName;
-    if (auto moved = graph.sendCommand(target, "x", std::to_string(crop.x)); !moved) {
-        return moved;
-    }
-    if (auto moved = graph.sendCommand(target, "y", std::to_string(crop.y)); !moved) {
-        return moved;
-    }
-    cropShown_ = crop;
-    return Done{};
+    return &follow.graph;
 }
 
 Status FrameComposer::push(AVFrame& frame, std::int64_t index)
 {
     const FrameFraming* framing = planned(plan_.framing, index);
     const bool wide = framing != nullptr && framing->wide;
-    auto graph = layoutFor(frame, wide);
+    const LayerPlan* cut = wide ? nullptr : planned(plan_.followLayers, index);
+    auto graph = cut != nullptr ? followGraphFor(frame, *cut) : layoutFor(frame, wide);
     if (!graph) {
         return graph.error();
-    }
-    if (!wide) {
-        if (auto moved = moveCrop(**graph, index); !moved) {
-            return moved;
-        }
     }
     frame.pts = index;
     if (auto pushed = (*graph)->push(&frame); !pushed) {
@@ -139,14 +143,21 @@ Status FrameComposer::drainOverlay()
 
 Status FrameComposer::finish()
 {
+    std::vector<FilterPipeline*> graphs;
     for (std::optional<FilterPipeline>* graph : {&layout_, &wide_}) {
         if (*graph) {
-            if (auto flushed = (*graph)->push(nullptr); !flushed) {
-                return flushed;
-            }
-            if (auto collected = collect(**graph); !collected) {
-                return collected;
-            }
+            graphs.push_back(&**graph);
+        }
+    }
+    for (auto& [size, follow] : followGraphs_) {
+        graphs.push_back(&follow.graph);
+    }
+    for (FilterPipeline* graph : graphs) {
+        if (auto flushed = graph->push(nullptr); !flushed) {
+            return flushed;
+        }
+        if (auto collected = collect(*graph); !collected) {
+            return collected;
         }
     }
     if (overlay_) {

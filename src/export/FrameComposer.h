@@ -7,7 +7,9 @@
 #include "Result.h"
 
 #include <deque>
+#include <map>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,13 +17,13 @@ namespace orvane {
 
 // How each decoded frame becomes a vertical picture.
 struct ComposePlan {
-    // The layout graph, [in] to [out]. While following the speaker it is the single 9:16 cut whose
-    // crop, named kFollowCropName, moves frame by frame.
+    // The layout graph, [in] to [out], for one fixed layout.
     std::string layoutDescription;
     // Per output frame while following the speaker; empty for one fixed layout.
     std::vector<FrameFraming> framing;
-    // Per output frame while following: the crop's top-left corner in the stored picture.
-    std::vector<PixelRect> followCrops;
+    // Per output frame while following: the single 9:16 cut. Frames whose cuts have one size share
+    // one graph whose crop, named kFollowCropName, moves frame by frame.
+    std::vector<LayerPlan> followLayers;
     // The wide layout, for frames of a wide shot.
     std::string wideDescription;
     // Drawn over the composed picture (burned-in captions); empty for none.
@@ -44,8 +46,14 @@ public:
     std::deque<FramePtr>& ready() { return ready_; }
 
 private:
+    // A graph of the moving cut and the crop it last showed.
+    struct FollowGraph {
+        FilterPipeline graph;
+        std::optional<PixelRect> cropShown;
+    };
+
     Result<FilterPipeline*> layoutFor(const AVFrame& frame, bool wide);
-    Status moveCrop(FilterPipeline& graph, std::int64_t index);
+    Result<FilterPipeline*> followGraphFor(const AVFrame& frame, const LayerPlan& cut);
     Status collect(FilterPipeline& graph);
     Status overlay(FramePtr frame);
     Status drainOverlay();
@@ -55,7 +63,7 @@ private:
     std::optional<FilterPipeline> layout_;
     std::optional<FilterPipeline> wide_;
     std::optional<FilterPipeline> overlay_;
-    std::optional<PixelRect> cropShown_;
+    std::map<std::pair<int, int>, FollowGraph> followGraphs_;
     std::deque<FramePtr> ready_;
 };
 

@@ -31,32 +31,44 @@ std::filesystem::path soundSource(const std::filesystem::path& source, const std
 }
 
 // The moving 9:16 cut and the wide layout, frame by frame, from the speakers' segments.
-void planFollowing(VerticalClipJob& job, const std::vector<CameraSwitchSegment>& segments, int storedWidth,
-                   int storedHeight, const AffineTransform& display)
+void planFollowing(VerticalClipJob& job, const ClipFinishing& finishing, int storedWidth, int storedHeight,
+                   const AffineTransform& display)
 {
-    std::vector<FrameFraming> framing = planFollowFraming(segments, job.startSeconds, job.frameCount, job.framesPerSecond);
+    std::vector<FrameFraming> framing = planFollowFraming(*finishing.followSegments, job.startSeconds, job.frameCount,
+                                                          job.framesPerSecond, finishing.faces);
     if (framing.empty()) {
         return;
     }
-    const auto cutAt = [&](double centerX) {
-        const auto layers = planExportLayers(CropFramingMode::single916, storedWidth, storedHeight, display, centerX);
+    const auto cutAt = [&](const FrameFraming& frame) {
+        std::optional<FaceAim> aim = frame.aim;
+        if (aim) {
+            // The window is centred where the spring is, on its way to the face.
+            aim->centerX = frame.centerX;
+        }
+        const auto layers =
+            planExportLayers(CropFramingMode::single916, storedWidth, storedHeight, display, frame.centerX, aim);
         return layers.empty() ? LayerPlan{} : layers.front();
     };
-    const LayerPlan first = cutAt(framing.front().centerX);
+    const LayerPlan first = cutAt(framing.front());
     if (first.sourceRect.width <= 0) {
         return;
     }
-    job.compose.layoutDescription =
-        layerFilterDescription({first}, storedWidth, storedHeight, kFollowCropName);
     job.compose.wideDescription = layerFilterDescription(
         planExportLayers(CropFramingMode::wide, storedWidth, storedHeight, display, 0.5), storedWidth, storedHeight);
-    // The crop keeps the size it was built with; only its corner moves.
-    job.compose.followCrops.reserve(framing.size());
+    job.compose.followLayers.reserve(framing.size());
     for (const FrameFraming& frame : framing) {
-        PixelRect crop = cutAt(frame.centerX).sourceRect;
-        crop.x = std::clamp(crop.x, 0, std::max(storedWidth - first.sourceRect.width, 0));
-        crop.y = std::clamp(crop.y, 0, std::max(storedHeight - first.sourceRect.height, 0));
-        job.compose.followCrops.push_back(crop);
+        LayerPlan cut = cutAt(frame);
+        if (!frame.aim || cut.sourceRect.width <= 0) {
+            // A cut by seat keeps the size the first one was built with; only its corner moves.
+            PixelRect& crop = cut.sourceRect;
+            crop.width = first.sourceRect.width;
+            crop.height = first.sourceRect.height;
+            crop.x = std::clamp(crop.x, 0, std::max(storedWidth - first.sourceRect.width, 0));
+            crop.y = std::clamp(crop.y, 0, std::max(storedHeight - first.sourceRect.height, 0));
+            cut.turn = first.turn;
+            cut.frameRect = first.frameRect;
+        }
+        job.compose.followLayers.push_back(cut);
     }
     job.compose.framing = std::move(framing);
 }
@@ -91,10 +103,11 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
     job.framesPerSecond = outputRate;
     job.frameCount = std::max<std::int64_t>(std::llround(duration * outputRate), 1);
     const AffineTransform display = displayTransform(*video->stream());
+    const std::optional<FaceAim> fixedAim = mode == CropFramingMode::single916 ? finishing.fixedAim : std::nullopt;
     job.compose.layoutDescription = layerFilterDescription(
-        planExportLayers(mode, stored.width, stored.height, display, cropCenterX), stored.width, stored.height);
+        planExportLayers(mode, stored.width, stored.height, display, cropCenterX, fixedAim), stored.width, stored.height);
     if (mode == CropFramingMode::single916 && finishing.followSegments) {
-        planFollowing(job, *finishing.followSegments, stored.width, stored.height, display);
+        planFollowing(job, finishing, stored.width, stored.height, display);
     }
     std::optional<CaptionOverlay> captions;
     if (!finishing.captions.empty()) {

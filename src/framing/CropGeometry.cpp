@@ -51,7 +51,19 @@ float splitSecondaryCenterX(std::int64_t camera)
     return camera == 1 ? 0.66f : 0.34f;
 }
 
+double portraitWindowWidthShare(double pictureAspect, double zoom)
+{
+    const double aspect = std::isfinite(pictureAspect) && pictureAspect > 0.0 ? pictureAspect : 16.0 / 9.0;
+    const double closer = std::isfinite(zoom) && zoom >= 1.0 ? zoom : 1.0;
+    return std::min(static_cast<double>(kPortraitRatio) / aspect / closer, 1.0);
+}
+
 void advanceCropSpring(CropSpringState& state, float targetCenterX)
+{
+    advanceCropSpring(state, targetCenterX, kPreviewCenterMinX, kPreviewCenterMaxX);
+}
+
+void advanceCropSpring(CropSpringState& state, float targetCenterX, float minCenterX, float maxCenterX)
 {
     // Each step written out in float so no wider intermediate changes the trajectory.
     const float offset = targetCenterX - state.currentCenterX;
@@ -60,7 +72,7 @@ void advanceCropSpring(CropSpringState& state, float targetCenterX)
     const float acceleration = pull + drag;
     state.velocityX = state.velocityX + acceleration * kSpringTimeStepSeconds;
     const float moved = state.currentCenterX + state.velocityX * kSpringTimeStepSeconds;
-    state.currentCenterX = std::min(std::max(moved, kPreviewCenterMinX), kPreviewCenterMaxX);
+    state.currentCenterX = std::min(std::max(moved, minCenterX), maxCenterX);
 }
 
 CropWindow previewCropWindow(int textureWidth, int textureHeight, float centerX)
@@ -71,6 +83,18 @@ CropWindow previewCropWindow(int textureWidth, int textureHeight, float centerX)
     const float windowWidth = aspect < 0.1f ? 1.0f : std::min(kPortraitRatio / aspect, 1.0f);
     const float originX = std::min(std::max(centerX - windowWidth / 2.0f, 0.0f), 1.0f - windowWidth);
     return {originX, 0.0f, windowWidth, 1.0f};
+}
+
+CropWindow aimedCropWindow(int textureWidth, int textureHeight, float centerX, const FaceAim& aim)
+{
+    const double aspect = textureHeight >= 1 ? static_cast<double>(textureWidth) / textureHeight : 1.0;
+    const double zoom = std::clamp(std::isfinite(aim.zoom) ? aim.zoom : 1.0, 1.0, 8.0);
+    const float width = static_cast<float>(portraitWindowWidthShare(aspect, zoom));
+    const float height = static_cast<float>(1.0 / zoom);
+    const float centerY = static_cast<float>(std::isfinite(aim.centerY) ? aim.centerY : 0.5);
+    const float originX = std::clamp(centerX - width / 2.0f, 0.0f, 1.0f - width);
+    const float originY = std::clamp(centerY - height / 2.0f, 0.0f, 1.0f - height);
+    return {originX, originY, width, height};
 }
 
 OrientedSource orientedSourceRect(double naturalWidth, double naturalHeight,
@@ -97,7 +121,7 @@ OrientedSource orientedSourceRect(double naturalWidth, double naturalHeight,
 
 std::vector<ExportLayer> exportLayerGeometry(CropFramingMode mode, GeometrySize naturalSize,
                                              const AffineTransform& preferredTransform,
-                                             double cropCenterX)
+                                             double cropCenterX, const std::optional<FaceAim>& aim)
 {
     const OrientedSource source =
         orientedSourceRect(naturalSize.width, naturalSize.height, preferredTransform);
@@ -136,6 +160,16 @@ std::vector<ExportLayer> exportLayerGeometry(CropFramingMode mode, GeometrySize 
     }
     case CropFramingMode::single916:
         break;
+    }
+    if (aim) {
+        // Centred on the face, the picture still covering the whole frame.
+        const double zoom = std::clamp(std::isfinite(aim->zoom) ? aim->zoom : 1.0, 1.0, 8.0);
+        const double s = zoom * std::max(frameWidth / clampedWidth, frameHeight / clampedHeight);
+        const double centerX = std::isfinite(aim->centerX) ? aim->centerX : 0.5;
+        const double centerY = std::isfinite(aim->centerY) ? aim->centerY : 0.5;
+        const double tx = std::clamp(frameWidth / 2.0 - s * source.width * centerX, std::min(frameWidth - s * source.width, 0.0), 0.0);
+        const double ty = std::clamp(frameHeight / 2.0 - s * source.height * centerY, std::min(frameHeight - s * source.height, 0.0), 0.0);
+        return {ExportLayer{placed(s, tx, ty), std::nullopt, kMainVideoTrack}};
     }
     const double s = std::max(frameWidth / clampedWidth, frameHeight / clampedHeight);
     const double overflowX = std::max(s * source.width - frameWidth, 0.0);

@@ -85,6 +85,20 @@ double cameraCenterX(std::int64_t camera);
 // Where the other speaker sits in the split mode.
 float splitSecondaryCenterX(std::int64_t camera);
 
+// A 9:16 cut aimed at a face: the window's centre (fractions of the picture's width and height)
+// and how much closer than the full-height cut it is (1 = the picture's whole height).
+struct FaceAim {
+    double centerX = 0.5;
+    double centerY = 0.5;
+    double zoom = 1.0;
+
+    bool operator==(const FaceAim&) const = default;
+};
+
+// The width of a 9:16 window `zoom` times closer than the full-height cut, as a share of the width
+// of a picture of `pictureAspect` (width over height); never more than the whole width.
+double portraitWindowWidthShare(double pictureAspect, double zoom);
+
 struct CropSpringState {
     float currentCenterX = 0.5f;
     float velocityX = 0.0f;
@@ -93,6 +107,9 @@ struct CropSpringState {
 // One semi-implicit step of 1/60 s towards `targetCenterX`; the position is held inside the
 // preview limits while the velocity keeps the value the formula gives.
 void advanceCropSpring(CropSpringState& state, float targetCenterX);
+// The same step held inside [minCenterX, maxCenterX] instead: a cut aimed at a face may go as near
+// the picture's edges as its window allows.
+void advanceCropSpring(CropSpringState& state, float targetCenterX, float minCenterX, float maxCenterX);
 
 struct CropWindow {
     float originX = 0.0f;
@@ -104,6 +121,9 @@ struct CropWindow {
 // The 9:16 window, in normalised texture coordinates, centred on `centerX` where the texture
 // allows it; always the full texture height.
 CropWindow previewCropWindow(int textureWidth, int textureHeight, float centerX);
+// The window of a cut aimed at a face, centred on (`centerX`, aim.centerY) and `aim.zoom` times
+// closer than the full height, kept inside the texture.
+CropWindow aimedCropWindow(int textureWidth, int textureHeight, float centerX, const FaceAim& aim);
 
 struct OrientedSource {
     double width = 0.0;
@@ -125,9 +145,11 @@ struct ExportLayer {
     int trackIndex = kMainVideoTrack;
 };
 
-// One layer, or for split2Up the upper then the lower layer (the first is drawn on top).
+// One layer, or for split2Up the upper then the lower layer (the first is drawn on top). With an
+// `aim`, the single 9:16 cut is centred on the aimed point and brought closer by its zoom, as
+// aimedCropWindow shows it; without, the cut's left edge sits at cropCenterX of the overflow.
 std::vector<ExportLayer> exportLayerGeometry(CropFramingMode mode, GeometrySize naturalSize,
                                              const AffineTransform& preferredTransform,
-                                             double cropCenterX);
+                                             double cropCenterX, const std::optional<FaceAim>& aim = std::nullopt);
 
 } // namespace orvane

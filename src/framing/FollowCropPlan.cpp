@@ -28,9 +28,34 @@ bool containsWordWide(std::string_view label)
     return false;
 }
 
-FrameFraming framingOf(const CameraSwitchSegment& segment, float centerX)
+// Where the spring heads for a segment at a time, and the limits its centre keeps.
+struct SpringGoal {
+    float target = 0.5f;
+    float minX = kPreviewCenterMinX;
+    float maxX = kPreviewCenterMaxX;
+    std::optional<FaceAim> aim;
+};
+
+SpringGoal goalOf(const CameraSwitchSegment& segment, double seconds, const SpeakerFaces& faces)
 {
-    return FrameFraming{isWideShot(segment), static_cast<double>(centerX)};
+    const std::optional<FaceAim> aim = faces.aimForSegment(segment, seconds);
+    if (!aim) return {previewTargetCenterX(segment.camera), kPreviewCenterMinX, kPreviewCenterMaxX, std::nullopt};
+    const float half = static_cast<float>(portraitWindowWidthShare(faces.pictureAspect(), aim->zoom) / 2.0);
+    return {static_cast<float>(aim->centerX), half, 1.0f - half, aim};
+}
+
+void advance(CropSpringState& spring, const SpringGoal& goal)
+{
+    if (goal.aim) {
+        advanceCropSpring(spring, goal.target, goal.minX, goal.maxX);
+    } else {
+        advanceCropSpring(spring, goal.target);
+    }
+}
+
+FrameFraming framingOf(const CameraSwitchSegment& segment, float centerX, const SpringGoal& goal)
+{
+    return FrameFraming{isWideShot(segment), static_cast<double>(centerX), goal.aim};
 }
 
 } // namespace
@@ -38,7 +63,8 @@ FrameFraming framingOf(const CameraSwitchSegment& segment, float centerX)
 bool isWideShot(const CameraSwitchSegment& segment) { return containsWordWide(segment.cameraLabel); }
 
 std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegment>& segments,
-                                            double clipStartSeconds, std::int64_t frameCount, int framesPerSecond)
+                                            double clipStartSeconds, std::int64_t frameCount, int framesPerSecond,
+                                            const SpeakerFaces& faces)
 {
     const double start = std::isfinite(clipStartSeconds) ? clipStartSeconds : 0.0;
     // The preview's rule, so each frame shows the camera the user watched at its time; asked for
@@ -50,10 +76,11 @@ std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegmen
     }
     const CameraSwitchSegment& first = shown(start);
     // Settled on the first speaker, so the clip does not open with a glide.
-    CropSpringState spring{previewTargetCenterX(first.camera), 0.0f};
+    const SpringGoal firstGoal = goalOf(first, start, faces);
+    CropSpringState spring{firstGoal.target, 0.0f};
     std::vector<FrameFraming> plan;
     plan.reserve(static_cast<std::size_t>(frameCount));
-    plan.push_back(framingOf(first, spring.currentCenterX));
+    plan.push_back(framingOf(first, spring.currentCenterX, firstGoal));
 
     std::int64_t stepsTaken = 0;
     for (std::int64_t frame = 1; frame < frameCount; ++frame) {
@@ -61,15 +88,16 @@ std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegmen
         const std::int64_t stepsDue = frame * kSpringStepsPerSecond / framesPerSecond;
         for (; stepsTaken < stepsDue; ++stepsTaken) {
             const double stepSeconds = start + static_cast<double>(stepsTaken + 1) / kSpringStepsPerSecond;
-            advanceCropSpring(spring, previewTargetCenterX(shown(stepSeconds).camera));
+            advance(spring, goalOf(shown(stepSeconds), stepSeconds, faces));
         }
         const double frameSeconds = start + static_cast<double>(frame) / framesPerSecond;
         const CameraSwitchSegment& onScreen = shown(frameSeconds);
+        const SpringGoal goal = goalOf(onScreen, frameSeconds, faces);
         if (plan.back().wide && !isWideShot(onScreen)) {
             // Back from the wide shot with a cut, so the close-up opens on its speaker too.
-            spring = CropSpringState{previewTargetCenterX(onScreen.camera), 0.0f};
+            spring = CropSpringState{goal.target, 0.0f};
         }
-        plan.push_back(framingOf(onScreen, spring.currentCenterX));
+        plan.push_back(framingOf(onScreen, spring.currentCenterX, goal));
     }
     return plan;
 }

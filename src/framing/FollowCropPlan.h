@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraSwitchSegment.h"
+#include "SpeakerFaces.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,9 @@ struct FrameFraming {
     bool wide = false;
     // Crop centre of the 9:16 cut, a fraction of the source width (unused while wide).
     double centerX = 0.5;
+    // Set while the cut follows a face: the window is centred on (centerX, aim->centerY) at
+    // aim->zoom; aim->centerX is the face's own (dead-zoned) centre the spring moves towards.
+    std::optional<FaceAim> aim;
 
     bool operator==(const FrameFraming&) const = default;
 };
@@ -27,8 +31,10 @@ bool isWideShot(const CameraSwitchSegment& segment);
 // 1/60 s steps, as many as cover each frame's time, towards the camera of the segment the preview
 // shows at each step (segmentShownAt), gaps included. Coming back from a wide shot is a cut too:
 // the spring starts settled on the speaker again. Empty without segments; the caller then keeps
-// one fixed centre.
+// one fixed centre. With `faces`, a speaker whose face is known is followed to that face (and
+// brought closer when it is small) instead of to the camera's seat.
 std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegment>& segments,
-                                            double clipStartSeconds, std::int64_t frameCount, int framesPerSecond);
+                                            double clipStartSeconds, std::int64_t frameCount, int framesPerSecond,
+                                            const SpeakerFaces& faces = {});
 
 } // namespace orvane

@@ -16,4 +16,16 @@ CutFraming punchInFraming(std::int64_t camera)
     return {kPunchInScale, std::clamp(speakerX, halfShown, 1.0 - halfShown), 0.5};
 }
 
+CutFraming punchInFraming(std::int64_t camera, const CameraAim& aim)
+{
+    switch (aim.kind) {
+    case CameraAim::Kind::seat: return punchInFraming(camera);
+    case CameraAim::Kind::whole: return {};
+    case CameraAim::Kind::face: break;
+    }
+    const double halfShown = 0.5 / kPunchInScale;
+    return {kPunchInScale, std::clamp(aim.face.centerX, halfShown, 1.0 - halfShown),
+            std::clamp(aim.face.centerY, halfShown, 1.0 - halfShown)};
+}
+
 } // namespace orvane

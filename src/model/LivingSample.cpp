@@ -99,6 +99,7 @@ StudioProject StudioProject::livingSample()
                     .noiseFloorAfterDb = -69.4,
                     .videoToolboxFps = 468.0,
                     .siliconLabel = "Apple Silicon"},
+        .faces = std::nullopt,
     };
 }
 

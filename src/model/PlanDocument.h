@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraSwitchSegment.h"
+#include "FacePlan.h"
 #include "TranscriptWord.h"
 #include "ViralHookClip.h"
 
@@ -66,6 +67,8 @@ struct CLIAnalyzePlan {
     Diarization diarization;
     std::vector<ViralHookClip> clips;
     std::optional<Transcript> transcript;
+    // "faces": where the people sit and which voice is whose; absent in plans made before it.
+    std::optional<FacePlan> faces;
 
     bool operator==(const CLIAnalyzePlan&) const = default;
 };

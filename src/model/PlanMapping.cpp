@@ -34,6 +34,7 @@ StudioProject mapPlanToProject(CLIAnalyzePlan&& plan, const std::filesystem::pat
     project.hooks = std::move(plan.clips);
     project.cameraSegments = std::move(plan.diarization.segments);
     if (plan.transcript && plan.transcript->words) project.words = std::move(*plan.transcript->words);
+    project.faces = std::move(plan.faces);
     project.metrics = {
         .cloudBytesUploaded = plan.cloudBytesUploaded,
         .asrRTFx = plan.timings.asrRTFx,

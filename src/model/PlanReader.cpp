@@ -64,6 +64,43 @@ CLIAnalyzePlan::Transcript readTranscript(const json& value, const JsonPath& pat
     return transcript;
 }
 
+// [t, x, y, size]: a face position is four numbers so an hour of them stays small.
+FacePosition facePosition(const json& value, const JsonPath& path)
+{
+    if (!value.is_array() || value.size() != 4) failExpected(path, "an array of four numbers [t, x, y, size]", value);
+    return {number(value[0], path.index(0)), number(value[1], path.index(1)), number(value[2], path.index(2)),
+            number(value[3], path.index(3))};
+}
+
+FaceTrack faceTrack(const json& value, const JsonPath& path)
+{
+    const Object fields(value, path);
+    FaceTrack track;
+    track.id = fields.integer("id");
+    track.positions = array<FacePosition>(fields.required("positions"), path.key("positions"), facePosition);
+    return track;
+}
+
+VoiceFace voiceFace(const json& value, const JsonPath& path)
+{
+    const Object fields(value, path);
+    return {.speaker = fields.text("speaker"),
+            .track = fields.optionalInteger("track"),
+            .score = fields.optionalNumber("score").value_or(0.0)};
+}
+
+FacePlan readFaces(const json& value, const JsonPath& path, const CLIAnalyzePlan::Media& media)
+{
+    const Object fields(value, path);
+    FacePlan faces;
+    faces.wideCamera = fields.optionalInteger("wide_camera");
+    if (const json* tracks = fields.find("tracks")) faces.tracks = array<FaceTrack>(*tracks, path.key("tracks"), faceTrack);
+    if (const json* voices = fields.find("voices")) faces.voices = array<VoiceFace>(*voices, path.key("voices"), voiceFace);
+    if (media.width > 0 && media.height > 0)
+        faces.pictureAspect = static_cast<double>(media.width) / static_cast<double>(media.height);
+    return faces;
+}
+
 } // namespace
 
 CLIAnalyzePlan strict_json::analysisPlan(const json& document, const JsonPath& root)
@@ -86,6 +123,7 @@ CLIAnalyzePlan strict_json::analysisPlan(const json& document, const JsonPath& r
         const JsonPath transcriptPath = root.key("transcript");
         plan.transcript = readTranscript(*transcript, transcriptPath);
     }
+    if (const json* faces = fields.find("faces")) plan.faces = readFaces(*faces, root.key("faces"), plan.media);
     return plan;
 }
 

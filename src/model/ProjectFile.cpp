@@ -173,6 +173,23 @@ json arrayJson(const std::vector<T>& items, ToJson toJson)
     return out;
 }
 
+json facesJson(const FacePlan& faces)
+{
+    json out = json::object();
+    if (faces.wideCamera) out["wide_camera"] = *faces.wideCamera;
+    out["tracks"] = arrayJson(faces.tracks, [](const FaceTrack& track) {
+        return json{{"id", track.id}, {"positions", arrayJson(track.positions, [](const FacePosition& p) {
+                         return json::array({finite(p.t), finite(p.x), finite(p.y), finite(p.size)});
+                     })}};
+    });
+    out["voices"] = arrayJson(faces.voices, [](const VoiceFace& voice) {
+        return json{{"speaker", voice.speaker},
+                    {"track", voice.track ? json(*voice.track) : json(nullptr)},
+                    {"score", finite(voice.score)}};
+    });
+    return out;
+}
+
 json planJson(const CLIAnalyzePlan& plan)
 {
     json audioCleanup = {{"snr_gain_db", finite(plan.audioCleanup.snrGainDb)},
@@ -197,6 +214,7 @@ json planJson(const CLIAnalyzePlan& plan)
         if (plan.transcript->words) transcript["words"] = arrayJson(*plan.transcript->words, wordJson);
         out["transcript"] = std::move(transcript);
     }
+    if (plan.faces) out["faces"] = facesJson(*plan.faces);
     return out;
 }
 

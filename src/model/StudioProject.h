@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraSwitchSegment.h"
+#include "FacePlan.h"
 #include "LocalBenchmarkMetrics.h"
 #include "TranscriptWord.h"
 #include "ViralHookClip.h"
@@ -24,6 +25,8 @@ struct StudioProject {
     std::vector<CameraSwitchSegment> cameraSegments;
     std::vector<TranscriptWord> words;
     LocalBenchmarkMetrics metrics;
+    // The people in the picture, when the analysis found them; without it crops aim by seat.
+    std::optional<FacePlan> faces;
 
     // The built-in 47-second four-camera sample episode.
     static StudioProject livingSample();

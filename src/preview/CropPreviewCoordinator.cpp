@@ -17,6 +17,7 @@ void CropPreviewCoordinator::update(const CropPreviewInputs& inputs)
     cropMode_ = inputs.cropMode;
     showReticle_ = inputs.showReticle;
     playheadTime_ = inputs.playheadTime;
+    aim_ = inputs.aim;
 }
 
 const QImage& CropPreviewCoordinator::currentFrame()
@@ -35,6 +36,14 @@ const QImage& CropPreviewCoordinator::currentFrame()
 
 CropUniforms CropPreviewCoordinator::advanceFrame(int textureWidth, int textureHeight)
 {
+    if (aim_ && cropMode_ == CropFramingMode::single916) {
+        // The same window the export cuts around the face, as near the edges as it allows.
+        const double aspect = textureHeight >= 1 ? static_cast<double>(textureWidth) / textureHeight : 1.0;
+        const float half = static_cast<float>(portraitWindowWidthShare(aspect, aim_->zoom) / 2.0);
+        advanceCropSpring(spring_, static_cast<float>(aim_->centerX), half, 1.0f - half);
+        const CropWindow window = aimedCropWindow(textureWidth, textureHeight, spring_.currentCenterX, *aim_);
+        return makeCropUniforms(window, cropMode_, targetCamera_, showReticle_, playheadTime_);
+    }
     advanceCropSpring(spring_, previewTargetCenterX(targetCamera_));
     const CropWindow window = previewCropWindow(textureWidth, textureHeight, spring_.currentCenterX);
     return makeCropUniforms(window, cropMode_, targetCamera_, showReticle_, playheadTime_);

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <optional>
 
 namespace orvane {
 
@@ -43,6 +44,7 @@ private:
     CropFramingMode cropMode_ = CropFramingMode::single916;
     bool showReticle_ = true;
     double playheadTime_ = 0.0;
+    std::optional<FaceAim> aim_;
     CropSpringState spring_;
 
     QImage lastVideoFrame_;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "CropFramingMode.h"
+#include "CropGeometry.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace orvane {
 
@@ -19,6 +21,8 @@ struct CropPreviewInputs {
     CropFramingMode cropMode = CropFramingMode::single916;
     bool showReticle = true;
     double playheadTime = 0.0;
+    // The speaker's face the cut follows, when the analysis found it; else the camera's seat.
+    std::optional<FaceAim> aim;
 };
 
 } // namespace orvane

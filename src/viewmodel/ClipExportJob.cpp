@@ -73,10 +73,15 @@ ClipExportJob makeClipExportJob(const StudioViewModel& model, const std::optiona
     }
     if (model.enableMetalFaceTrack()) {
         job.cropCenterX = playheadFraming ? model.activeCropCenterX() : cameraCenterX(job.camera);
+        const CameraAim aim = model.cameraAimAt(job.camera, playheadFraming ? model.playheadSeconds() : job.startSeconds);
+        if (aim.kind == CameraAim::Kind::face) {
+            job.finishing.fixedAim = aim.face;
+        }
     }
     if (job.mode == CropFramingMode::single916 && model.enableSortformer() && model.enableMetalFaceTrack() &&
         !model.manualCameraOverride()) {
         job.finishing.followSegments = project.cameraSegments;
+        job.finishing.faces = model.speakerFaces();
     }
     // The same range the exporter cuts: from the clamped start, at least a second long.
     const double clipStart = std::max(job.startSeconds, 0.0);

@@ -27,6 +27,7 @@ StudioViewModel::StudioViewModel(StudioServices services, QObject* parent)
 {
     // Filled last, once every other property holds its initial value.
     project_ = StudioProject::livingSample();
+    speakerFaces_ = SpeakerFaces(project_.faces, project_.cameraSegments);
 }
 
 StudioViewModel::~StudioViewModel() = default;
@@ -34,6 +35,7 @@ StudioViewModel::~StudioViewModel() = default;
 void StudioViewModel::setProject(const StudioProject& project)
 {
     project_ = project;
+    speakerFaces_ = SpeakerFaces(project_.faces, project_.cameraSegments);
     emit projectChanged();
 }
 

@@ -13,6 +13,7 @@
 #include "CropFramingMode.h"
 #include "ProjectDocument.h"
 #include "ProjectEditing.h"
+#include "SpeakerFaces.h"
 #include "Result.h"
 #include "StudioProject.h"
 #include "ViralHookClip.h"
@@ -182,6 +183,13 @@ public:
     qint64 activeCamera() const;
     // Horizontal centre of the vertical crop as a fraction of the frame width.
     double activeCropCenterX() const;
+    // The faces of the project's analysis, ready to aim crops; empty when it found none.
+    const SpeakerFaces& speakerFaces() const { return speakerFaces_; }
+    // How `camera`'s shot is framed at `seconds` (by its speaker's face where known).
+    CameraAim cameraAimAt(qint64 camera, double seconds) const;
+    // The vertical crop's face at the playhead, when the shown camera's speaker has one and the
+    // crop follows faces.
+    std::optional<FaceAim> activeCropAim() const;
     // The playhead's word inside its fixed block of five words.
     CaptionPhrase currentCaptionPhrase() const;
 
@@ -368,6 +376,7 @@ private:
     StudioServices services_;
 
     StudioProject project_;
+    SpeakerFaces speakerFaces_;
     qint64 selectedHookRank_ = 1;
     CropFramingMode cropMode_ = CropFramingMode::single916;
     AudioAuditMode audioMode_ = AudioAuditMode::studioClean;

@@ -70,13 +70,18 @@ TimelineRate timelineRateOf(const StudioProject& project)
 }
 
 TimelineOptions timelineOptions(const StudioProject& project, const std::vector<CameraSwitchSegment>& segments,
-                                bool punchIn)
+                                bool punchIn, const SpeakerFaces& faces)
 {
     TimelineOptions options;
     options.sourceHasVideo = project.fps > 0.0;
     if (punchIn && options.sourceHasVideo) {
         options.framings.reserve(segments.size());
-        for (const CameraSwitchSegment& segment : segments) options.framings.push_back(punchInFraming(segment.camera));
+        for (const CameraSwitchSegment& segment : segments) {
+            // A cut has one framing: the face where it is halfway through the cut.
+            const double middle = segment.start + (segment.end - segment.start) / 2.0;
+            options.framings.push_back(faces.empty() ? punchInFraming(segment.camera)
+                                                     : punchInFraming(segment.camera, faces.aimForCamera(segment.camera, middle)));
+        }
     }
     return options;
 }
@@ -178,7 +183,7 @@ void StudioViewModel::exportXML(bool premiere)
     const std::filesystem::path source = episode.sourceURL.value_or(std::filesystem::path(kSampleRecording));
     const std::vector<CameraSwitchSegment> segments = timelineSegments(episode, enableSortformer());
     const TimelineRate rate = timelineRateOf(episode);
-    const TimelineOptions options = timelineOptions(episode, segments, punchInCuts());
+    const TimelineOptions options = timelineOptions(episode, segments, punchInCuts(), speakerFaces_);
     const Result<std::string> document =
         premiere ? buildPremiereXMEML(episode.title, source, episode.durationSeconds, rate, segments, episode.hooks,
                                       options)

@@ -65,7 +65,20 @@ qint64 StudioViewModel::activeCamera() const
 
 double StudioViewModel::activeCropCenterX() const
 {
-    return cameraCenterX(activeCamera());
+    const auto aim = activeCropAim();
+    return aim ? aim->centerX : cameraCenterX(activeCamera());
+}
+
+CameraAim StudioViewModel::cameraAimAt(qint64 camera, double seconds) const
+{
+    return speakerFaces_.aimForCamera(camera, seconds);
+}
+
+std::optional<FaceAim> StudioViewModel::activeCropAim() const
+{
+    const CameraAim aim = cameraAimAt(activeCamera(), playheadSeconds_);
+    if (aim.kind != CameraAim::Kind::face) return std::nullopt;
+    return aim.face;
 }
 
 CaptionPhrase StudioViewModel::currentCaptionPhrase() const

@@ -117,6 +117,34 @@ TEST_F(ClipFinishingExportTest, FramingFollowsTheSpeakerAndCutsToWideForCrosstal
     EXPECT_NEAR(wide.at(20, 960).red, 3, 20);
 }
 
+TEST_F(ClipFinishingExportTest, FramingAimsAtEachSpeakersFaceAndBringsASmallOneCloser)
+{
+    // The first voice sits left at 0.2 with a small face, the second right at 0.7: the opposite
+    // of what the seats would give camera 2 and with a face small enough to come closer.
+    std::vector<CameraSwitchSegment> voiced{shot(1, 0.0, 2.0, "CAM 1 \u00B7 Speaker A"),
+                                           shot(2, 2.0, 4.0, "CAM 2 \u00B7 Speaker B")};
+    voiced[0].speaker = "SPEAKER_00";
+    voiced[1].speaker = "SPEAKER_01";
+    const FacePlan people{3,
+                          {{1, {{0.0, 0.2, 0.45, 0.125}, {4.0, 0.2, 0.45, 0.125}}},
+                           {2, {{0.0, 0.7, 0.4, 0.2}, {4.0, 0.7, 0.4, 0.2}}}},
+                          {{"SPEAKER_00", 1}, {"SPEAKER_01", 2}},
+                          16.0 / 9.0};
+    ClipFinishing finishing;
+    finishing.followSegments = voiced;
+    finishing.faces = SpeakerFaces(people, voiced);
+    const auto receipt = exportClip("ramp.mp4", 0.0, 4.0, "faces.mp4", finishing);
+    ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+
+    EXPECT_NEAR(shownColumn("faces.mp4", 1.0), 0.2 * 1920, 25.0) << "the first face at the frame's centre";
+    EXPECT_NEAR(shownColumn("faces.mp4", 3.9), 0.7 * 1920, 25.0) << "the second face at the frame's centre";
+    // Closer by (1/6) / 0.125: the frame's left edge shows the face's column minus half the window.
+    const double window = portraitWindowWidthShare(16.0 / 9.0, (1.0 / 6.0) / 0.125) * 1920.0;
+    const DecodedFrame first(path("faces.mp4"), 1.0);
+    ASSERT_TRUE(first.valid());
+    EXPECT_NEAR(first.at(8, 960).red * 1920.0 / 255.0, 0.2 * 1920 - window / 2.0 + 8 * window / 1080.0, 25.0);
+}
+
 TEST_F(ClipFinishingExportTest, WithoutFollowingAndCaptionsThePictureIsThePlainExport)
 {
     ASSERT_TRUE(exportClip("ramp.mp4", 0.5, 1.5, "plain.mp4", ClipFinishing{}).ok());

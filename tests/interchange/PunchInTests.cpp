@@ -21,12 +21,12 @@ struct Documents {
     std::string xmeml;
 };
 
-// One cut on `camera` over a 10 s recording, punched in.
-Documents punchedIn(std::int64_t camera)
+// One cut on `camera` over a 10 s recording, punched in (by seat, or as `framing` says).
+Documents punchedIn(std::int64_t camera, std::optional<CutFraming> framing = std::nullopt)
 {
     const std::vector<CameraSwitchSegment> segments{{"SPEAKER_00", camera, "CAM", 0.0, 10.0, 10.0, ""}};
     TimelineOptions options;
-    options.framings = {punchInFraming(camera)};
+    options.framings = {framing.value_or(punchInFraming(camera))};
     const auto fcpxml = buildFCPXML("Ep", "/media/ep.mp4", 10.0, 1920, 1080, 30, segments, {}, options);
     const auto xmeml = buildPremiereXMEML("Ep", "/media/ep.mp4", 10.0, 30, segments, {}, options);
     EXPECT_TRUE(fcpxml.ok() && xmeml.ok());
@@ -146,6 +146,38 @@ TEST(PunchIn, RenderedCutsCentreTheSpeaker)
             const double shown = render(*placement, kWidth, 0.0, kWidth, kHeight).column -
                                  render(*placement, 0.0, 0.0, kWidth, kHeight).column;
             EXPECT_NEAR(shown, camera == 4 ? kWidth : kWidth / 2.0, 0.5);
+        }
+    }
+}
+
+// With the analysis' faces a speaker is punched in on the face wherever it sits, the middle
+// included; the wide camera stays as it is whatever its number.
+TEST(PunchIn, RenderedCutsCentreTheSpeakersFace)
+{
+    constexpr double kWidth = 1920.0;
+    constexpr double kHeight = 1080.0;
+    const FacePlan people{3,
+                          {{1, {{0.0, 0.5, 0.45, 0.2}}}, {2, {{0.0, 0.7, 0.5, 0.2}}}},
+                          {{"SPEAKER_00", 1}, {"SPEAKER_01", 2}},
+                          kWidth / kHeight};
+    const std::vector<CameraSwitchSegment> turns{{"SPEAKER_00", 1, "CAM 1", 0.0, 5.0, 5.0, ""},
+                                                 {"SPEAKER_01", 2, "CAM 2", 5.0, 10.0, 5.0, ""}};
+    const SpeakerFaces faces(people, turns);
+    EXPECT_TRUE(punchInFraming(3, faces.aimForCamera(3, 1.0)).isFullFrame());
+    const std::pair<std::int64_t, double> speakers[] = {{1, 0.5 * kWidth}, {2, 0.7 * kWidth}};
+    for (const auto& [camera, speakerColumn] : speakers) {
+        SCOPED_TRACE(camera);
+        const CutFraming framing = punchInFraming(camera, faces.aimForCamera(camera, 1.0));
+        EXPECT_FALSE(framing.isFullFrame());
+        const Documents documents = punchedIn(camera, framing);
+        for (const auto& placement : {fcpxmlPlacement(documents.fcpxml, kHeight),
+                                      xmemlPlacement(documents.xmeml, kWidth, kHeight)}) {
+            ASSERT_TRUE(placement.has_value());
+            const Shown centre = render(*placement, kWidth / 2.0, kHeight / 2.0, kWidth, kHeight);
+            EXPECT_NEAR(centre.column, speakerColumn, 0.5);
+            for (const auto& [x, y] : {std::pair{0.0, 0.0}, {kWidth, 0.0}, {0.0, kHeight}, {kWidth, kHeight}}) {
+                EXPECT_TRUE(render(*placement, x, y, kWidth, kHeight).inside) << x << "," << y;
+            }
         }
     }
 }

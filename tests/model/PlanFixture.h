@@ -5,7 +5,7 @@
 namespace orvane::test {
 
 // A complete document as the analysis tool writes it: every key present, two clips, two segments
-// (one without its label) and three words.
+// (one without its label), three words, and one face that one of the two voices speaks with.
 inline nlohmann::json fullPlanJson()
 {
     return nlohmann::json::parse(R"({
@@ -30,7 +30,12 @@ inline nlohmann::json fullPlanJson()
         {"text": "Hello", "start": 0, "end": 0.5},
         {"text": "there.", "start": 0.5, "end": 1.25},
         {"text": "Yes", "start": 10.5, "end": 11}
-      ]}
+      ]},
+      "faces": {
+        "wide_camera": 3,
+        "tracks": [{"id": 7, "positions": [[0.5, 0.21, 0.4, 0.15], [1, 0.22, 0.41, 0.16]]}],
+        "voices": [{"speaker": "SPEAKER_00", "track": 7, "score": 0.62}, {"speaker": "SPEAKER_01", "track": null}]
+      }
     })");
 }
 

@@ -51,6 +51,8 @@ TEST(PlanReader, ReadsEveryFieldOfAFullDocument)
     expected.clips = {best, second};
     expected.transcript = CLIAnalyzePlan::Transcript{
         std::vector<TranscriptWord>{{"Hello", 0.0, 0.5}, {"there.", 0.5, 1.25}, {"Yes", 10.5, 11.0}}};
+    expected.faces = FacePlan{3, {{7, {{0.5, 0.21, 0.4, 0.15}, {1.0, 0.22, 0.41, 0.16}}}},
+                              {{"SPEAKER_00", 7, 0.62}, {"SPEAKER_01", std::nullopt, 0.0}}, 3840.0 / 2160.0};
     EXPECT_EQ(*plan, expected);
 }
 
@@ -68,6 +70,7 @@ TEST(PlanReader, ReadsTheSmallestDocument)
     EXPECT_EQ(plan->cloudBytesUploaded, 12);
     EXPECT_FALSE(plan->audioCleanup.cleanWav.has_value());
     EXPECT_FALSE(plan->transcript.has_value());
+    EXPECT_FALSE(plan->faces.has_value()) << "plans made before faces were found frame by seat";
     EXPECT_TRUE(plan->clips.empty());
     EXPECT_TRUE(plan->diarization.segments.empty());
 }
@@ -175,7 +178,15 @@ INSTANTIATE_TEST_SUITE_P(
                   kWrong},
         FaultCase{"/transcript/words/2/text", json(7), "transcript.words[2].text: expected text, found 7", kWrong},
         FaultCase{"/transcript/words/0/end", std::nullopt, "transcript.words[0].end: required value is missing",
-                  kMissing}));
+                  kMissing},
+        FaultCase{"/faces/tracks/0/positions/1", json::array({1, 2, 3}),
+                  "faces.tracks[0].positions[1]: expected an array of four numbers [t, x, y, size], found an array",
+                  kWrong},
+        FaultCase{"/faces/tracks/0/positions/0/2", json("top"),
+                  "faces.tracks[0].positions[0][2]: expected a number, found text", kWrong},
+        FaultCase{"/faces/tracks/0/id", std::nullopt, "faces.tracks[0].id: required value is missing", kMissing},
+        FaultCase{"/faces/voices/1/track", json(1.5), "faces.voices[1].track: expected a whole number, found 1.5",
+                  kWrong}));
 
 TEST(PlanReader, StopsAtTheFirstFaultInReadingOrder)
 {

@@ -104,6 +104,44 @@ TEST(ClipExportJobTest, EachSwitchChangesItsOwnPartOfTheJob)
     }
 }
 
+// With the analysis' faces the preview's aim, the job's cut and the monitors' shots all take the
+// shown speaker's face (the first voice sits right, the second left, unlike the seats); where the
+// analysis found no faces everything aims by seat and says so.
+TEST(ClipExportJobTest, WithFacesThePreviewTheJobAndTheMonitorsAimAtTheSameFace)
+{
+    StudioProject episode = turnEpisode("/shows/turn.mp4");
+    episode.faces = FacePlan{3,
+                             {{1, {{0.0, 0.8, 0.4, 0.2}}}, {2, {{0.0, 0.25, 0.4, 0.1}}}},
+                             {{"SPEAKER_00", 1}, {"SPEAKER_01", 2}},
+                             16.0 / 9.0};
+    FakeStudio studio;
+    StudioViewModel& model = *studio.model;
+    model.setProject(episode);
+    model.setPlayheadSeconds(2.5);
+    ASSERT_EQ(model.activeCamera(), 1);
+    ASSERT_TRUE(model.activeCropAim().has_value());
+    EXPECT_DOUBLE_EQ(model.activeCropCenterX(), 0.8);
+
+    const ClipExportJob job = makeClipExportJob(model, episode.hooks[0], "/clips/turn.mp4", true);
+    ASSERT_TRUE(job.finishing.fixedAim.has_value());
+    EXPECT_EQ(*job.finishing.fixedAim, *model.activeCropAim());
+    EXPECT_DOUBLE_EQ(job.cropCenterX, 0.8);
+    ASSERT_TRUE(job.finishing.followSegments.has_value());
+    const auto second = job.finishing.faces.aimForCamera(2, 1.0);
+    EXPECT_EQ(second, model.cameraAimAt(2, 1.0));
+    EXPECT_DOUBLE_EQ(second.face.centerX, 0.25);
+    EXPECT_TRUE(faceFramingNotes(episode.faces).empty());
+    FacePlan oneVoiceless = *episode.faces;
+    oneVoiceless.voices[1].track.reset();
+    EXPECT_EQ(faceFramingNotes(oneVoiceless), std::vector<std::string>{"framing by seat: no face found for SPEAKER_01"});
+
+    episode.faces = FacePlan{3, {}, {{"SPEAKER_00", std::nullopt}, {"SPEAKER_01", std::nullopt}}, 16.0 / 9.0};
+    model.setProject(episode);
+    EXPECT_FALSE(model.activeCropAim().has_value());
+    EXPECT_DOUBLE_EQ(model.activeCropCenterX(), 0.34);
+    EXPECT_EQ(faceFramingNotes(episode.faces), std::vector<std::string>{"framing by seat: no faces found"});
+}
+
 // One clip written through the studio's path with every switch on, from a highlight that starts a
 // second into the recording: the crop glides at the turn, the captions show in the clip's own
 // seconds, the subtitles lie beside the clip and the sound is at platform loudness.

@@ -206,7 +206,7 @@ QPixmap HighlightCardList::avatarPixmap(const ViralHookClip& clip, double device
         return found->second;
     const QImage face = recording.isNull()
         ? scaledToCover(studioStillImage(studioStillName(camera)), QSize(sidePx, sidePx))
-        : CameraMonitorFeed::cameraShot(recording, camera, QSize(sidePx, sidePx));
+        : CameraMonitorFeed::cameraShot(recording, camera, QSize(sidePx, sidePx), viewModel_.cameraAimAt(camera, clip.start));
     QImage round(sidePx, sidePx, QImage::Format_ARGB32_Premultiplied);
     round.fill(Qt::transparent);
     QPainter painter(&round);

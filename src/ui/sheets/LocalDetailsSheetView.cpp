@@ -39,6 +39,20 @@ LocalDetailsSheetView::LocalDetailsSheetView(StudioViewModel& viewModel, QWidget
     connect(&viewModel, &StudioViewModel::statusDetailChanged, this, showToolError);
     column->addWidget(toolError);
 
+    // Whether crops aim at the people the analysis found or, where it found none, by seat.
+    auto* framing = makeSheetParagraph(QString(), 12, StudioTheme::textSecondary, this);
+    framing->setObjectName(QStringLiteral("framingNoteLine"));
+    const auto showFraming = [framing, &viewModel] {
+        QStringList lines;
+        for (const std::string& note : faceFramingNotes(viewModel.project().faces))
+            lines << QString::fromStdString(note);
+        framing->setText(lines.join(QLatin1Char('\n')));
+        framing->setVisible(!lines.isEmpty());
+    };
+    showFraming();
+    connect(&viewModel, &StudioViewModel::projectChanged, this, showFraming);
+    column->addWidget(framing);
+
     connect(done_, &StudioButton::clicked, this, &QDialog::accept);
 }
 

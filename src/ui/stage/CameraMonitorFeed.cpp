@@ -56,12 +56,12 @@ QPixmap CameraMonitorFeed::shot(std::int64_t camera, QSize devicePx)
     return shots_[index];
 }
 
-QImage CameraMonitorFeed::cameraShot(const QImage& picture, std::int64_t camera, QSize devicePx)
+QImage CameraMonitorFeed::cameraShot(const QImage& picture, std::int64_t camera, QSize devicePx, const CameraAim& aim)
 {
     if (picture.isNull() || devicePx.isEmpty())
         return {};
     const double aspect = static_cast<double>(devicePx.width()) / devicePx.height();
-    const GeometryRect cut = monitorSourceRect(picture.width(), picture.height(), aspect, camera);
+    const GeometryRect cut = monitorSourceRect(picture.width(), picture.height(), aspect, camera, aim);
     const QRect pixels(static_cast<int>(std::floor(cut.x)), static_cast<int>(std::floor(cut.y)),
                        std::max(1, static_cast<int>(std::lround(cut.width))),
                        std::max(1, static_cast<int>(std::lround(cut.height))));
@@ -91,10 +91,14 @@ void CameraMonitorFeed::refresh()
 void CameraMonitorFeed::startCutting(const QImage& picture)
 {
     const auto sizes = wanted_;
-    watcher_.setFuture(QtConcurrent::run(&pool_, [picture, sizes] {
+    // Each camera aims where its speaker's face is at the picture's time.
+    std::array<CameraAim, kCameraCount> aims{};
+    for (std::size_t i = 0; i < aims.size(); ++i)
+        aims[i] = viewModel_.cameraAimAt(static_cast<qint64>(i + 1), viewModel_.playheadSeconds());
+    watcher_.setFuture(QtConcurrent::run(&pool_, [picture, sizes, aims] {
         Shots shots;
         for (std::size_t i = 0; i < shots.size(); ++i)
-            shots[i] = cameraShot(picture, static_cast<std::int64_t>(i + 1), sizes[i]);
+            shots[i] = cameraShot(picture, static_cast<std::int64_t>(i + 1), sizes[i], aims[i]);
         return shots;
     }));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SpeakerFaces.h"
+
 #include <QFutureWatcher>
 #include <QImage>
 #include <QObject>
@@ -37,7 +39,7 @@ public:
     QPixmap shot(std::int64_t camera, QSize devicePx);
 
     // The camera's cut of a picture, scaled to devicePx.
-    static QImage cameraShot(const QImage& picture, std::int64_t camera, QSize devicePx);
+    static QImage cameraShot(const QImage& picture, std::int64_t camera, QSize devicePx, const CameraAim& aim = {});
 
 signals:
     void shotsChanged();

@@ -8,7 +8,8 @@ namespace orvane {
 CropPreviewInputs cropPreviewInputs(const StudioViewModel& viewModel)
 {
     return {viewModel.player(),     viewModel.videoOutput(),          viewModel.activeCamera(),
-            viewModel.cropMode(),   viewModel.enableMetalFaceTrack(), viewModel.playheadSeconds()};
+            viewModel.cropMode(),   viewModel.enableMetalFaceTrack(), viewModel.playheadSeconds(),
+            viewModel.activeCropAim()};
 }
 
 CropPreviewWidget* createLiveCropPreview(StudioViewModel& viewModel)

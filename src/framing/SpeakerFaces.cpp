@@ -1,0 +1,98 @@
+#include "SpeakerFaces.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvane {
+namespace {
+
+const FaceTrack* trackWithId(const FacePlan& plan, std::int64_t id)
+{
+    const auto found = std::find_if(plan.tracks.begin(), plan.tracks.end(),
+                                    [id](const FaceTrack& track) { return track.id == id; });
+    return found == plan.tracks.end() ? nullptr : &*found;
+}
+
+bool usable(const FacePosition& p)
+{
+    return std::isfinite(p.t) && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.size) && p.size > 0.0;
+}
+
+double median(std::vector<double> values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+} // namespace
+
+SpeakerFaces::SpeakerFaces(const std::optional<FacePlan>& plan, const std::vector<CameraSwitchSegment>& segments)
+{
+    if (!plan) return;
+    aspect_ = std::isfinite(plan->pictureAspect) && plan->pictureAspect > 0.0 ? plan->pictureAspect : 16.0 / 9.0;
+    wideCamera_ = plan->wideCamera;
+    for (const VoiceFace& voice : plan->voices) {
+        const FaceTrack* track = voice.track ? trackWithId(*plan, *voice.track) : nullptr;
+        if (track == nullptr) continue;
+        std::vector<FacePosition> positions;
+        std::copy_if(track->positions.begin(), track->positions.end(), std::back_inserter(positions), usable);
+        if (positions.empty()) continue;
+        std::stable_sort(positions.begin(), positions.end(),
+                         [](const FacePosition& a, const FacePosition& b) { return a.t < b.t; });
+        std::vector<double> sizes;
+        std::vector<double> heights;
+        for (const FacePosition& p : positions) {
+            sizes.push_back(p.size);
+            heights.push_back(p.y);
+        }
+        HeldPath path;
+        // One closeness and height per person, so a crop never breathes with the detector's boxes.
+        path.zoom = std::clamp(kFaceShareOfFrameHeight / median(sizes), 1.0, kMaxFaceZoom);
+        const double window = 1.0 / path.zoom;
+        path.centerY = std::clamp(median(heights) + (0.5 - kFaceHeightInWindow) * window, window / 2.0, 1.0 - window / 2.0);
+        const double deadZone = kFaceDeadZoneShare * portraitWindowWidthShare(aspect_, path.zoom);
+        double held = positions.front().x;
+        path.times.push_back(positions.front().t);
+        path.centers.push_back(held);
+        for (const FacePosition& p : positions) {
+            if (std::abs(p.x - held) <= deadZone) continue;
+            held = p.x;
+            path.times.push_back(p.t);
+            path.centers.push_back(held);
+        }
+        bySpeaker_.insert_or_assign(voice.speaker, std::move(path));
+    }
+    for (const CameraSwitchSegment& segment : segments)
+        if (!isNobodysTurn(segment) && segment.camera != wideCamera_) speakerOfCamera_.try_emplace(segment.camera, segment.speaker);
+}
+
+std::optional<FaceAim> SpeakerFaces::aimForSpeaker(std::string_view speaker, double seconds) const
+{
+    const auto found = bySpeaker_.find(speaker);
+    if (found == bySpeaker_.end()) return std::nullopt;
+    const HeldPath& path = found->second;
+    const auto after = std::upper_bound(path.times.begin(), path.times.end(), seconds);
+    const std::size_t index = after == path.times.begin() ? 0 : static_cast<std::size_t>(after - path.times.begin()) - 1;
+    const double half = portraitWindowWidthShare(aspect_, path.zoom) / 2.0;
+    // Clamped where the window meets the picture's edge: a face nearer the edge stays off-centre.
+    return FaceAim{std::clamp(path.centers[index], half, 1.0 - half), path.centerY, path.zoom};
+}
+
+std::optional<FaceAim> SpeakerFaces::aimForSegment(const CameraSwitchSegment& segment, double seconds) const
+{
+    if (isNobodysTurn(segment) || (wideCamera_ && segment.camera == *wideCamera_)) return std::nullopt;
+    return aimForSpeaker(segment.speaker, seconds);
+}
+
+CameraAim SpeakerFaces::aimForCamera(std::int64_t camera, double seconds) const
+{
+    if (bySpeaker_.empty()) return {};
+    if (wideCamera_ && camera == *wideCamera_) return {CameraAim::Kind::whole, {}};
+    const auto speaker = speakerOfCamera_.find(camera);
+    if (speaker == speakerOfCamera_.end()) return {};
+    const auto aim = aimForSpeaker(speaker->second, seconds);
+    return aim ? CameraAim{CameraAim::Kind::face, *aim} : CameraAim{};
+}
+
+} // namespace orvane
