@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 
 extern "C" {
@@ -25,8 +24,13 @@ namespace orvane::tessaly {
 namespace {
 
 // Faces are looked for twice a second, on a grey picture this wide: a face of a tenth of a 1080p
-// wide shot's height is still 27 pixels there, over the cascade's 20.
+// wide shot's height is still 27 pixels there, over the cascade's 20. The whole picture is
+// searched every two seconds (someone who sits down is found within them); in between only
+// around the faces already seen, at sizes near theirs, which costs a fraction of a full search.
 constexpr double kDetectInterval = 0.5;
+constexpr double kFullSearchInterval = 2.0;
+constexpr double kNearbyFaces = 1.0;    // searched this many face sizes round a known face
+constexpr double kNearbySizeRange = 1.4; // at sizes within this factor of it
 constexpr int kDetectWidth = 480;
 // Speech moves the mouth several times a second; twelve frame differences a second see it.
 constexpr double kMotionInterval = 1.0 / 12.0;
@@ -38,6 +42,7 @@ constexpr double kScaleStep = 1.15;
 constexpr int kMinNeighbours = 3;
 constexpr double kMinFace = 0.06;
 constexpr double kMaxFace = 0.6;
+constexpr int kCascadeWindow = 20; // the frontal cascade's own window, the smallest face it sees
 // The grid of luma samples taken in the lower face (the mouth and jaw).
 constexpr int kPatchColumns = 16;
 constexpr int kPatchRows = 10;
@@ -124,6 +129,7 @@ private:
     int displayWidth_ = 0;
     int displayHeight_ = 0;
     double nextDetect_ = -1e9;
+    double nextFullSearch_ = -1e9;
     double nextMotion_ = -1e9;
     ScalerPtr smallScaler_;
     ScalerPtr lumaScaler_;
@@ -156,9 +162,32 @@ Status FaceScanner::detect(const AVFrame& frame, double t)
     else shown = coded;
 
     std::vector<cv::Rect> found;
-    const int smallest = std::max(20, static_cast<int>(kMinFace * shown.rows));
+    const int smallest = std::max(kCascadeWindow, static_cast<int>(kMinFace * shown.rows));
     const int largest = std::max(smallest + 1, static_cast<int>(kMaxFace * shown.rows));
-    cascade_.detectMultiScale(shown, found, kScaleStep, kMinNeighbours, 0, cv::Size(smallest, smallest), cv::Size(largest, largest));
+    if (t >= nextFullSearch_ || boxes_.empty()) {
+        if (t >= nextFullSearch_) nextFullSearch_ = t + kFullSearchInterval - 0.5 * kDetectInterval;
+        cascade_.detectMultiScale(shown, found, kScaleStep, kMinNeighbours, 0, cv::Size(smallest, smallest), cv::Size(largest, largest));
+    } else {
+        for (const auto& box : boxes_) {
+            const double side = box.where.size * shown.rows;
+            const double reach = side * (0.5 + kNearbyFaces);
+            const cv::Rect around = cv::Rect(static_cast<int>(box.where.x * shown.cols - reach), static_cast<int>(box.where.y * shown.rows - reach),
+                                             static_cast<int>(2 * reach), static_cast<int>(2 * reach)) &
+                cv::Rect(0, 0, shown.cols, shown.rows);
+            const int low = std::max(kCascadeWindow, static_cast<int>(side / kNearbySizeRange));
+            const int high = std::max(low + 1, static_cast<int>(side * kNearbySizeRange));
+            if (around.width < low || around.height < low) continue;
+            std::vector<cv::Rect> near;
+            cascade_.detectMultiScale(shown(around), near, kScaleStep, kMinNeighbours, 0, cv::Size(low, low), cv::Size(high, high));
+            for (auto r : near) {
+                r.x += around.x;
+                r.y += around.y;
+                // Searches round two faces sitting close overlap: one face is found once.
+                const bool seen = std::any_of(found.begin(), found.end(), [&](const cv::Rect& f) { return (f & r).area() > r.area() / 2; });
+                if (!seen) found.push_back(r);
+            }
+        }
+    }
 
     SampledFaces sampled{t, {}};
     for (const auto& r : found)
