@@ -5,6 +5,7 @@
 #include "ViralHookClip.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,35 @@ struct Diarization {
     bool perMicrophone = false; // loudest microphone track rather than voice clustering
     std::size_t tracks = 0;     // microphone tracks in the recording
     std::size_t voiceless = 0;  // of them silent or hum only, left out
+    int wideCamera = 1;         // the camera of the wide shot
+};
+
+// Where one face is on a sampled frame: its box centre as fractions of the displayed picture's
+// width and height, and the box height as a fraction of the picture height.
+struct FacePosition {
+    double t = 0.0; // recording time, seconds
+    double x = 0.0;
+    double y = 0.0;
+    double size = 0.0;
+};
+
+// One person's face over time.
+struct FaceTrack {
+    int id = 0;
+    std::vector<FacePosition> positions;
+};
+
+// The face that moves while a voice speaks; track 0 when the picture gives no clear answer.
+struct VoiceFace {
+    std::string speaker;
+    int track = 0;
+    double score = 0.0;
+};
+
+struct FaceFindings {
+    int wideCamera = 1;
+    std::vector<FaceTrack> tracks;
+    std::vector<VoiceFace> voices;
 };
 
 struct Transcript {
@@ -70,6 +100,7 @@ struct Plan {
     Diarization diarization;
     Transcript transcript;
     std::vector<Clip> clips;
+    std::optional<FaceFindings> faces; // only for inputs with a picture
 };
 
 } // namespace orvane::tessaly

@@ -6,10 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-extern "C" {
-#include <libavutil/display.h>
-}
-
 namespace orvane::tessaly {
 
 namespace {
@@ -17,23 +13,6 @@ namespace {
 constexpr int kMaxChannelsPerStream = 8;
 // Audio ending this much before its index says is a file cut short, not an encoder's rounding.
 constexpr double kTruncationSeconds = 1.0;
-
-// The rotation a player applies to the stream's pictures, in degrees, or 0.
-double displayRotation(const AVStream& stream)
-{
-#if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(60, 31, 102)
-    const AVPacketSideData* data = av_packet_side_data_get(stream.codecpar->coded_side_data,
-                                                           stream.codecpar->nb_coded_side_data, AV_PKT_DATA_DISPLAYMATRIX);
-    const std::uint8_t* matrix = data && data->size >= 9 * sizeof(std::int32_t) ? data->data : nullptr;
-#else
-    std::size_t size = 0;
-    const std::uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
-    if (size < 9 * sizeof(std::int32_t)) matrix = nullptr;
-#endif
-    if (!matrix) return 0.0;
-    const double degrees = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(matrix));
-    return std::isfinite(degrees) ? degrees : 0.0;
-}
 
 // Resampling state of one audio stream: its channels become consecutive tracks.
 struct StreamTracks {

@@ -2,6 +2,12 @@
 
 #include "ExitCodes.h"
 
+#include <cmath>
+
+extern "C" {
+#include <libavutil/display.h>
+}
+
 namespace orvane::tessaly {
 
 namespace {
@@ -22,6 +28,22 @@ Result<CodecContextPtr> openDecoder(const AVStream& stream)
 } // namespace
 
 StudioError inputError(const std::string& message) { return {kErrorDomain, kExitInput, message}; }
+
+double displayRotation(const AVStream& stream)
+{
+#if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(60, 31, 102)
+    const AVPacketSideData* data = av_packet_side_data_get(stream.codecpar->coded_side_data,
+                                                           stream.codecpar->nb_coded_side_data, AV_PKT_DATA_DISPLAYMATRIX);
+    const std::uint8_t* matrix = data && data->size >= 9 * sizeof(std::int32_t) ? data->data : nullptr;
+#else
+    std::size_t size = 0;
+    const std::uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (size < 9 * sizeof(std::int32_t)) matrix = nullptr;
+#endif
+    if (!matrix) return 0.0;
+    const double degrees = av_display_rotation_get(reinterpret_cast<const std::int32_t*>(matrix));
+    return std::isfinite(degrees) ? degrees : 0.0;
+}
 
 AudioStream* MediaInput::audioStream(int streamIndex)
 {

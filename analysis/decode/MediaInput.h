@@ -13,6 +13,9 @@ namespace orvane::tessaly {
 
 StudioError inputError(const std::string& message);
 
+// The rotation a player applies to the stream's pictures, in degrees (counterclockwise), or 0.
+double displayRotation(const AVStream& stream);
+
 // An open audio stream of the input and its decoder.
 struct AudioStream {
     int streamIndex = -1;

@@ -154,6 +154,7 @@ Diarization buildShots(const FrameLabels& labels, double durationSeconds)
 
     Diarization result;
     result.speakerCount = speakers;
+    result.wideCamera = wideCamera;
     for (const auto& shot : shots) {
         Segment segment;
         segment.start = shot.start;

@@ -2,6 +2,7 @@
 
 #include "AudioDecoder.h"
 #include "Diarizer.h"
+#include "FacePass.h"
 #include "Highlights.h"
 #include "Levels.h"
 #include "LoudnessCorrection.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -37,15 +39,16 @@ double threadCpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Writes the clean track on a thread of its own: it reads the file itself and needs nothing the
-// other stages make, so its one thread runs beside them and fills the gaps the recogniser leaves.
-class BackgroundCleanup {
+// A stage that reads the recording itself and needs nothing the other stages make (the clean
+// track, the faces): it runs on a thread of its own beside them and fills the gaps the recogniser
+// leaves.
+template <typename T>
+class BesideStage {
 public:
-    explicit BackgroundCleanup(const AnalysisOptions& options)
-        : thread_([this, &options] {
+    BesideStage(std::string stage, std::function<Result<T>()> work)
+        : stage_(std::move(stage)), thread_([this, work = std::move(work)] {
               const auto began = std::chrono::steady_clock::now();
-              Progress unseen(nullptr);
-              result_ = cleanVoice(options.videoPath, options.cleanWavPath, unseen);
+              result_ = work();
               wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
               cpuSeconds_ = threadCpuSeconds();
           })
@@ -63,28 +66,29 @@ public:
         return cpuSeconds_.load();
     }
 
-    Result<CleanupResult> wait(StageTiming& timing)
+    Result<T> wait(StageTiming& timing)
     {
-        thread_.join();
-        timing = {"cleanup", wallSeconds_, cpuSeconds_.load()};
+        if (thread_.joinable()) thread_.join();
+        timing = {stage_, wallSeconds_, cpuSeconds_.load()};
         return std::move(*result_);
     }
 
 private:
     bool ended() const { return cpuSeconds_.load() >= 0.0; }
 
-    std::optional<Result<CleanupResult>> result_;
+    std::string stage_;
+    std::optional<Result<T>> result_;
     double wallSeconds_ = 0.0;
     std::atomic<double> cpuSeconds_{-1.0};
     mutable std::jthread thread_;
 };
 
 // Times the stages run one after another on the main thread (and its helpers), leaving out what
-// the cleanup thread spends meanwhile.
+// the threads beside them spend meanwhile.
 class StageClock {
 public:
-    StageClock(std::vector<StageTiming>& timings, const BackgroundCleanup* beside = nullptr)
-        : timings_(timings), beside_(beside)
+    explicit StageClock(std::vector<StageTiming>& timings, std::function<double()> besideCpu = {})
+        : timings_(timings), besideCpu_(std::move(besideCpu))
     {
     }
     void start()
@@ -101,10 +105,10 @@ public:
     }
 
 private:
-    double besideCpu() const { return beside_ ? beside_->cpuSecondsSoFar() : 0.0; }
+    double besideCpu() const { return besideCpu_ ? besideCpu_() : 0.0; }
 
     std::vector<StageTiming>& timings_;
-    const BackgroundCleanup* beside_ = nullptr;
+    std::function<double()> besideCpu_;
     std::chrono::steady_clock::time_point started_{};
     double cpuStarted_ = 0.0;
 };
@@ -167,8 +171,13 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     clock.stop("decode");
 
     progress.beginStage("cleanup", 0.08, 0.2);
-    BackgroundCleanup cleaning(options);
-    StageClock besideCleanup(outcome.timings, &cleaning);
+    BesideStage<CleanupResult> cleaning("cleanup", [&options] {
+        Progress unseen(nullptr);
+        return cleanVoice(options.videoPath, options.cleanWavPath, unseen);
+    });
+    progress.beginStage("faces", 0.2, 0.2);
+    BesideStage<FaceObservations> faces("faces", [&options] { return observeFaces(options.videoPath); });
+    StageClock besideCleanup(outcome.timings, [&] { return cleaning.cpuSecondsSoFar() + faces.cpuSecondsSoFar(); });
 
     progress.beginStage("diarize", 0.2, 0.3);
     besideCleanup.start();
@@ -197,6 +206,9 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     auto cleanup = cleaning.wait(cleanupTiming);
     if (!cleanup) return cleanup.error();
     outcome.timings.insert(outcome.timings.begin() + 1, cleanupTiming);
+    StageTiming facesTiming;
+    auto observed = faces.wait(facesTiming);
+    outcome.timings.insert(outcome.timings.begin() + 2, facesTiming);
     plan.cleanup = cleanup.value();
     plan.cleanup.cleanWavPath = options.cleanWavPlannedPath;
     if (plan.cleanup.gainDb == 0.0 && plan.cleanup.sourceLufs <= kSilenceBelowLufs) {
@@ -204,6 +216,13 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
         std::snprintf(text, sizeof text, "warning: the sound is at %.1f LUFS, too quiet to hold a voice: the clean track is left at that level rather than raised into noise",
                       plan.cleanup.sourceLufs);
         outcome.notices.emplace_back(text);
+    }
+    // The faces only aim the crops: a picture that cannot be read leaves the framing by seat.
+    if (!observed) {
+        outcome.notices.push_back("framing by seat: " + observed.error().message);
+        plan.faces = FaceFindings{plan.diarization.wideCamera, {}, {}};
+    } else if (observed->hasPicture) {
+        plan.faces = framingByFace(observed.value(), plan.diarization, speech, outcome.notices);
     }
     return outcome;
 }

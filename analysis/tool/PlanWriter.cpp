@@ -46,6 +46,23 @@ nlohmann::ordered_json clipObject(const Clip& c)
             {"speakers", c.speakers}};
 }
 
+nlohmann::ordered_json facesObject(const FaceFindings& faces)
+{
+    auto tracks = nlohmann::ordered_json::array();
+    for (const auto& track : faces.tracks) {
+        auto positions = nlohmann::ordered_json::array();
+        for (const auto& p : track.positions)
+            positions.push_back({seconds(p.t), rounded(p.x, 4), rounded(p.y, 4), rounded(p.size, 4)});
+        tracks.push_back({{"id", track.id}, {"positions", std::move(positions)}});
+    }
+    auto voices = nlohmann::ordered_json::array();
+    for (const auto& v : faces.voices)
+        voices.push_back({{"speaker", v.speaker},
+                          {"track", v.track > 0 ? nlohmann::ordered_json(v.track) : nlohmann::ordered_json(nullptr)},
+                          {"score", figure(v.score)}});
+    return {{"wide_camera", faces.wideCamera}, {"tracks", std::move(tracks)}, {"voices", std::move(voices)}};
+}
+
 } // namespace
 
 nlohmann::ordered_json planDocument(const Plan& plan)
@@ -76,6 +93,7 @@ nlohmann::ordered_json planDocument(const Plan& plan)
     for (const auto& w : plan.transcript.words)
         words.push_back({{"text", w.text}, {"start", seconds(w.start)}, {"end", seconds(w.end)}});
     document["transcript"] = {{"words", std::move(words)}};
+    if (plan.faces) document["faces"] = facesObject(*plan.faces);
     return document;
 }
 

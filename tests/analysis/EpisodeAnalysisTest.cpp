@@ -27,7 +27,7 @@ constexpr double kMaxWordErrorRate = 0.97;
 void expectProgressLines(const std::string& standardError)
 {
     std::istringstream in(standardError);
-    const std::set<std::string> stages = {"decode", "cleanup", "diarize", "transcribe", "highlights", "write", "done"};
+    const std::set<std::string> stages = {"decode", "cleanup", "faces", "diarize", "transcribe", "highlights", "write", "done"};
     double last = -1.0;
     std::string lastStage;
     int count = 0;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "AnalysisTypes.h"
+#include "FaceTracking.h"
+#include "Result.h"
+#include "VoiceMatching.h"
+
+#include <string>
+#include <vector>
+
+namespace orvane::tessaly {
+
+// What the picture shows of faces: detections on frames sampled twice a second and mouth motion
+// in the boxes about twelve times a second.
+struct FaceObservations {
+    bool hasPicture = false; // false for sound-only inputs (a cover image is no picture)
+    double aspect = 16.0 / 9.0; // displayed width over height
+    std::vector<SampledFaces> frames;
+    std::vector<MouthMotion> motion;
+};
+
+// Decodes the picture at reduced cost (no loop filter, non-reference frames skipped, each
+// sampled frame scaled straight to a small grey image) and runs OpenCV's frontal face cascade.
+// Fails when the detector is not installed or the picture cannot be decoded.
+Result<FaceObservations> observeFaces(const std::string& videoPath);
+
+} // namespace orvane::tessaly

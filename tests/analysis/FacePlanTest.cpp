@@ -1,0 +1,81 @@
+#include "ToolRun.h"
+#include "TrueTurns.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvane::tessaly::test {
+namespace {
+
+using nlohmann::json;
+
+// The voice heard in the first seat sits on the right here, so a match by left-to-right order or
+// by order of appearance would give both voices the wrong face.
+constexpr const char* kEpisode = "tune-faces-two-right-wide";
+constexpr double kNearX = 0.03;
+
+// The true speaker each of the plan's voices follows: the one its shots overlap most.
+std::map<std::string, int> trueSpeakerOfVoices(const json& plan, const std::vector<TrueTurn>& turns)
+{
+    std::map<std::string, std::map<int, double>> overlap;
+    for (const auto& segment : plan["diarization"]["segments"]) {
+        const double start = segment["start"], end = segment["end"];
+        for (const auto& turn : turns)
+            overlap[segment["speaker"]][turn.speaker] += std::max(0.0, std::min(end, turn.end) - std::max(start, turn.start));
+    }
+    std::map<std::string, int> result;
+    for (const auto& [voice, bySpeaker] : overlap)
+        result[voice] = std::max_element(bySpeaker.begin(), bySpeaker.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    return result;
+}
+
+// A faces episode end to end: each voice's track sits where its own face is, the wide camera is
+// the shot builder's, and a copy of the sound alone writes no faces at all.
+TEST(FacePlan, EachVoiceFollowsItsOwnFace)
+{
+    const Episode episode = tuningEpisode(kEpisode);
+    ORVANE_ASSERT_READY(episode.readiness);
+    const std::string out = scratchDir("face-plan");
+    const auto run = runTool({"analyze", episode.video("mixed"), "--out", out});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_EQ(run.standardError.find("framing by seat"), std::string::npos) << run.standardError;
+    EXPECT_NE(run.standardError.find("\ntiming faces "), std::string::npos) << run.standardError;
+
+    const json plan = json::parse(readFile(out + "/plan.json"));
+    ASSERT_TRUE(plan.contains("faces"));
+    const json& faces = plan["faces"];
+    EXPECT_EQ(faces["wide_camera"], 3);
+    const json truth = json::parse(readFile(episode.truth()));
+    const auto speakers = trueSpeakerOfVoices(plan, trueTurns(episode.truth()));
+    ASSERT_EQ(faces["voices"].size(), 2u);
+    for (const auto& voice : faces["voices"]) {
+        ASSERT_FALSE(voice["track"].is_null()) << voice.dump();
+        const int speaker = speakers.at(voice["speaker"].get<std::string>());
+        const auto own = std::find_if(truth["faces"].begin(), truth["faces"].end(), [&](const json& f) { return f["speaker"] == speaker; });
+        ASSERT_NE(own, truth["faces"].end());
+        const double trueX = (*own)["keys"][0]["box"][0];
+        const auto track = std::find_if(faces["tracks"].begin(), faces["tracks"].end(), [&](const json& t) { return t["id"] == voice["track"]; });
+        ASSERT_NE(track, faces["tracks"].end());
+        ASSERT_FALSE((*track)["positions"].empty());
+        for (const auto& position : (*track)["positions"]) EXPECT_NEAR(position[1].get<double>(), trueX, kNearX) << voice.dump();
+    }
+
+    // Without a picture the plan keeps its old keys only.
+    ASSERT_TRUE(commandAvailable("ffmpeg"));
+    const std::string sound = scratchDir("face-plan-sound") + "/sound.m4a";
+    ASSERT_EQ(shell("ffmpeg -v error -y -i " + quoted(episode.video("mixed")) + " -t 8 -vn -c:a copy " + quoted(sound)), 0);
+    const std::string soundOut = scratchDir("face-plan-sound-out");
+    const auto soundRun = runTool({"analyze", sound, "--out", soundOut});
+    ASSERT_EQ(soundRun.exitCode, 0) << soundRun.standardError;
+    EXPECT_FALSE(json::parse(readFile(soundOut + "/plan.json")).contains("faces"));
+    EXPECT_EQ(soundRun.standardError.find("framing by seat"), std::string::npos);
+}
+
+} // namespace
+} // namespace orvane::tessaly::test
