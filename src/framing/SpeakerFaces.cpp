@@ -53,11 +53,8 @@ SpeakerFaces::SpeakerFaces(const std::optional<FacePlan>& plan, const std::vecto
         path.centerY = std::clamp(median(heights) + (0.5 - kFaceHeightInWindow) * window, window / 2.0, 1.0 - window / 2.0);
         const double deadZone = kFaceDeadZoneShare * portraitWindowWidthShare(aspect_, path.zoom);
         double held = positions.front().x;
-        path.times.push_back(positions.front().t);
-        path.centers.push_back(held);
         for (const FacePosition& p : positions) {
-            if (std::abs(p.x - held) <= deadZone) continue;
-            held = p.x;
+            if (std::abs(p.x - held) > deadZone) held = p.x;
             path.times.push_back(p.t);
             path.centers.push_back(held);
         }
@@ -72,11 +69,22 @@ std::optional<FaceAim> SpeakerFaces::aimForSpeaker(std::string_view speaker, dou
     const auto found = bySpeaker_.find(speaker);
     if (found == bySpeaker_.end()) return std::nullopt;
     const HeldPath& path = found->second;
-    const auto after = std::upper_bound(path.times.begin(), path.times.end(), seconds);
-    const std::size_t index = after == path.times.begin() ? 0 : static_cast<std::size_t>(after - path.times.begin()) - 1;
+    const double at = seconds + kFaceLeadSeconds;
+    const auto after = std::upper_bound(path.times.begin(), path.times.end(), at);
+    double center = 0.0;
+    if (after == path.times.begin()) {
+        center = path.centers.front();
+    } else if (after == path.times.end()) {
+        center = path.centers.back();
+    } else {
+        const auto next = static_cast<std::size_t>(after - path.times.begin());
+        const double span = path.times[next] - path.times[next - 1];
+        const double share = span > 0.0 ? (at - path.times[next - 1]) / span : 1.0;
+        center = path.centers[next - 1] + share * (path.centers[next] - path.centers[next - 1]);
+    }
     const double half = portraitWindowWidthShare(aspect_, path.zoom) / 2.0;
     // Clamped where the window meets the picture's edge: a face nearer the edge stays off-centre.
-    return FaceAim{std::clamp(path.centers[index], half, 1.0 - half), path.centerY, path.zoom};
+    return FaceAim{std::clamp(center, half, 1.0 - half), path.centerY, path.zoom};
 }
 
 std::optional<FaceAim> SpeakerFaces::aimForSegment(const CameraSwitchSegment& segment, double seconds) const

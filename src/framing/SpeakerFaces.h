@@ -24,6 +24,9 @@ inline constexpr double kMaxFaceZoom = 2.0;
 inline constexpr double kFaceDeadZoneShare = 0.04;
 // Where the face's centre sits in the window's height when the window is shorter than the picture.
 inline constexpr double kFaceHeightInWindow = 0.4;
+// The crop heads for where the face will be this much later: the spring trails a steadily moving
+// target by damping / stiffness seconds, so a person who walks stays centred, not a step behind.
+inline constexpr double kFaceLeadSeconds = static_cast<double>(kSpringDamping) / kSpringStiffness;
 
 // How a camera's shot is framed: by the seat table as before, as the whole picture (the wide
 // camera), or on a face.
@@ -53,7 +56,7 @@ public:
     CameraAim aimForCamera(std::int64_t camera, double seconds) const;
 
 private:
-    // A face's dead-zoned centre: the crop's target changes only at these times.
+    // A face's dead-zoned centre at each time it was seen, linear between.
     struct HeldPath {
         std::vector<double> times;
         std::vector<double> centers;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -96,12 +97,21 @@ TEST(SpeakerFaces, SmallMovesStayInsideTheDeadZoneAndRealMovesAreFollowed)
     for (int i = 0; i <= 8; ++i) moving.positions.push_back({i * 0.5, 0.3 + (i % 2 ? deadZone / 3.0 : 0.0), 0.4, 0.2});
     for (int i = 0; i <= 8; ++i) moving.positions.push_back({4.5 + i * 0.5, 0.3 + 0.3 * (i + 1) / 9.0, 0.4, 0.2});
     const SpeakerFaces faces(plan({moving}, {{"SPEAKER_00", 1}}), {turn("SPEAKER_00", 1, 0, 10)});
-    for (double t : {0.0, 0.5, 1.0, 3.9}) EXPECT_DOUBLE_EQ(faces.aimForSpeaker("SPEAKER_00", t)->centerX, 0.3) << t;
+    for (double t : {0.0, 0.5, 1.0, 3.5}) EXPECT_DOUBLE_EQ(faces.aimForSpeaker("SPEAKER_00", t)->centerX, 0.3) << t;
     EXPECT_NEAR(faces.aimForSpeaker("SPEAKER_00", 20.0)->centerX, 0.6, 1e-9) << "holds the last place after the track";
     EXPECT_NEAR(faces.aimForSpeaker("SPEAKER_00", -5.0)->centerX, 0.3, 1e-9) << "and the first before it";
+    // While walking, the aim is where the face will be a spring's lag later (linear between sightings).
+    const auto faceAt = [&](double t) {
+        for (std::size_t i = 1; i < moving.positions.size(); ++i) {
+            const FacePosition& a = moving.positions[i - 1];
+            const FacePosition& b = moving.positions[i];
+            if (t <= b.t) return a.x + (b.x - a.x) * std::clamp((t - a.t) / (b.t - a.t), 0.0, 1.0);
+        }
+        return moving.positions.back().x;
+    };
     for (double t = 4.5; t <= 8.5; t += 0.25) {
-        const double face = 0.3 + 0.3 * std::floor((t - 4.5) / 0.5 + 1.0 + 1e-9) / 9.0;
-        EXPECT_LE(std::abs(faces.aimForSpeaker("SPEAKER_00", t)->centerX - std::min(face, 0.6)), deadZone + 1e-9) << t;
+        EXPECT_LE(std::abs(faces.aimForSpeaker("SPEAKER_00", t)->centerX - faceAt(t + kFaceLeadSeconds)), deadZone + 1e-9)
+            << t;
     }
 }
 
