@@ -70,10 +70,43 @@ Status drainEncoder(AVCodecContext& codec, std::vector<PacketPtr>& packets)
     }
 }
 
+// Appended to a chain that starts the sound at `startSeconds`: the pieces cut out of it and joined
+// by crossfades. Each inner edge reaches half a blend into the removed stretch, where the planner
+// left silence, so the joined sound lasts exactly as long as the pieces.
+std::string piecesJoined(const std::vector<SourceRange>& pieces, double startSeconds)
+{
+    if (pieces.size() < 2) {
+        return {};
+    }
+    const double half = kCutCrossfadeSeconds / 2.0;
+    std::string graph = ",asplit=" + std::to_string(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        graph += "[cut" + std::to_string(i) + "]";
+    }
+    char text[160] = {};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const double from = std::max(pieces[i].start - startSeconds - (i > 0 ? half : 0.0), 0.0);
+        const double to = pieces[i].end - startSeconds + (i + 1 < pieces.size() ? half : 0.0);
+        std::snprintf(text, sizeof text, ";[cut%zu]atrim=start=%.6f:end=%.6f,asetpts=PTS-STARTPTS[piece%zu]", i, from,
+                      to, i);
+        graph += text;
+    }
+    std::snprintf(text, sizeof text, "acrossfade=d=%.6f:c1=tri:c2=tri", kCutCrossfadeSeconds);
+    graph += ";[piece0]";
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        graph += "[piece" + std::to_string(i) + "]" + text;
+        if (i + 1 < pieces.size()) {
+            graph += "[joined" + std::to_string(i) + "];[joined" + std::to_string(i) + "]";
+        }
+    }
+    return graph;
+}
+
 } // namespace
 
 Result<AudioClipEncoder> AudioClipEncoder::open(const std::filesystem::path& path, double startSeconds,
-                                                double durationSeconds, bool globalHeader, bool normaliseLoudness)
+                                                double durationSeconds, bool globalHeader, bool normaliseLoudness,
+                                                const std::vector<SourceRange>& pieces)
 {
     auto decoder = MediaDecoder::open(path, AVMEDIA_TYPE_AUDIO);
     if (!decoder) {
@@ -106,7 +139,7 @@ Result<AudioClipEncoder> AudioClipEncoder::open(const std::filesystem::path& pat
                   "aformat=sample_fmts=fltp:sample_rates=%d:channel_layouts=%s",
                   std::max(startSeconds, 0.0), std::max(end, 0.0), startSeconds, rate, layout.c_str(), rate,
                   layout.c_str());
-    const std::string preparation = description;
+    const std::string preparation = description + piecesJoined(pieces, startSeconds);
     av_channel_layout_uninit(&inputLayout);
     auto filters = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs, "[in]" + preparation + "[out]",
                                           "Preparing the sound of " + path.string());

@@ -5,6 +5,7 @@
 #include "LoudnessCorrection.h"
 #include "MediaDecoder.h"
 #include "Result.h"
+#include "TightenedCut.h"
 
 #include <filesystem>
 #include <functional>
@@ -16,13 +17,19 @@ namespace orvane {
 // The sound of one time range of a file as AAC packets: the first audio stream, cut by its
 // timestamps to [start, start + duration) and shifted to begin at 0, with silence where the file
 // has none, so it stays in step with the picture cut from the same range.
+inline constexpr double kCutCrossfadeSeconds = 0.01;
+
 class AudioClipEncoder {
 public:
     // `startSeconds` is in the file's own time and may be negative: the clip then opens with that
     // much silence before the file's sound.
     // With `normaliseLoudness`, the sound is measured first and brought to platform loudness.
+    // With two or more `pieces` (file seconds inside the range), only they are kept, one after the
+    // other, each cut blended over kCutCrossfadeSeconds so it makes no click; the sound then lasts
+    // as long as the pieces together.
     static Result<AudioClipEncoder> open(const std::filesystem::path& path, double startSeconds,
-                                         double durationSeconds, bool globalHeader, bool normaliseLoudness = false);
+                                         double durationSeconds, bool globalHeader, bool normaliseLoudness = false,
+                                         const std::vector<SourceRange>& pieces = {});
 
     AVCodecContext* codec() const { return codec_.get(); }
 

@@ -73,4 +73,50 @@ std::vector<CaptionPhraseTiming> clipCaptionPhrases(const std::vector<Transcript
     return phrases;
 }
 
+std::vector<CaptionPhraseTiming> tightenedCaptionPhrases(const std::vector<CaptionPhraseTiming>& phrases,
+                                                         double clipStartSeconds,
+                                                         const std::vector<SourceRange>& planned,
+                                                         const std::vector<SourceRange>& asCut)
+{
+    // Clip seconds come back to episode seconds with a rounding error; a word at a piece's edge
+    // belongs to the side it was planned on.
+    constexpr double kEdgeSlack = 1e-6;
+    const auto kept = [&](double clipSeconds) {
+        const double seconds = clipStartSeconds + clipSeconds;
+        return std::any_of(planned.begin(), planned.end(), [&](const SourceRange& piece) {
+            return piece.start - kEdgeSlack <= seconds && seconds < piece.end - kEdgeSlack;
+        });
+    };
+    TightenedCut cut;
+    cut.pieces = asCut;
+    const auto moved = [&](double clipSeconds) { return cut.tightenedTime(clipStartSeconds + clipSeconds); };
+
+    std::vector<CaptionPhraseTiming> tightened;
+    for (const CaptionPhraseTiming& phrase : phrases) {
+        CaptionPhraseTiming shown;
+        shown.speaker = phrase.speaker;
+        for (const CaptionWordTiming& word : phrase.words) {
+            if (kept(word.start)) {
+                shown.words.push_back({word.text, moved(word.start), 0.0});
+            }
+        }
+        if (shown.words.empty()) {
+            continue;
+        }
+        shown.start = shown.words.front().start;
+        if (!tightened.empty()) {
+            shown.start = std::max(shown.start, tightened.back().end);
+        }
+        shown.end = std::max(moved(phrase.end), shown.start + kShortestWordSeconds);
+        for (std::size_t w = 0; w < shown.words.size(); ++w) {
+            CaptionWordTiming& word = shown.words[w];
+            word.start = std::clamp(word.start, shown.start, shown.end);
+            word.end = w + 1 < shown.words.size() ? std::clamp(shown.words[w + 1].start, word.start, shown.end)
+                                                  : shown.end;
+        }
+        tightened.push_back(std::move(shown));
+    }
+    return tightened;
+}
+
 } // namespace orvane

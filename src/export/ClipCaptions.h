@@ -1,7 +1,10 @@
 #pragma once
 
 #include "CameraSwitchSegment.h"
+#include "TightenedCut.h"
 #include "TranscriptWord.h"
+
+#include <span>
 
 #include <string>
 #include <vector>
@@ -38,5 +41,14 @@ struct CaptionPhraseTiming {
 std::vector<CaptionPhraseTiming> clipCaptionPhrases(const std::vector<TranscriptWord>& words,
                                                     const std::vector<CameraSwitchSegment>& segments,
                                                     double clipStartSeconds, double clipEndSeconds);
+
+// The phrases of a clip from `clipStartSeconds` as its tightened cut shows them. A word is left out
+// when it begins outside the `planned` pieces (the cut planner's, which never split a word); every
+// time kept is moved onto the pieces `asCut` (the same pieces on the picture's frames), each word
+// then lasting until the next word kept. Phrases left without words are dropped. Episode seconds.
+std::vector<CaptionPhraseTiming> tightenedCaptionPhrases(const std::vector<CaptionPhraseTiming>& phrases,
+                                                         double clipStartSeconds,
+                                                         const std::vector<SourceRange>& planned,
+                                                         const std::vector<SourceRange>& asCut);
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "CameraSwitchSegment.h"
 #include "ClipCaptions.h"
 #include "SpeakerFaces.h"
+#include "TightenedCut.h"
 
 #include <optional>
 #include <vector>
@@ -23,6 +24,10 @@ struct ClipFinishing {
     std::vector<CaptionPhraseTiming> captions;
     // -14 LUFS integrated, true peak at most -1 dBTP; near-silence is left alone.
     bool normaliseLoudness = false;
+    // A tightened clip: the stretches of the recording it keeps (episode seconds, in order). Each is
+    // cut on the nearest frame and the sound blended across every cut; the follow plan and the
+    // captions follow the cut. Empty keeps the whole range.
+    std::vector<SourceRange> pieces;
 };
 
 } // namespace orvane

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "TightenedCut.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace orvane {
 
@@ -17,6 +20,8 @@ struct ExportReceipt {
     double fpsAchieved = 0.0;
     // Size of the written file; 0 when it cannot be read.
     std::int64_t bytesWritten = 0;
+    // A tightened clip's pieces as cut, on the picture's frames; empty for a whole range.
+    std::vector<SourceRange> keptPieces;
 };
 
 // The receipt of an export that began at `began` and processed `sourceFrames` frames of material.

@@ -23,6 +23,9 @@ constexpr std::size_t kComposedFramesInFlight = 4;
 // A clip whose picture runs out earlier than this before its end is not what was asked for: the
 // recording is damaged or cut short, or the range runs past its end.
 constexpr double kAllowedShortfallSeconds = 1.0;
+// Between the pieces of a tightened clip, a gap up to this long is decoded through rather than
+// sought over: seeking restarts at a keyframe, often further back than the gap itself.
+constexpr double kDecodeThroughSeconds = 3.0;
 
 struct TimedFrame {
     FramePtr frame;
@@ -97,41 +100,58 @@ StudioError pictureEndedEarly(const MediaDecoder& video, double decodedEndSecond
 
 Status decodeStage(const VerticalClipJob& job, MediaDecoder& video, FrameQueue& out)
 {
-    if (auto sought = video.seekTo(job.startSeconds); !sought) {
+    const std::vector<ClipPiece> pieces =
+        job.pieces.empty() ? std::vector<ClipPiece>{{job.startSeconds, job.frameCount}} : job.pieces;
+    if (auto sought = video.seekTo(pieces.front().startSeconds); !sought) {
         return sought;
     }
-    ConstantRateSampler sampler(job.startSeconds, job.framesPerSecond, job.frameCount);
     FramePtr held;
     double heldEndSeconds = 0.0;
-    while (!sampler.done()) {
-        auto next = video.nextFrame();
-        if (!next) {
-            return next.error();
+    bool ended = false;
+    std::int64_t offset = 0;
+    std::int64_t missingFrames = 0;
+    for (const ClipPiece& piece : pieces) {
+        // A long removed stretch is skipped by seeking; a pause's worth is cheaper to decode through.
+        if (held && piece.startSeconds - heldEndSeconds > kDecodeThroughSeconds) {
+            if (auto sought = video.seekTo(piece.startSeconds); !sought) {
+                return sought;
+            }
+            held.reset();
         }
-        if (!next.value()) {
-            break;
+        ConstantRateSampler sampler(piece.startSeconds, job.framesPerSecond, piece.frameCount);
+        while (!ended && !sampler.done()) {
+            auto next = video.nextFrame();
+            if (!next) {
+                return next.error();
+            }
+            if (!next.value()) {
+                ended = true;
+                break;
+            }
+            const double seconds = video.frameSeconds(**next);
+            const std::int64_t first = sampler.nextIndex();
+            const std::int64_t count = sampler.takeFramesBefore(seconds);
+            // Before the first frame there is nothing older to show, so the first frame fills in.
+            const AVFrame& shown = held ? *held : **next;
+            if (!pushRepeated(out, shown, offset + first, count)) {
+                return Done{};
+            }
+            heldEndSeconds = seconds + video.frameDurationSeconds(**next);
+            held = std::move(next.value());
         }
-        const double seconds = video.frameSeconds(**next);
-        const std::int64_t first = sampler.nextIndex();
-        const std::int64_t count = sampler.takeFramesBefore(seconds);
-        // Before the first frame there is nothing older to show, so the first frame fills in.
-        const AVFrame& shown = held ? *held : **next;
-        if (!pushRepeated(out, shown, first, count)) {
-            return Done{};
+        if (held && !sampler.done()) {
+            const std::int64_t first = sampler.nextIndex();
+            if (!pushRepeated(out, *held, offset + first, sampler.takeFramesBefore(heldEndSeconds))) {
+                return Done{};
+            }
         }
-        heldEndSeconds = seconds + video.frameDurationSeconds(**next);
-        held = std::move(next.value());
+        missingFrames += sampler.frameCount() - sampler.nextIndex();
+        offset += piece.frameCount;
     }
-    if (held && !sampler.done()) {
-        const std::int64_t first = sampler.nextIndex();
-        if (!pushRepeated(out, *held, first, sampler.takeFramesBefore(heldEndSeconds))) {
-            return Done{};
-        }
-    }
-    const double missingSeconds =
-        static_cast<double>(sampler.frameCount() - sampler.nextIndex()) / job.framesPerSecond;
+    const double missingSeconds = static_cast<double>(missingFrames) / job.framesPerSecond;
     if (!held || missingSeconds > kAllowedShortfallSeconds) {
-        const double clipEnd = job.startSeconds + static_cast<double>(sampler.frameCount()) / job.framesPerSecond;
+        const ClipPiece& last = pieces.back();
+        const double clipEnd = last.startSeconds + static_cast<double>(last.frameCount) / job.framesPerSecond;
         return pictureEndedEarly(video, held ? heldEndSeconds : job.startSeconds, clipEnd);
     }
     out.finish();

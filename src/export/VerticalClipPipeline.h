@@ -9,14 +9,25 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvane {
+
+// One kept stretch of a tightened clip: output frames from `startSeconds` of the recording on.
+struct ClipPiece {
+    double startSeconds = 0.0;
+    std::int64_t frameCount = 0;
+};
 
 // Everything one clip export needs once the files are open.
 struct VerticalClipJob {
     double startSeconds = 0.0;
     int framesPerSecond = 30;
+    // All output frames, over every piece.
     std::int64_t frameCount = 0;
+    // A tightened clip's pieces, played one after the other; empty: one run of frameCount frames
+    // from startSeconds.
+    std::vector<ClipPiece> pieces;
     // How a decoded frame becomes the vertical picture.
     ComposePlan compose;
     int videoStream = 0;

@@ -2,6 +2,7 @@
 
 #include "AudioClipEncoder.h"
 #include "CaptionOverlay.h"
+#include "ClipCaptions.h"
 #include "ExportLayerPlan.h"
 #include "ExportError.h"
 #include "HevcEncoder.h"
@@ -30,15 +31,71 @@ std::filesystem::path soundSource(const std::filesystem::path& source, const std
     return source;
 }
 
+// A tightened clip's pieces on the output's frame grid, counted from the clip's start, so the
+// picture cuts on whole frames and the sound, cut at the same times, stays in step. Pieces that
+// round to no frame are dropped.
+std::vector<ClipPiece> piecesOnFrames(const std::vector<SourceRange>& pieces, double clipStart, int framesPerSecond)
+{
+    std::vector<ClipPiece> framed;
+    std::int64_t previousEnd = 0;
+    for (const SourceRange& piece : pieces) {
+        const std::int64_t first =
+            std::max<std::int64_t>(std::llround((piece.start - clipStart) * framesPerSecond), previousEnd);
+        const std::int64_t end = std::llround((piece.end - clipStart) * framesPerSecond);
+        if (end > first) {
+            framed.push_back({clipStart + static_cast<double>(first) / framesPerSecond, end - first});
+            previousEnd = end;
+        }
+    }
+    return framed;
+}
+
+std::vector<SourceRange> sourceRanges(const std::vector<ClipPiece>& pieces, int framesPerSecond)
+{
+    std::vector<SourceRange> ranges;
+    for (const ClipPiece& piece : pieces) {
+        ranges.push_back(
+            {piece.startSeconds, piece.startSeconds + static_cast<double>(piece.frameCount) / framesPerSecond});
+    }
+    return ranges;
+}
+
+// The follow plan of the recording's frames from the clip's start, for the frames a tightened clip
+// keeps: the spring runs through the removed stretches as it would have, so each kept frame is
+// framed as in the whole clip.
+std::vector<FrameFraming> keptFraming(std::vector<FrameFraming> framing, const VerticalClipJob& job)
+{
+    if (job.pieces.empty()) {
+        return framing;
+    }
+    std::vector<FrameFraming> kept;
+    kept.reserve(static_cast<std::size_t>(job.frameCount));
+    for (const ClipPiece& piece : job.pieces) {
+        const std::int64_t first = std::llround((piece.startSeconds - job.startSeconds) * job.framesPerSecond);
+        for (std::int64_t i = 0; i < piece.frameCount; ++i) {
+            const auto index = static_cast<std::size_t>(
+                std::clamp<std::int64_t>(first + i, 0, static_cast<std::int64_t>(framing.size()) - 1));
+            kept.push_back(framing[index]);
+        }
+    }
+    return kept;
+}
+
 // The moving 9:16 cut and the wide layout, frame by frame, from the speakers' segments.
 void planFollowing(VerticalClipJob& job, const ClipFinishing& finishing, int storedWidth, int storedHeight,
                    const AffineTransform& display)
 {
-    std::vector<FrameFraming> framing = planFollowFraming(*finishing.followSegments, job.startSeconds, job.frameCount,
+    std::int64_t sourceFrames = job.frameCount;
+    if (!job.pieces.empty()) {
+        const ClipPiece& last = job.pieces.back();
+        sourceFrames = std::llround((last.startSeconds - job.startSeconds) * job.framesPerSecond) + last.frameCount;
+    }
+    std::vector<FrameFraming> framing = planFollowFraming(*finishing.followSegments, job.startSeconds, sourceFrames,
                                                           job.framesPerSecond, finishing.faces);
     if (framing.empty()) {
         return;
     }
+    framing = keptFraming(std::move(framing), job);
     const auto cutAt = [&](const FrameFraming& frame) {
         std::optional<FaceAim> aim = frame.aim;
         if (aim) {
@@ -102,6 +159,20 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
     job.startSeconds = start;
     job.framesPerSecond = outputRate;
     job.frameCount = std::max<std::int64_t>(std::llround(duration * outputRate), 1);
+    double clipSeconds = duration;
+    std::vector<SourceRange> keptPieces;
+    if (finishing.pieces.size() > 1) {
+        job.pieces = piecesOnFrames(finishing.pieces, start, outputRate);
+        if (job.pieces.empty()) {
+            job.pieces.push_back({start, job.frameCount});
+        }
+        job.frameCount = 0;
+        for (const ClipPiece& piece : job.pieces) {
+            job.frameCount += piece.frameCount;
+        }
+        clipSeconds = static_cast<double>(job.frameCount) / outputRate;
+        keptPieces = sourceRanges(job.pieces, outputRate);
+    }
     const AffineTransform display = displayTransform(*video->stream());
     const std::optional<FaceAim> fixedAim = mode == CropFramingMode::single916 ? finishing.fixedAim : std::nullopt;
     job.compose.layoutDescription = layerFilterDescription(
@@ -110,8 +181,10 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
         planFollowing(job, finishing, stored.width, stored.height, display);
     }
     std::optional<CaptionOverlay> captions;
-    if (!finishing.captions.empty()) {
-        auto written = CaptionOverlay::write(finishing.captions);
+    const std::vector<CaptionPhraseTiming> shownCaptions =
+        keptPieces.empty() ? finishing.captions : tightenedCaptionPhrases(finishing.captions, start, finishing.pieces, keptPieces);
+    if (!shownCaptions.empty()) {
+        auto written = CaptionOverlay::write(shownCaptions);
         if (!written) {
             return written.error();
         }
@@ -137,8 +210,9 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
 
     // Missing or unreadable sound never fails the export; the clip is then silent.
     std::optional<AudioClipEncoder> audio;
-    if (auto opened = AudioClipEncoder::open(soundSource(source, cleanAudio), start, duration, true,
-                                             finishing.normaliseLoudness)) {
+    const double soundSpan = keptPieces.empty() ? duration : keptPieces.back().end - start;
+    if (auto opened = AudioClipEncoder::open(soundSource(source, cleanAudio), start, soundSpan, true,
+                                             finishing.normaliseLoudness, keptPieces)) {
         if (auto audioStream = muxer.addStream(*opened->codec(), 0)) {
             job.audioStream = audioStream.value();
             audio.emplace(std::move(opened.value()));
@@ -155,7 +229,9 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
         return committed.error();
     }
 
-    return makeReceipt(output->file.destination(), duration, sourceRate * duration, began);
+    ExportReceipt receipt = makeReceipt(output->file.destination(), clipSeconds, sourceRate * clipSeconds, began);
+    receipt.keptPieces = std::move(keptPieces);
+    return receipt;
 }
 
 } // namespace orvane::VideoToolboxExporter

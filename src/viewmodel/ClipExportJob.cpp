@@ -112,7 +112,12 @@ Result<ExportReceipt> runClipExportJob(const ClipExportJob& job, const ExportPro
                                                             job.endSeconds, job.cropCenterX, job.mode, job.destination,
                                                             progress, defaultClipEncoderSettings(), job.finishing);
     if (receipt && !job.subtitles.empty()) {
-        if (auto written = writeSubtitles(job.subtitles, job.destination); !written) {
+        // A tightened clip's subtitles follow its cut, as its burned-in captions do.
+        const std::vector<CaptionPhraseTiming> subtitles =
+            receipt->keptPieces.empty() ? job.subtitles
+                                        : tightenedCaptionPhrases(job.subtitles, std::max(job.startSeconds, 0.0),
+                                                                  job.finishing.pieces, receipt->keptPieces);
+        if (auto written = writeSubtitles(subtitles, job.destination); !written) {
             return written.error();
         }
     }
