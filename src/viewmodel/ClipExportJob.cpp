@@ -91,7 +91,23 @@ ClipExportJob makeClipExportJob(const StudioViewModel& model, const std::optiona
         job.finishing.captions = job.subtitles;
     }
     job.finishing.normaliseLoudness = true;
+    if (model.tightenCuts()) {
+        const TightenedCut cut = planTightenedCut(clipStart, clipStart + clipLength, project.words,
+                                                  project.cameraSegments, TightenSettings{});
+        if (cut.cutsAnything()) {
+            job.finishing.pieces = cut.pieces;
+        }
+        job.tightenSummary = tightenedCutSummary(cut);
+    }
     return job;
+}
+
+QString clipSavedStatus(const ClipExportJob& job, const QString& saved)
+{
+    if (!job.tightenSummary) {
+        return saved;
+    }
+    return saved + QStringLiteral(". ") + QString::fromStdString(*job.tightenSummary);
 }
 
 std::filesystem::path subtitlePathFor(const std::filesystem::path& clip)

@@ -32,6 +32,8 @@ struct ClipExportJob {
     ClipFinishing finishing;
     // The clip's phrases for the subtitle file beside it, whether or not they are burned in.
     std::vector<CaptionPhraseTiming> subtitles;
+    // With tightening on: what the cut takes out, for the status once the clip is written.
+    std::optional<std::string> tightenSummary;
     // Why this destination may not be written (it is one of the export's inputs); the job then fails.
     std::optional<StudioError> refused;
 };
@@ -47,6 +49,9 @@ ClipExportJob makeClipExportJob(const StudioViewModel& model, const std::optiona
 
 // <clip>.srt beside the clip.
 std::filesystem::path subtitlePathFor(const std::filesystem::path& clip);
+
+// The status after `job` wrote its clip: `saved`, then what tightening took out when it was on.
+QString clipSavedStatus(const ClipExportJob& job, const QString& saved);
 
 // Runs the export and writes the subtitle file beside the clip when the clip has words.
 Result<ExportReceipt> runClipExportJob(const ClipExportJob& job, const ExportProgress& progress);

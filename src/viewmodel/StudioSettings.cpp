@@ -11,6 +11,7 @@ constexpr const char* kRecentKey = "recentProjects";
 constexpr const char* kLastProjectKey = "lastProject";
 constexpr const char* kGeometryKey = "window/geometry";
 constexpr const char* kPunchInKey = "timelines/punchInCameraCuts";
+constexpr const char* kTightenKey = "Tighten cuts";
 
 QString pathText(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
@@ -116,6 +117,16 @@ bool StudioSettings::punchInCuts() const
 void StudioSettings::setPunchInCuts(bool punchIn)
 {
     settings_->setValue(kPunchInKey, punchIn);
+}
+
+bool StudioSettings::tightenCuts() const
+{
+    return settings_->value(kTightenKey, false).toBool();
+}
+
+void StudioSettings::setTightenCuts(bool tighten)
+{
+    settings_->setValue(kTightenKey, tighten);
 }
 
 QByteArray StudioSettings::windowGeometry() const

@@ -59,6 +59,11 @@ public:
     bool punchInCuts() const;
     void setPunchInCuts(bool punchIn);
 
+    // Whether clips are tightened (long pauses shortened, filler words taken out); shared by all
+    // projects, off until chosen.
+    bool tightenCuts() const;
+    void setTightenCuts(bool tighten);
+
     QByteArray windowGeometry() const;
     void setWindowGeometry(const QByteArray& geometry);
 

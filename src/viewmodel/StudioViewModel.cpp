@@ -108,6 +108,13 @@ void StudioViewModel::setPunchInCuts(bool enabled)
     }
 }
 
+void StudioViewModel::setTightenCuts(bool enabled)
+{
+    if (assignChanged(tightenCuts_, enabled)) {
+        emit tightenCutsChanged();
+    }
+}
+
 void StudioViewModel::setIsPlaying(bool playing)
 {
     if (assignChanged(isPlaying_, playing)) {

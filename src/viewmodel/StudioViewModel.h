@@ -98,6 +98,7 @@ class StudioViewModel : public QObject {
     Q_PROPERTY(QString analysisStage READ analysisStage WRITE setAnalysisStage NOTIFY
                    analysisProgressChanged)
     Q_PROPERTY(bool punchInCuts READ punchInCuts WRITE setPunchInCuts NOTIFY punchInCutsChanged)
+    Q_PROPERTY(bool tightenCuts READ tightenCuts WRITE setTightenCuts NOTIFY tightenCutsChanged)
     Q_PROPERTY(bool isAnalysing READ isAnalysing NOTIFY isAnalysingChanged)
     Q_PROPERTY(bool showCaptionEditor READ showCaptionEditor WRITE setShowCaptionEditor NOTIFY
                    showCaptionEditorChanged)
@@ -167,6 +168,10 @@ public:
     // timelines as specified).
     bool punchInCuts() const { return punchInCuts_; }
     void setPunchInCuts(bool enabled);
+
+    // Whether clips are exported tightened: long pauses shortened and filler words taken out.
+    bool tightenCuts() const { return tightenCuts_; }
+    void setTightenCuts(bool enabled);
 
     // Derived values, computed afresh on every read.
     // The hook whose rank is selectedHookRank, else the first hook; absent with no hooks.
@@ -308,6 +313,7 @@ signals:
     // A batch ended (finished or cancelled) with this many clips written and failed.
     void batchExportFinished(int written, int failed);
     void punchInCutsChanged();
+    void tightenCutsChanged();
     void isAnalysingChanged();
     void showCaptionEditorChanged();
     void projectFileChanged();
@@ -412,6 +418,7 @@ private:
     double analysisProgress_ = 0.0;
     QString analysisStage_;
     bool punchInCuts_ = false;
+    bool tightenCuts_ = false;
 
     std::unique_ptr<ProjectSession> session_;
     std::unique_ptr<QUndoStack> undoStack_;

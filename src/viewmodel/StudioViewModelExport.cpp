@@ -140,7 +140,7 @@ void StudioViewModel::exportSelectedClipHEVC()
             [this](int value) { setExportProgress(static_cast<double>(value) / kProgressSteps); });
     const bool measuresRecording = job.source.has_value();
     connect(watcher, &QFutureWatcher<ExportOutcome>::finished, this,
-            [this, watcher, cancel, destination = job.destination, measuresRecording] {
+            [this, watcher, cancel, job, measuresRecording] {
         const ExportOutcome outcome = watcher->result();
         watcher->deleteLater();
         endCancellableExport(cancel);
@@ -151,7 +151,7 @@ void StudioViewModel::exportSelectedClipHEVC()
                 lastExportFps_ = outcome->value().fpsAchieved;
                 emit lastExportFpsChanged();
             }
-            showStatus(savedClipMessage(destination, outcome->value().fpsAchieved));
+            showStatus(clipSavedStatus(job, savedClipMessage(job.destination, outcome->value().fpsAchieved)));
         } else {
             const QString reason = outcome ? QString::fromStdString(outcome->error().message) : QString();
             showStatus(QStringLiteral("Export error: ") + reason);

@@ -289,6 +289,10 @@ void StudioViewModel::setSettings(std::shared_ptr<StudioSettings> settings)
     connect(this, &StudioViewModel::punchInCutsChanged, this, [this] {
         if (settings_) settings_->setPunchInCuts(punchInCuts_);
     });
+    setTightenCuts(settings_->tightenCuts());
+    connect(this, &StudioViewModel::tightenCutsChanged, this, [this] {
+        if (settings_) settings_->setTightenCuts(tightenCuts_);
+    });
     for (auto signal : {&StudioViewModel::selectedHookRankChanged, &StudioViewModel::cropModeChanged,
                         &StudioViewModel::audioModeChanged, &StudioViewModel::enableDeepFilterNetChanged,
                         &StudioViewModel::enableSortformerChanged, &StudioViewModel::enableBroadcastCaptionsChanged})

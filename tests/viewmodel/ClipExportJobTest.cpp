@@ -2,7 +2,10 @@
 // written through it.
 #include "ClipExportJob.h"
 #include "ExportTestMedia.h"
+#include "StudioSettings.h"
 #include "ViewModelTestSupport.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,39 @@ TEST(ClipExportJobTest, EachSwitchChangesItsOwnPartOfTheJob)
         EXPECT_TRUE(job.finishing.normaliseLoudness) << "every studio export is brought to platform loudness";
         EXPECT_FALSE(job.refused.has_value());
     }
+}
+
+// "Tighten" off, the job is the plain one; on, it carries the cut planner's pieces of the highlight,
+// and the status names what they take out. The switch is remembered for the next run.
+TEST(ClipExportJobTest, TightenAddsTheCutAndItsSummaryAndIsRemembered)
+{
+    StudioProject episode = turnEpisode("/shows/turn.mp4");
+    // A filler between "turn" and "taking", and a second's pause before "now".
+    episode.words = {{"turn", 1.0, 1.2}, {"um", 1.3, 1.45}, {"taking", 1.55, 1.8}, {"now", 2.8, 3.0}};
+    QTemporaryDir temp;
+    const QString iniFile = temp.filePath("settings.ini");
+    {
+        FakeStudio studio;
+        StudioViewModel& model = *studio.model;
+        model.setSettings(StudioSettings::atFile(iniFile));
+        model.setProject(episode);
+        ASSERT_FALSE(model.tightenCuts()) << "off until chosen";
+        const ClipExportJob plain = makeClipExportJob(model, episode.hooks[0], "/clips/turn.mp4", false);
+        EXPECT_TRUE(plain.finishing.pieces.empty());
+        EXPECT_EQ(clipSavedStatus(plain, "Saved turn.mp4"), "Saved turn.mp4");
+
+        model.setTightenCuts(true);
+        const ClipExportJob tight = makeClipExportJob(model, episode.hooks[0], "/clips/turn.mp4", false);
+        const TightenedCut cut = planTightenedCut(1.0, 3.0, episode.words, episode.cameraSegments, TightenSettings{});
+        ASSERT_EQ(cut.pieces.size(), 3u);
+        EXPECT_EQ(tight.finishing.pieces, cut.pieces);
+        EXPECT_EQ(clipSavedStatus(tight, "Saved turn.mp4 (90 fps local)"),
+                  "Saved turn.mp4 (90 fps local). Removed 1 pause and 1 filler word (0.9 s)");
+        EXPECT_EQ(tight.subtitles, plain.subtitles) << "moved onto the cut only once the frames are known";
+    }
+    FakeStudio next;
+    next.model->setSettings(StudioSettings::atFile(iniFile));
+    EXPECT_TRUE(next.model->tightenCuts());
 }
 
 // With the analysis' faces the preview's aim, the job's cut and the monitors' shots all take the
