@@ -42,6 +42,7 @@ struct AutomationRequest {
     std::optional<std::filesystem::path> allHighlights;
     std::optional<bool> captions;
     std::optional<bool> follow;
+    bool tighten = false;
 };
 
 void printLine(std::FILE* stream, const QString& text)
@@ -102,6 +103,7 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
     };
     request.captions = onOff("--captions");
     request.follow = onOff("--follow");
+    request.tighten = onOff("--tighten").value_or(false);
     return request;
 }
 
@@ -273,6 +275,7 @@ private:
     {
         model_.setCropMode(request_.mode);
         model_.setPunchInCuts(request_.punchIn);
+        model_.setTightenCuts(request_.tighten);
         if (request_.captions) {
             model_.setEnableBroadcastCaptions(*request_.captions);
         }

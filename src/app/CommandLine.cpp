@@ -61,6 +61,8 @@ constexpr FlagSpec kFlags[] = {
     {"--export-all", "DIR", kAutomation, true,
      "write every highlight into DIR as NN-<name>-9x16.mp4 with its .srt (exit 0 only if all were written)"},
     {"--captions", "on|off", kAutomation, false, "burn captions into vertical clips (default: the studio's switch, on)"},
+    {"--tighten", "on|off", kAutomation, false,
+     "vertical clips: shorten long pauses and take out filler words (default: off)"},
     {"--follow", "on|off", kAutomation, false,
      "vertical clips follow the speaker: Auto Camera Cut (default: the studio's switch, on)"},
 };

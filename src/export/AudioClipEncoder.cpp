@@ -75,15 +75,20 @@ Status drainEncoder(AVCodecContext& codec, std::vector<PacketPtr>& packets)
 // left silence, so the joined sound lasts exactly as long as the pieces.
 std::string piecesJoined(const std::vector<SourceRange>& pieces, double startSeconds)
 {
-    if (pieces.size() < 2) {
+    char text[160] = {};
+    if (pieces.empty()) {
         return {};
+    }
+    if (pieces.size() == 1) {
+        std::snprintf(text, sizeof text, ",atrim=start=%.6f:end=%.6f,asetpts=PTS-STARTPTS",
+                      std::max(pieces[0].start - startSeconds, 0.0), pieces[0].end - startSeconds);
+        return text;
     }
     const double half = kCutCrossfadeSeconds / 2.0;
     std::string graph = ",asplit=" + std::to_string(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         graph += "[cut" + std::to_string(i) + "]";
     }
-    char text[160] = {};
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const double from = std::max(pieces[i].start - startSeconds - (i > 0 ? half : 0.0), 0.0);
         const double to = pieces[i].end - startSeconds + (i + 1 < pieces.size() ? half : 0.0);

@@ -24,9 +24,9 @@ public:
     // `startSeconds` is in the file's own time and may be negative: the clip then opens with that
     // much silence before the file's sound.
     // With `normaliseLoudness`, the sound is measured first and brought to platform loudness.
-    // With two or more `pieces` (file seconds inside the range), only they are kept, one after the
-    // other, each cut blended over kCutCrossfadeSeconds so it makes no click; the sound then lasts
-    // as long as the pieces together.
+    // With `pieces` (file seconds inside the range), only they are kept, one after the other, each
+    // cut blended over kCutCrossfadeSeconds so it makes no click; the sound then lasts as long as
+    // the pieces together.
     static Result<AudioClipEncoder> open(const std::filesystem::path& path, double startSeconds,
                                          double durationSeconds, bool globalHeader, bool normaliseLoudness = false,
                                          const std::vector<SourceRange>& pieces = {});

@@ -26,7 +26,7 @@ struct ClipFinishing {
     bool normaliseLoudness = false;
     // A tightened clip: the stretches of the recording it keeps (episode seconds, in order). Each is
     // cut on the nearest frame and the sound blended across every cut; the follow plan and the
-    // captions follow the cut. Empty keeps the whole range.
+    // captions follow the cut. Empty keeps the whole range (as does a piece that is the whole range).
     std::vector<SourceRange> pieces;
 };
 

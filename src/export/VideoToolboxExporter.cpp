@@ -161,7 +161,7 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
     job.frameCount = std::max<std::int64_t>(std::llround(duration * outputRate), 1);
     double clipSeconds = duration;
     std::vector<SourceRange> keptPieces;
-    if (finishing.pieces.size() > 1) {
+    if (!finishing.pieces.empty()) {
         job.pieces = piecesOnFrames(finishing.pieces, start, outputRate);
         if (job.pieces.empty()) {
             job.pieces.push_back({start, job.frameCount});

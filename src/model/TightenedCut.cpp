@@ -126,7 +126,7 @@ std::string fillerKey(std::string_view word)
 
 double TightenedCut::sourceSeconds() const
 {
-    return pieces.empty() ? 0.0 : pieces.back().end - pieces.front().start;
+    return clip.length();
 }
 
 double TightenedCut::tightenedSeconds() const
@@ -172,8 +172,10 @@ TightenedCut planTightenedCut(double clipStart, double clipEnd, std::span<const 
                               std::span<const CameraSwitchSegment> segments, const TightenSettings& settings)
 {
     TightenedCut cut;
+    cut.clip = {clipStart, clipEnd};
     if (!std::isfinite(clipStart) || !std::isfinite(clipEnd) || clipEnd <= clipStart) {
-        cut.pieces.push_back({clipStart, clipStart});
+        cut.clip = {clipStart, clipStart};
+        cut.pieces.push_back(cut.clip);
         return cut;
     }
     const std::vector<Span> zones = protectedSpeech(segments);

@@ -54,6 +54,8 @@ struct TightenSettings {
 };
 
 struct TightenedCut {
+    // The clip as asked for.
+    SourceRange clip;
     // The kept stretches of the recording (episode seconds), in order, not touching each other.
     // One piece, the whole clip, when nothing is removed.
     std::vector<SourceRange> pieces;
@@ -66,7 +68,7 @@ struct TightenedCut {
     double sourceSeconds() const;
     double tightenedSeconds() const;
     double removedSeconds() const { return sourceSeconds() - tightenedSeconds(); }
-    bool cutsAnything() const { return pieces.size() != 1; }
+    bool cutsAnything() const { return pieces.size() != 1 || pieces.front() != clip; }
 
     // Source time to tightened clip time (0 at the first piece's start). A time inside a removed
     // stretch maps to where the next piece begins; before the clip to 0, after it to its length.

@@ -517,3 +517,38 @@ TEST(AutomationRunTest, ExportAllWritesEveryHighlightAndFailsWhenOneIsNotWritten
 
 } // namespace
 } // namespace orvane
+
+namespace orvane {
+namespace {
+
+// --tighten on takes the filler out of the opening highlight (0.5 s to 1.5 s) and says so; without
+// it the clip is cut as spoken. The filler's edges lie on the clip's frames, so the count is exact.
+TEST(AutomationRunTest, TightenTakesTheFillerOutOfTheVerticalClip)
+{
+    const auto folder = testmedia::scratchFolder("automation-tighten");
+    const auto video = writeRecording(folder);
+    nlohmann::json plan = nlohmann::json::parse(kTwoClipPlan);
+    const auto word = [](const char* text, double start, double end) {
+        return nlohmann::json{{"text", text}, {"start", start}, {"end", end}};
+    };
+    plan["transcript"] = {{"words", {word("we", 0.5, 0.7), word("um", 0.76667, 0.96667), word("begin", 1.05, 1.5)}}};
+    const auto tool = writePlanTool(folder, plan.dump());
+    const auto exportOpening = [&](const char* name, QStringList extra) {
+        QStringList arguments{"--import", QString::fromStdString(video.string()), "--export-vertical",
+                              QString::fromStdString((folder / name).string())};
+        return runStudio(arguments + extra, tool);
+    };
+
+    const StudioRun tight = exportOpening("tight.mp4", {"--tighten", "on"});
+    ASSERT_EQ(tight.exitCode, 0) << joined(tight).toStdString();
+    EXPECT_TRUE(tight.lines.last().endsWith(". Removed 0 pauses and 1 filler word (0.2 s)")) << joined(tight).toStdString();
+    testmedia::expectVerticalHevc(testmedia::probe(folder / "tight.mp4"), "24", 30.0, 0.8);
+
+    const StudioRun plain = exportOpening("plain.mp4", {});
+    ASSERT_EQ(plain.exitCode, 0) << joined(plain).toStdString();
+    EXPECT_FALSE(joined(plain).contains("Removed")) << joined(plain).toStdString();
+    testmedia::expectVerticalHevc(testmedia::probe(folder / "plain.mp4"), "30", 30.0, 1.0);
+}
+
+} // namespace
+} // namespace orvane

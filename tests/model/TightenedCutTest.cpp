@@ -93,6 +93,13 @@ TEST(TightenedCut, PiecesForPausesFillersDeletionsAndOverlaps)
             EXPECT_NEAR(cut.pieces[i].start, c.pieces[i].start, 1e-9) << "piece " << i;
             EXPECT_NEAR(cut.pieces[i].end, c.pieces[i].end, 1e-9) << "piece " << i;
         }
+        double kept = 0.0;
+        for (const SourceRange& piece : c.pieces) {
+            kept += piece.length();
+        }
+        EXPECT_NEAR(cut.removedSeconds(), c.clipEnd - c.clipStart - kept, 1e-9);
+        // One piece trimmed at an edge is a cut too.
+        EXPECT_EQ(cut.cutsAnything(), kept < c.clipEnd - c.clipStart - 1e-9);
         EXPECT_EQ(cut.pausesShortened, c.pauses);
         EXPECT_EQ(cut.fillersRemoved, c.fillers);
         EXPECT_EQ(cut.deletedWordsRemoved, c.deleted);
@@ -132,6 +139,7 @@ TEST(TightenedCut, TimeMapRunsBothWaysAndClampsRemovedStretches)
 TEST(TightenedCut, SummaryNamesWhatWasRemoved)
 {
     TightenedCut cut;
+    cut.clip = {0, 40};
     cut.pieces = {{0, 10}, {12, 32.0}, {36.2, 40}};
     cut.pausesShortened = 14;
     cut.fillersRemoved = 9;
