@@ -61,6 +61,8 @@ Result<std::string> buildFCPXML(std::string_view projectTitle,
     if (!placed) return placed.error();
     const TimelineFrames& frames = placed.value();
     const TimelineRate f = frames.rate;
+    const PlacedTimeline timeline = placeOnPieces(frames, options.keptPieces);
+    const bool tightened = !options.keptPieces.empty();
     const std::string title = xmlEscape(projectTitle);
 
     std::string out;
@@ -99,18 +101,20 @@ Result<std::string> buildFCPXML(std::string_view projectTitle,
     out += kEmDash;
     out += " Multi-Cam Switched\">\n"
            "        <sequence format=\"r1\" duration=\"";
-    appendFrameTime(out, frames.totalFrames, f);
+    appendFrameTime(out, timeline.totalFrames, f);
     out += "\" tcStart=\"0s\" tcFormat=\"NDF\">\n"
            "          <spine>\n";
 
-    for (std::size_t i = 0; i < segments.size(); ++i) {
+    for (const TimelineClip& placedClip : timeline.clips) {
+        const std::size_t i = placedClip.segment;
         const CameraSwitchSegment& segment = segments[i];
-        const FrameSpan& clip = frames.segments[i];
+        const FrameSpan& clip = placedClip.source;
+        const std::int64_t length = clip.end - clip.start;
         appendIndent(out, 12);
         out += "<asset-clip name=\"";
         appendXmlEscaped(out, segment.cameraLabel + " (" + segment.speaker + ")");
         out += "\" ref=\"r2\" offset=\"";
-        appendFrameTime(out, clip.start, f);
+        appendFrameTime(out, placedClip.offset, f);
         out += "\" start=\"";
         appendFrameTime(out, clip.start, f);
         out += "\" duration=\"";
@@ -120,12 +124,16 @@ Result<std::string> buildFCPXML(std::string_view projectTitle,
             appendTransform(out, options.framings[i], width, height);
         // Membership is decided in seconds, before rounding; a highlight starting exactly at a
         // segment's end belongs to the next segment.
+        // A tightened timeline has several clips per segment: the marker goes on the clip where
+        // the moved highlight starts, at its place in that clip's source.
         for (std::size_t h = 0; h < hooks.size(); ++h) {
             const ViralHookClip& hook = hooks[h];
-            if (!(segment.start <= hook.start && hook.start < segment.end)) continue;
+            const std::int64_t onTimeline = timeline.highlights[h].start;
+            if (tightened ? !(placedClip.offset <= onTimeline && onTimeline < placedClip.offset + length)
+                          : !(segment.start <= hook.start && hook.start < segment.end)) continue;
             appendIndent(out, 14);
             out += "<chapter-marker start=\"";
-            appendFrameTime(out, frames.highlights[h].start, f);
+            appendFrameTime(out, tightened ? clip.start + onTimeline - placedClip.offset : frames.highlights[h].start, f);
             out += "\" duration=\"";
             appendFrameTime(out, 1, f);
             out += "\" value=\"";

@@ -88,4 +88,76 @@ Result<TimelineFrames> timelineFrames(double durationSeconds, TimelineRate rate,
     return frames;
 }
 
+PlacedTimeline placeOnPieces(const TimelineFrames& frames, std::span<const SourceRange> kept)
+{
+    PlacedTimeline placed;
+    if (kept.empty()) {
+        for (std::size_t i = 0; i < frames.segments.size(); ++i) {
+            placed.clips.push_back({i, frames.segments[i], frames.segments[i].start});
+        }
+        placed.totalFrames = frames.totalFrames;
+        placed.highlights = frames.highlights;
+        return placed;
+    }
+    // The pieces on whole frames, each at least one, none overlapping the one before.
+    std::vector<FrameSpan> pieces;
+    std::int64_t previousEnd = 0;
+    for (const SourceRange& piece : kept) {
+        const std::int64_t start = std::max(secondsToFrames(piece.start, frames.rate).value_or(0), previousEnd);
+        const std::int64_t end =
+            std::min(secondsToFrames(piece.end, frames.rate).value_or(frames.totalFrames), frames.totalFrames);
+        if (end > start) {
+            pieces.push_back({start, end});
+            previousEnd = end;
+        }
+    }
+    // Source frame to timeline frame; a removed frame goes to where the next piece begins.
+    const auto onTimeline = [&](std::int64_t frame) {
+        std::int64_t before = 0;
+        for (const FrameSpan& piece : pieces) {
+            if (frame < piece.start) {
+                return before;
+            }
+            if (frame < piece.end) {
+                return before + frame - piece.start;
+            }
+            before += piece.end - piece.start;
+        }
+        return before;
+    };
+    std::int64_t offset = 0;
+    for (const FrameSpan& piece : pieces) {
+        for (std::size_t i = 0; i < frames.segments.size(); ++i) {
+            const FrameSpan& segment = frames.segments[i];
+            const std::int64_t start = std::max(segment.start, piece.start);
+            const std::int64_t end = std::min(segment.end, piece.end);
+            if (end > start) {
+                placed.clips.push_back({i, {start, end}, offset + start - piece.start});
+            }
+        }
+        offset += piece.end - piece.start;
+    }
+    // Segments may overlap; the spine and the track take each frame once, from the earlier clip.
+    std::sort(placed.clips.begin(), placed.clips.end(),
+              [](const TimelineClip& a, const TimelineClip& b) { return a.offset < b.offset; });
+    std::vector<TimelineClip> sequential;
+    std::int64_t reached = 0;
+    for (TimelineClip clip : placed.clips) {
+        const std::int64_t skip = std::max<std::int64_t>(reached - clip.offset, 0);
+        clip.offset += skip;
+        clip.source.start += skip;
+        if (clip.source.end > clip.source.start) {
+            reached = clip.offset + clip.source.end - clip.source.start;
+            sequential.push_back(clip);
+        }
+    }
+    placed.clips = std::move(sequential);
+    placed.totalFrames = std::max<std::int64_t>(offset, 1);
+    for (const FrameSpan& highlight : frames.highlights) {
+        const std::int64_t start = std::min(onTimeline(highlight.start), placed.totalFrames - 1);
+        placed.highlights.push_back({start, std::max(onTimeline(highlight.end), start + 1)});
+    }
+    return placed;
+}
+
 } // namespace orvane

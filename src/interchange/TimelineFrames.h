@@ -2,6 +2,7 @@
 
 #include "CameraSwitchSegment.h"
 #include "Result.h"
+#include "TightenedCut.h"
 #include "TimelineRate.h"
 #include "ViralHookClip.h"
 
@@ -35,5 +36,24 @@ Result<TimelineFrames> timelineFrames(double durationSeconds, TimelineRate rate,
                                       std::span<const CameraSwitchSegment> segments,
                                       std::span<const ViralHookClip> hooks,
                                       HighlightEnds highlightEnds);
+
+// One clip of a timeline: the segment it shows, the source frames it takes and where on the
+// timeline it begins.
+struct TimelineClip {
+    std::size_t segment = 0;
+    FrameSpan source;
+    std::int64_t offset = 0;
+};
+
+// The clips and highlights of a timeline of `kept` pieces (seconds): each segment cut to the
+// pieces it crosses, in order and without gaps, and each highlight moved with the cut (one that
+// starts in a removed stretch starts where the next piece does). Without pieces, every segment
+// in place and the highlights as they are.
+struct PlacedTimeline {
+    std::vector<TimelineClip> clips;
+    std::int64_t totalFrames = 1;
+    std::vector<FrameSpan> highlights;
+};
+PlacedTimeline placeOnPieces(const TimelineFrames& frames, std::span<const SourceRange> kept);
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TightenedCut.h"
+
 #include <vector>
 
 namespace orvane {
@@ -24,6 +26,10 @@ struct TimelineOptions {
     // Punch-in timelines: one framing per segment, in segment order. Empty, or a full-frame
     // framing, leaves that cut untransformed.
     std::vector<CutFraming> framings;
+    // A tightened timeline: only these stretches of the source (seconds, in order), played one
+    // after the other; every segment becomes one clip per piece it crosses, and the markers move
+    // with the cut. Empty: the source re-cut in place.
+    std::vector<SourceRange> keptPieces;
 };
 
 } // namespace orvane

@@ -71,13 +71,14 @@ void appendBasicMotion(std::string& out, const CutFraming& framing)
            "            </filter>\n";
 }
 
-// Timeline position and source range carry the same numbers: the source is re-cut in place.
-void appendRange(std::string& out, const FrameSpan& span)
+// Timeline position, then source range; the same numbers when the source is re-cut in place.
+void appendRange(std::string& out, const TimelineClip& clip)
 {
+    const FrameSpan& span = clip.source;
     out += "<start>";
-    appendInteger(out, span.start);
+    appendInteger(out, clip.offset);
     out += "</start><end>";
-    appendInteger(out, span.end);
+    appendInteger(out, clip.offset + span.end - span.start);
     out += "</end><in>";
     appendInteger(out, span.start);
     out += "</in><out>";
@@ -86,7 +87,7 @@ void appendRange(std::string& out, const FrameSpan& span)
 }
 
 void appendClipItemHead(std::string& out, char kind, std::size_t number, std::string_view name,
-                        TimelineRate fps, const FrameSpan& span)
+                        TimelineRate fps, const TimelineClip& clip)
 {
     out += "          <clipitem id=\"clipitem-";
     out += kind;
@@ -100,7 +101,7 @@ void appendClipItemHead(std::string& out, char kind, std::size_t number, std::st
     appendRate(out, fps);
     out += '\n';
     appendIndent(out, 12);
-    appendRange(out, span);
+    appendRange(out, clip);
 }
 
 } // namespace
@@ -117,6 +118,7 @@ Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
     const TimelineFrames& frames = placed.value();
     const TimelineRate f = frames.rate;
     const bool hasVideo = options.sourceHasVideo;
+    const PlacedTimeline timeline = placeOnPieces(frames, options.keptPieces);
 
     std::string out;
     out.reserve(1024 + segments.size() * 560 + hooks.size() * 240);
@@ -129,7 +131,7 @@ Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
     out += kEmDash;
     out += " Orvane Multi-Cam</name>\n"
            "    <duration>";
-    appendInteger(out, frames.totalFrames);
+    appendInteger(out, timeline.totalFrames);
     out += "</duration>\n    ";
     appendRate(out, f);
     out += "\n"
@@ -137,13 +139,14 @@ Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
            "      <video>\n"
            "        <track>\n";
 
-    for (std::size_t i = 0; hasVideo && i < segments.size(); ++i) {
+    for (std::size_t c = 0; hasVideo && c < timeline.clips.size(); ++c) {
+        const std::size_t i = timeline.clips[c].segment;
         const CameraSwitchSegment& segment = segments[i];
-        appendClipItemHead(out, 'v', i + 1, segment.cameraLabel + " (" + segment.speaker + ")", f,
-                           frames.segments[i]);
+        appendClipItemHead(out, 'v', c + 1, segment.cameraLabel + " (" + segment.speaker + ")", f,
+                           timeline.clips[c]);
         appendIndent(out, 12);
         // The file is defined once, in the first video clip item, whatever its time.
-        if (i == 0) {
+        if (c == 0) {
             appendFileDefinition(out, sourceURL, f, frames.totalFrames, true);
         } else {
             out += "<file id=\"file-1\"/>\n";
@@ -158,12 +161,12 @@ Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
            "      <audio>\n"
            "        <track>\n";
 
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        appendClipItemHead(out, 'a', i + 1, segments[i].cameraLabel + " Audio", f,
-                           frames.segments[i]);
+    for (std::size_t c = 0; c < timeline.clips.size(); ++c) {
+        appendClipItemHead(out, 'a', c + 1, segments[timeline.clips[c].segment].cameraLabel + " Audio", f,
+                           timeline.clips[c]);
         appendIndent(out, 12);
         // Without pictures there are no video clips, so the first sound clip defines the file.
-        if (!hasVideo && i == 0) {
+        if (!hasVideo && c == 0) {
             appendFileDefinition(out, sourceURL, f, frames.totalFrames, false);
         } else {
             out += "<file id=\"file-1\"/>\n";
@@ -177,7 +180,7 @@ Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
 
     for (std::size_t h = 0; h < hooks.size(); ++h) {
         const ViralHookClip& hook = hooks[h];
-        const FrameSpan& span = frames.highlights[h];
+        const FrameSpan& span = timeline.highlights[h];
         out += "    <marker>\n"
                "      <name>";
         appendXmlEscaped(out, "#" + std::to_string(hook.rank) + " [" + std::to_string(hook.score) +

@@ -478,6 +478,50 @@ TEST(TimelineWriters, EveryDocumentParsesAndFcpxmlMatchesItsDtd)
     }
 }
 
+// A tightened timeline keeps 0-4 s, 6-12 s and 15-20 s of two 10 s segments: each kept piece of a
+// segment is its own clip, back to back; the markers move with the cut, one that started in a
+// removed stretch to where the next piece begins; both documents stay valid.
+TEST(TimelineWriters, TightenedTimelinesPlayOnlyTheKeptPiecesInOrder)
+{
+    Episode episode;
+    episode.durationSeconds = 20.0;
+    episode.segments = {segment("Cam 1", "SPEAKER_00", 0.0, 10.0), segment("Cam 2", "SPEAKER_01", 10.0, 20.0)};
+    episode.hooks = {highlight(1, "Inside", 7.0, 9.0, 90, "a"), highlight(2, "Removed start", 5.0, 6.5, 80, "b"),
+                     highlight(3, "Late", 16.0, 18.0, 70, "c")};
+    episode.options.keptPieces = {{0.0, 4.0}, {6.0, 12.0}, {15.0, 20.0}};
+    const std::string fcpxml = documentOf(episode.fcpxml());
+    const std::string xmeml = documentOf(episode.xmeml());
+    for (const char* text : {
+             "<sequence format=\"r1\" duration=\"450/30s\"",
+             "<asset-clip name=\"Cam 1 (SPEAKER_00)\" ref=\"r2\" offset=\"0/30s\" start=\"0/30s\" duration=\"120/30s\">\n"
+             "            </asset-clip>\n"
+             "            <asset-clip name=\"Cam 1 (SPEAKER_00)\" ref=\"r2\" offset=\"120/30s\" start=\"180/30s\" duration=\"120/30s\">\n"
+             "              <chapter-marker start=\"210/30s\" duration=\"1/30s\" value=\"[90] Inside\"/>\n"
+             "              <chapter-marker start=\"180/30s\" duration=\"1/30s\" value=\"[80] Removed start\"/>\n"
+             "            </asset-clip>\n"
+             "            <asset-clip name=\"Cam 2 (SPEAKER_01)\" ref=\"r2\" offset=\"240/30s\" start=\"300/30s\" duration=\"60/30s\">\n"
+             "            </asset-clip>\n"
+             "            <asset-clip name=\"Cam 2 (SPEAKER_01)\" ref=\"r2\" offset=\"300/30s\" start=\"450/30s\" duration=\"150/30s\">\n"
+             "              <chapter-marker start=\"480/30s\" duration=\"1/30s\" value=\"[70] Late\"/>\n"
+             "            </asset-clip>\n",
+             "duration=\"600/30s\" hasVideo=\"1\""}) {
+        EXPECT_NE(fcpxml.find(text), std::string::npos) << "FCPXML lacks:\n" << text << "\n" << fcpxml;
+    }
+    for (const char* text : {"<duration>450</duration>", "<start>0</start><end>120</end><in>0</in><out>120</out>",
+                             "<start>120</start><end>240</end><in>180</in><out>300</out>",
+                             "<start>240</start><end>300</end><in>300</in><out>360</out>",
+                             "<start>300</start><end>450</end><in>450</in><out>600</out>",
+                             "<in>150</in><out>210</out>", "<in>120</in><out>135</out>", "<in>330</in><out>390</out>",
+                             "<duration>600</duration>"}) {
+        EXPECT_NE(xmeml.find(text), std::string::npos) << "XMEML lacks:\n" << text << "\n" << xmeml;
+    }
+    ORVANE_NEEDS_COMMANDS("xmllint");
+    const fs::path dtd = fs::path(ORVANE_SOURCE_DIR) / "../shared/formats/FCPXMLv1_11.dtd";
+    if (!fs::exists(dtd)) ORVANE_SKIP_OUTSIDE_CI("FCPXML 1.11 DTD not found at " << dtd);
+    EXPECT_EQ(xmllintComplaint(fcpxml, "--dtdvalid '" + dtd.string() + "'"), "");
+    EXPECT_EQ(xmllintComplaint(xmeml, ""), "");
+}
+
 TEST(TimelineRate, SourceRatesNearNtscCountAtTheExactRateOthersRoundToWholeFrames)
 {
     const std::pair<double, TimelineRate> cases[] = {
