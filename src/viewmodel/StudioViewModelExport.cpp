@@ -183,7 +183,14 @@ void StudioViewModel::exportXML(bool premiere)
     const std::filesystem::path source = episode.sourceURL.value_or(std::filesystem::path(kSampleRecording));
     const std::vector<CameraSwitchSegment> segments = timelineSegments(episode, enableSortformer());
     const TimelineRate rate = timelineRateOf(episode);
-    const TimelineOptions options = timelineOptions(episode, segments, punchInCuts(), speakerFaces_);
+    TimelineOptions options = timelineOptions(episode, segments, punchInCuts(), speakerFaces_);
+    if (tightenCuts()) {
+        const TightenedCut cut = planTightenedCut(0.0, episode.durationSeconds, episode.words, episode.cameraSegments,
+                                                  TightenSettings{});
+        if (cut.cutsAnything()) {
+            options.keptPieces = cut.pieces;
+        }
+    }
     const Result<std::string> document =
         premiere ? buildPremiereXMEML(episode.title, source, episode.durationSeconds, rate, segments, episode.hooks,
                                       options)

@@ -507,5 +507,42 @@ TEST_F(ExportCommandsFileTest, PunchInTimelinesZoomTheSpeakerCameras)
     EXPECT_NE(readFile(folder_ / "punch.xml").find("<horiz>0.32</horiz>"), std::string::npos);
 }
 
+// With "Tighten" on, the timelines leave the filler out: a shorter sequence, the segment it was
+// said in split in two.
+TEST_F(ExportCommandsFileTest, TightenedTimelinesAreShorterAndCutMoreOften)
+{
+    ExportStudio studio;
+    const auto sequenceFrames = [](const std::string& fcpxml) {
+        const std::string key = "<sequence format=\"r1\" duration=\"";
+        const std::size_t at = fcpxml.find(key);
+        return at == std::string::npos ? -1L : std::stol(fcpxml.substr(at + key.size()));
+    };
+    const auto clips = [](const std::string& document, const std::string& element) {
+        std::size_t count = 0;
+        for (std::size_t at = document.find(element); at != std::string::npos; at = document.find(element, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    // The sample's words run back to back; one of them becomes a filler.
+    StudioProject episode = studio.model->project();
+    ASSERT_EQ(episode.words[3].text, "the");
+    episode.words[3].text = "um,";
+    studio.model->setProject(episode);
+    studio.dialogs->answer = folder_ / "plain.fcpxml";
+    studio.model->exportXML(false);
+    studio.model->setTightenCuts(true);
+    studio.dialogs->answer = folder_ / "tight.fcpxml";
+    studio.model->exportXML(false);
+    studio.dialogs->answer = folder_ / "tight.xml";
+    studio.model->exportXML(true);
+    const std::string plain = readFile(folder_ / "plain.fcpxml");
+    const std::string tight = readFile(folder_ / "tight.fcpxml");
+    EXPECT_GT(sequenceFrames(tight), 0);
+    EXPECT_EQ(sequenceFrames(tight), sequenceFrames(plain) - 12) << "the filler's 0.4 s";
+    EXPECT_EQ(clips(tight, "<asset-clip "), clips(plain, "<asset-clip ") + 1);
+    EXPECT_EQ(clips(readFile(folder_ / "tight.xml"), "<clipitem id=\"clipitem-v-"), clips(tight, "<asset-clip "));
+}
+
 } // namespace
 } // namespace orvane
