@@ -9,10 +9,14 @@
 // the same ASS document through the ass filter, and the loudness measured with ebur128 in a first
 // run, then applied with volume. The modes "follow", "captions" and "loudness" add one of the three
 // to the single cut, to see what each costs. These and "plain" (the single cut alone) show a
-// picture of two speakers, one half mirroring the other.
+// picture of two speakers, one half mirroring the other. The mode "tight" is "plain" tightened
+// (a second's pause every eighth word and an "um" every twelfth cut out): its cost against
+// "plain", per second of clip written, is what tightening costs; its ffmpeg column stays the
+// plain cut.
 //
 //   orvane_export_bench [--seconds N] [--repeat N] [--source 1080p|2160p|2160p10]
-//                       [--mode single|split|wide|plain|post|follow|captions|loudness] [--turn S] [--work DIR]
+//                       [--mode single|split|wide|plain|post|follow|captions|loudness|tight] [--turn S]
+//                       [--work DIR]
 //
 // Prints one line per source and mode with both wall times (the best of --repeat runs, taken in
 // turns), the throughput ratio (ours / ffmpeg, above 1 means faster), both CPU times and both peak
@@ -58,7 +62,7 @@ struct Source {
 };
 
 // What a mode adds to the plain cut.
-enum Finishing : unsigned { kPlain = 0, kFollow = 1, kCaptions = 2, kLoudness = 4, kPost = 7 };
+enum Finishing : unsigned { kPlain = 0, kFollow = 1, kCaptions = 2, kLoudness = 4, kPost = 7, kTighten = 8 };
 
 struct Mode {
     const char* word;
@@ -81,7 +85,8 @@ constexpr Mode kModes[] = {{"single", CropFramingMode::single916},
                            {"post", CropFramingMode::single916, kPost, true},
                            {"follow", CropFramingMode::single916, kFollow, true},
                            {"captions", CropFramingMode::single916, kCaptions, true},
-                           {"loudness", CropFramingMode::single916, kLoudness, true}};
+                           {"loudness", CropFramingMode::single916, kLoudness, true},
+                           {"tight", CropFramingMode::single916, kTighten, true}};
 // The modes run when none is named: the one-part ones only on request.
 constexpr std::size_t kDefaultModes = 5;
 constexpr double kStartSeconds = 1.0;
@@ -186,6 +191,17 @@ ClipFinishing postFinishing(double seconds, unsigned parts)
         finishing.captions = clipCaptionPhrases(words, segments, kStartSeconds, kStartSeconds + seconds);
     }
     finishing.normaliseLoudness = (parts & kLoudness) != 0;
+    if (parts & kTighten) {
+        // Speech with a second's pause after every eighth word and an "um" for every twelfth.
+        std::vector<TranscriptWord> spoken;
+        double t = 0.0;
+        for (int i = 0; t < kStartSeconds + seconds + 1.0; ++i) {
+            spoken.push_back(TranscriptWord{i % 12 == 11 ? "um" : script[i % 11], t, t + 0.25});
+            t += i % 9 == 8 ? 1.3 : 0.3;
+        }
+        finishing.pieces =
+            planTightenedCut(kStartSeconds, kStartSeconds + seconds, spoken, segments, TightenSettings{}).pieces;
+    }
     return finishing;
 }
 
@@ -253,7 +269,7 @@ std::vector<std::string> ffmpegCommand(const std::string& source, const Source& 
                                        const std::string& soundFilter)
 {
     const HevcEncoderSettings settings = defaultClipEncoderSettings();
-    std::string graph = mode.finishing == kPlain
+    std::string graph = (mode.finishing & kPost) == kPlain
                             ? layerFilterDescription(planExportLayers(mode.mode, size.width, size.height,
                                                                       AffineTransform{}, kCropCenter),
                                                      size.width, size.height)

@@ -47,12 +47,22 @@ struct CaptionCorrection {
     bool operator==(const CaptionCorrection&) const = default;
 };
 
+// A transcript word the user cut out of the highlights, known by its times.
+struct DeletedWord {
+    double start = 0.0;
+    double end = 0.0;
+
+    bool operator==(const DeletedWord&) const = default;
+};
+
 // Every edit of a project, kept apart from the analysis so the plan stays as the tool wrote it.
 // Highlight edits are in the order the highlights were first touched (added ones are listed in the
 // rail in that order); corrections are sorted by time.
 struct ProjectEdits {
     std::vector<HighlightEdit> highlights;
     std::vector<CaptionCorrection> captions;
+    // Sorted by time; written only when there are any, so older projects read and write as before.
+    std::vector<DeletedWord> deletedWords;
 
     bool operator==(const ProjectEdits&) const = default;
 };

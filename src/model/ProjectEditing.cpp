@@ -73,6 +73,7 @@ StudioProject applyEdits(const StudioProject& base, const ProjectEdits& edits)
 {
     StudioProject project = base;
     project.words = correctedWords(base.words, edits.captions);
+    for (const DeletedWord& word : edits.deletedWords) project.deletedWords.push_back({word.start, word.end});
     if (edits.highlights.empty()) return project;
 
     std::vector<ViralHookClip> hooks;
@@ -116,7 +117,23 @@ ProjectEdits editsThatFit(const ProjectEdits& edits, const StudioProject& base)
     for (const TranscriptWord& word : base.words) times[{word.start, word.end}] = true;
     for (const CaptionCorrection& correction : edits.captions)
         if (times.count({correction.start, correction.end})) kept.captions.push_back(correction);
+    for (const DeletedWord& word : edits.deletedWords)
+        if (times.count({word.start, word.end})) kept.deletedWords.push_back(word);
     return kept;
+}
+
+ProjectEdits withDeletedWords(ProjectEdits edits, std::span<const TranscriptWord> words, bool deleted)
+{
+    for (const TranscriptWord& word : words) {
+        const DeletedWord key{word.start, word.end};
+        const auto at = std::find(edits.deletedWords.begin(), edits.deletedWords.end(), key);
+        if (deleted && at == edits.deletedWords.end()) edits.deletedWords.push_back(key);
+        if (!deleted && at != edits.deletedWords.end()) edits.deletedWords.erase(at);
+    }
+    std::sort(edits.deletedWords.begin(), edits.deletedWords.end(), [](const DeletedWord& a, const DeletedWord& b) {
+        return std::pair(a.start, a.end) < std::pair(b.start, b.end);
+    });
+    return edits;
 }
 
 ProjectEdits withRenamedHighlight(ProjectEdits edits, std::int64_t rank, const std::string& title)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ std::optional<ProjectEdits> withAddedHighlight(ProjectEdits edits, const StudioP
                                                std::int64_t* newRank = nullptr);
 // Sets (or, with the word's own text, removes) the correction of the word with these times.
 ProjectEdits withCorrectedWord(ProjectEdits edits, const TranscriptWord& original, const std::string& text);
+
+// Cuts the words out of every highlight (or, with `deleted` false, restores them); each word is
+// known by its times, so a deletion survives caption corrections and a re-analysis that keeps it.
+ProjectEdits withDeletedWords(ProjectEdits edits, std::span<const TranscriptWord> words, bool deleted);
 
 enum class TrimEdge { start, end };
 

@@ -113,6 +113,13 @@ ProjectEdits readEdits(const json& value, const JsonPath& path, const EpisodeLim
             return readCaptionCorrection(element, at, limits.captions);
         });
     }
+    if (const json* deleted = fields.find("deleted_words")) {
+        const JsonPath deletedPath = path.key("deleted_words");
+        edits.deletedWords = array<DeletedWord>(*deleted, deletedPath, [&](const json& element, const JsonPath& at) {
+            const Object word(element, at);
+            return DeletedWord{timeWithin(word, "start", limits.captions), timeWithin(word, "end", limits.captions)};
+        });
+    }
     return edits;
 }
 
@@ -254,7 +261,7 @@ Result<ProjectDocument> readProjectDocument(std::string_view bytes)
 
 std::string writeProjectDocument(const ProjectDocument& document)
 {
-    const json out = {
+    json out = {
         {"format", kFormatName},
         {"version", kProjectFormatVersion},
         {"recording",
@@ -265,6 +272,11 @@ std::string writeProjectDocument(const ProjectDocument& document)
          {{"highlights", arrayJson(document.edits.highlights, highlightEditJson)},
           {"captions", arrayJson(document.edits.captions, captionJson)}}},
     };
+    if (!document.edits.deletedWords.empty()) {
+        out["edits"]["deleted_words"] = arrayJson(document.edits.deletedWords, [](const DeletedWord& word) {
+            return json{{"start", finite(word.start)}, {"end", finite(word.end)}};
+        });
+    }
     return out.dump(1) + "\n";
 }
 

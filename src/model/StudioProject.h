@@ -3,6 +3,7 @@
 #include "CameraSwitchSegment.h"
 #include "FacePlan.h"
 #include "LocalBenchmarkMetrics.h"
+#include "TightenedCut.h"
 #include "TranscriptWord.h"
 #include "ViralHookClip.h"
 
@@ -27,6 +28,9 @@ struct StudioProject {
     LocalBenchmarkMetrics metrics;
     // The people in the picture, when the analysis found them; without it crops aim by seat.
     std::optional<FacePlan> faces;
+    // The stretches of the words the user cut out (episode seconds): every export and the preview
+    // leave them out.
+    std::vector<SourceRange> deletedWords;
 
     // The built-in 47-second four-camera sample episode.
     static StudioProject livingSample();

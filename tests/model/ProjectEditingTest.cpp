@@ -78,6 +78,31 @@ TEST(ProjectEditingTest, ReanalysisKeepsHighlightEditsAndCorrectionsWhoseWordsRe
     EXPECT_EQ(kept.captions[0].text, "So");
 }
 
+// Deleting words marks them by their times; restoring takes the mark off again; the shown episode
+// carries the deleted stretches; a re-analysis keeps the deletions whose words remain.
+TEST(ProjectEditingTest, DeletedWordsAreMarkedRestoredAndSurviveReanalysisWhereTheirWordsRemain)
+{
+    const StudioProject base = baseEpisode();
+    const std::vector<TranscriptWord> two{base.words[3], base.words[1]};
+    ProjectEdits edits = withDeletedWords({}, two, true);
+    ASSERT_EQ(edits.deletedWords.size(), 2u);
+    EXPECT_EQ(edits.deletedWords[0], (DeletedWord{base.words[1].start, base.words[1].end})) << "sorted by time";
+    EXPECT_EQ(withDeletedWords(edits, two, true), edits) << "deleting twice changes nothing";
+    const StudioProject shown = applyEdits(base, edits);
+    ASSERT_EQ(shown.deletedWords.size(), 2u);
+    EXPECT_EQ(shown.deletedWords[1], (SourceRange{base.words[3].start, base.words[3].end}));
+    EXPECT_EQ(shown.words, base.words) << "the words themselves stay, to be shown struck through";
+
+    const std::vector<TranscriptWord> one{base.words[1]};
+    EXPECT_EQ(withDeletedWords(edits, one, false).deletedWords,
+              (std::vector<DeletedWord>{{base.words[3].start, base.words[3].end}}));
+
+    StudioProject reanalysed = base;
+    reanalysed.words[3].end += 0.1;
+    EXPECT_EQ(editsThatFit(edits, reanalysed).deletedWords,
+              (std::vector<DeletedWord>{{base.words[1].start, base.words[1].end}}));
+}
+
 TEST(ProjectEditingTest, TrimSnapsToWordsAndKeepsLimits)
 {
     const auto words = baseEpisode().words; // starts 100.0 100.5 100.8 101.4; ends 100.4 100.7 101.3 102.0

@@ -56,6 +56,24 @@ TEST(ProjectFileTest, RoundTripKeepsEveryEditAndTheSameBytes)
     EXPECT_EQ(*reread, bare);
 }
 
+// Deleted words are kept by their times under their own key, written only when there are any,
+// so a project without them has the bytes it always had.
+TEST(ProjectFileTest, DeletedWordsRoundTripAndAreLeftOutWhenThereAreNone)
+{
+    ProjectDocument document = everyEditDocument();
+    const std::string without = writeProjectDocument(document);
+    EXPECT_EQ(without.find("deleted_words"), std::string::npos);
+    document.edits.deletedWords = {{0.0, 0.5}, {10.5, 11.0}};
+    const std::string with = writeProjectDocument(document);
+    const auto read = readProjectDocument(with);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read->edits.deletedWords, document.edits.deletedWords);
+    EXPECT_EQ(writeProjectDocument(*read), with);
+    json broken = json::parse(with);
+    broken["edits"]["deleted_words"][1]["end"] = "late";
+    EXPECT_FALSE(readProjectDocument(broken.dump()).ok());
+}
+
 TEST(ProjectFileTest, BadFilesNameTheirFault)
 {
     const json good = json::parse(writeProjectDocument(everyEditDocument()));
