@@ -91,15 +91,25 @@ ClipExportJob makeClipExportJob(const StudioViewModel& model, const std::optiona
         job.finishing.captions = job.subtitles;
     }
     job.finishing.normaliseLoudness = true;
-    if (model.tightenCuts()) {
+    if (model.tightenCuts() || !project.deletedWords.empty()) {
         const TightenedCut cut = planTightenedCut(clipStart, clipStart + clipLength, project.words,
-                                                  project.cameraSegments, TightenSettings{});
+                                                  project.cameraSegments, clipCutSettings(project, model.tightenCuts()));
         if (cut.cutsAnything()) {
             job.finishing.pieces = cut.pieces;
         }
-        job.tightenSummary = tightenedCutSummary(cut);
+        if (model.tightenCuts() || cut.deletedWordsRemoved > 0) {
+            job.tightenSummary = tightenedCutSummary(cut);
+        }
     }
     return job;
+}
+
+TightenSettings clipCutSettings(const StudioProject& project, bool tighten)
+{
+    TightenSettings settings;
+    settings.tighten = tighten;
+    settings.deleted.ranges = project.deletedWords;
+    return settings;
 }
 
 QString clipSavedStatus(const ClipExportJob& job, const QString& saved)

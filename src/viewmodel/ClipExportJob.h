@@ -4,6 +4,7 @@
 #include "CropFramingMode.h"
 #include "ExportReceipt.h"
 #include "Result.h"
+#include "StudioProject.h"
 #include "ViralHookClip.h"
 
 #include <QString>
@@ -49,6 +50,10 @@ ClipExportJob makeClipExportJob(const StudioViewModel& model, const std::optiona
 
 // <clip>.srt beside the clip.
 std::filesystem::path subtitlePathFor(const std::filesystem::path& clip);
+
+// How the studio cuts a clip or timeline of `project`: tightened or not, the deleted words always
+// left out.
+TightenSettings clipCutSettings(const StudioProject& project, bool tighten);
 
 // The status after `job` wrote its clip: `saved`, then what tightening took out when it was on.
 QString clipSavedStatus(const ClipExportJob& job, const QString& saved);

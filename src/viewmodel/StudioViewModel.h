@@ -280,6 +280,8 @@ public:
     void trimHighlight(qint64 rank, TrimEdge edge, double proposedSeconds);
     // The words with these times take the given texts, as one undo step.
     void correctCaptionWords(const std::vector<TranscriptWord>& corrected);
+    // Cuts the words with these times out of every highlight (or restores them), as one undo step.
+    void setWordsDeleted(const std::vector<TranscriptWord>& words, bool deleted);
     bool showCaptionEditor() const { return showCaptionEditor_; }
     void setShowCaptionEditor(bool shown);
     // Frames per second the last vertical export of a recording achieved in this session; absent

@@ -113,4 +113,10 @@ void StudioViewModel::correctCaptionWords(const std::vector<TranscriptWord>& cor
     pushEdit(QStringLiteral("Correct Captions"), edits);
 }
 
+void StudioViewModel::setWordsDeleted(const std::vector<TranscriptWord>& words, bool deleted)
+{
+    pushEdit(deleted ? QStringLiteral("Delete Words") : QStringLiteral("Restore Words"),
+             withDeletedWords(ensureSession().document.edits, words, deleted));
+}
+
 } // namespace orvane

@@ -184,9 +184,9 @@ void StudioViewModel::exportXML(bool premiere)
     const std::vector<CameraSwitchSegment> segments = timelineSegments(episode, enableSortformer());
     const TimelineRate rate = timelineRateOf(episode);
     TimelineOptions options = timelineOptions(episode, segments, punchInCuts(), speakerFaces_);
-    if (tightenCuts()) {
+    if (tightenCuts() || !episode.deletedWords.empty()) {
         const TightenedCut cut = planTightenedCut(0.0, episode.durationSeconds, episode.words, episode.cameraSegments,
-                                                  TightenSettings{});
+                                                  clipCutSettings(episode, tightenCuts()));
         if (cut.cutsAnything()) {
             options.keptPieces = cut.pieces;
         }

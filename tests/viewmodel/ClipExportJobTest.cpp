@@ -140,6 +140,31 @@ TEST(ClipExportJobTest, TightenAddsTheCutAndItsSummaryAndIsRemembered)
     EXPECT_TRUE(next.model->tightenCuts());
 }
 
+// Deleted words leave every clip that holds them, with Tighten off too, and the status says so;
+// a clip without them stays the plain one.
+TEST(ClipExportJobTest, DeletedWordsAreCutOutWithTightenOff)
+{
+    StudioProject episode = turnEpisode("/shows/turn.mp4");
+    episode.deletedWords = {{1.5, 1.8}}; // "taking"
+    FakeStudio studio;
+    StudioViewModel& model = *studio.model;
+    model.setProject(episode);
+    ASSERT_FALSE(model.tightenCuts());
+    const ClipExportJob job = makeClipExportJob(model, episode.hooks[0], "/clips/turn.mp4", false);
+    ASSERT_EQ(job.finishing.pieces.size(), 2u);
+    // The word goes with the pause it leaves (0.4 s before "now"), shortened to a quarter second.
+    EXPECT_DOUBLE_EQ(job.finishing.pieces[0].end, 1.5);
+    EXPECT_NEAR(job.finishing.pieces[1].start, 1.95, 1e-9);
+    EXPECT_TRUE(clipSavedStatus(job, "Saved turn.mp4")
+                    .startsWith("Saved turn.mp4. Removed 0 pauses, 0 filler words and 1 deleted word ("));
+
+    episode.deletedWords = {{3.4, 3.7}}; // "after", outside the highlight
+    model.setProject(episode);
+    const ClipExportJob untouched = makeClipExportJob(model, episode.hooks[0], "/clips/turn.mp4", false);
+    EXPECT_TRUE(untouched.finishing.pieces.empty());
+    EXPECT_FALSE(untouched.tightenSummary.has_value());
+}
+
 // With the analysis' faces the preview's aim, the job's cut and the monitors' shots all take the
 // shown speaker's face (the first voice sits right, the second left, unlike the seats); where the
 // analysis found no faces everything aims by seat and says so.

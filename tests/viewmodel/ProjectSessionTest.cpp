@@ -169,6 +169,30 @@ TEST_F(ProjectSessionTest, AnalysedEpisodeIsSavedAndReimportingReusesIt)
     EXPECT_TRUE(toolStarted());
 }
 
+// Deleting words is one undo step, saved at once; undo restores the words, redo deletes them again.
+TEST_F(ProjectSessionTest, DeletedWordsAreSavedUndoneAndRedone)
+{
+    importAndWait();
+    QUndoStack& undo = viewModel.undoStack();
+    const std::vector<TranscriptWord> two{viewModel.project().words[1], viewModel.project().words[2]};
+    viewModel.setWordsDeleted(two, true);
+    ASSERT_EQ(undo.count(), 1);
+    EXPECT_EQ(undo.text(0), QStringLiteral("Delete Words"));
+    const std::vector<SourceRange> cut{{two[0].start, two[0].end}, {two[1].start, two[1].end}};
+    EXPECT_EQ(viewModel.project().deletedWords, cut);
+    EXPECT_EQ(savedDocument(projectFile()).edits.deletedWords.size(), 2u);
+
+    undo.undo();
+    EXPECT_TRUE(viewModel.project().deletedWords.empty());
+    EXPECT_TRUE(savedDocument(projectFile()).edits.deletedWords.empty());
+    undo.redo();
+    EXPECT_EQ(viewModel.project().deletedWords, cut);
+
+    viewModel.setWordsDeleted({two[0]}, false);
+    EXPECT_EQ(undo.text(1), QStringLiteral("Restore Words"));
+    EXPECT_EQ(viewModel.project().deletedWords, (std::vector<SourceRange>{cut[1]}));
+}
+
 TEST_F(ProjectSessionTest, EveryEditIsSavedUndoneAndRedone)
 {
     importAndWait();
