@@ -282,6 +282,8 @@ public:
     void correctCaptionWords(const std::vector<TranscriptWord>& corrected);
     // Cuts the words with these times out of every highlight (or restores them), as one undo step.
     void setWordsDeleted(const std::vector<TranscriptWord>& words, bool deleted);
+    // While playing, a playhead inside a deleted word moves on to the word's end.
+    void skipDeletedWordAt(double seconds);
     bool showCaptionEditor() const { return showCaptionEditor_; }
     void setShowCaptionEditor(bool shown);
     // Frames per second the last vertical export of a recording achieved in this session; absent

@@ -151,10 +151,25 @@ void StudioViewModel::attachPlayer(const std::filesystem::path& video,
                 [self, attach, seconds] {
                     if (self && self->attachCount_ == attach) {
                         self->setPlayheadSeconds(seconds);
+                        self->skipDeletedWordAt(seconds);
                     }
                 },
                 Qt::QueuedConnection);
         });
+}
+
+void StudioViewModel::skipDeletedWordAt(double seconds)
+{
+    if (!isPlaying()) {
+        return;
+    }
+    // Playback jumps over a word the user cut out, as the exported clip does.
+    for (const SourceRange& word : project_.deletedWords) {
+        if (word.start <= seconds && seconds < word.end) {
+            seek(word.end);
+            return;
+        }
+    }
 }
 
 void StudioViewModel::syncAudioRouting()

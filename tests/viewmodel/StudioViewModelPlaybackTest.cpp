@@ -186,6 +186,30 @@ TEST(StudioViewModelPlayback, TheVideoCallbackSetsThePlayheadOneQueuedUpdateAtAT
     EXPECT_EQ(trail.values.size(), 2u);
 }
 
+// While playing, the preview jumps over a deleted word; paused, the playhead may rest inside one.
+TEST(StudioViewModelPlayback, PlaybackSkipsDeletedWords)
+{
+    FakeStudio studio;
+    StudioViewModel& model = *studio.model;
+    StudioProject episode = model.project();
+    episode.deletedWords = {{3.0, 3.4}};
+    model.setProject(episode);
+    model.attachPlayer("episode.mp4", std::nullopt);
+    PlayheadTrail trail(model);
+
+    studio.video().setCurrentSeconds(3.1);
+    studio.video().fireObservers();
+    ASSERT_TRUE(spinUntil([&] { return trail.values.size() >= 1; }));
+    EXPECT_EQ(model.playheadSeconds(), 3.1) << "paused";
+
+    model.togglePlayback();
+    ASSERT_TRUE(model.isPlaying());
+    studio.video().setCurrentSeconds(3.2);
+    studio.video().fireObservers();
+    ASSERT_TRUE(spinUntil([&] { return model.playheadSeconds() == 3.4; }));
+    EXPECT_EQ(studio.video().currentSeconds(), 3.4) << "the player was moved past the word";
+}
+
 TEST(StudioViewModelPlayback, ASecondVideoRemovesTheFirstCallbackBeforeRegisteringItsOwn)
 {
     FakeStudio studio;
