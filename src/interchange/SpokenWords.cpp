@@ -50,4 +50,24 @@ SpokenWords spokenWords(std::span<const TranscriptWord> words,
     return spoken;
 }
 
+std::vector<SpokenWord> transcriptWithDeletions(std::vector<SpokenWord> words, std::span<const SourceRange> deleted,
+                                                DeletedWordsShown shown)
+{
+    std::vector<SpokenWord> kept;
+    kept.reserve(words.size());
+    for (SpokenWord& word : words) {
+        const double middle = (word.start + word.end) / 2.0;
+        const bool cut = std::any_of(deleted.begin(), deleted.end(), [&](const SourceRange& range) {
+            return range.start <= middle && middle < range.end;
+        });
+        if (!cut) {
+            kept.push_back(std::move(word));
+        } else if (shown == DeletedWordsShown::marked) {
+            word.text = "[" + word.text + "]";
+            kept.push_back(std::move(word));
+        }
+    }
+    return kept;
+}
+
 } // namespace orvane

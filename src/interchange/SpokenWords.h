@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraSwitchSegment.h"
+#include "TightenedCut.h"
 #include "TranscriptWord.h"
 
 #include <cstddef>
@@ -32,6 +33,14 @@ struct SpokenWords {
 // segment is a speaker's.
 SpokenWords spokenWords(std::span<const TranscriptWord> words,
                         std::span<const CameraSwitchSegment> segments);
+
+// How a transcript shows the words the user cut out of the highlights.
+enum class DeletedWordsShown { marked, leftOut };
+
+// `words` with each word whose middle lies in one of the `deleted` stretches either marked in
+// brackets ("[um]") or left out.
+std::vector<SpokenWord> transcriptWithDeletions(std::vector<SpokenWord> words, std::span<const SourceRange> deleted,
+                                                DeletedWordsShown shown);
 
 // "Speaker A" … "Speaker Z", "Speaker AA", … for the 0-based `index`.
 std::string speakerName(std::size_t index);

@@ -14,6 +14,7 @@
 #include "ProjectDocument.h"
 #include "ProjectEditing.h"
 #include "SpeakerFaces.h"
+#include "SpokenWords.h"
 #include "Result.h"
 #include "StudioProject.h"
 #include "ViralHookClip.h"
@@ -284,6 +285,9 @@ public:
     void setWordsDeleted(const std::vector<TranscriptWord>& words, bool deleted);
     // While playing, a playhead inside a deleted word moves on to the word's end.
     void skipDeletedWordAt(double seconds);
+    // Whether the transcript export marks deleted words ("[um]", the default) or leaves them out.
+    DeletedWordsShown transcriptDeletedWords() const { return transcriptDeletedWords_; }
+    void setTranscriptDeletedWords(DeletedWordsShown shown) { transcriptDeletedWords_ = shown; }
     bool showCaptionEditor() const { return showCaptionEditor_; }
     void setShowCaptionEditor(bool shown);
     // Frames per second the last vertical export of a recording achieved in this session; absent
@@ -423,6 +427,7 @@ private:
     QString analysisStage_;
     bool punchInCuts_ = false;
     bool tightenCuts_ = false;
+    DeletedWordsShown transcriptDeletedWords_ = DeletedWordsShown::marked;
 
     std::unique_ptr<ProjectSession> session_;
     std::unique_ptr<QUndoStack> undoStack_;

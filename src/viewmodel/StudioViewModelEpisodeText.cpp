@@ -77,7 +77,11 @@ void StudioViewModel::exportTranscript()
         showStatus(QStringLiteral("Transcript write failed: ") + QString::fromStdString(free.error().message));
         return;
     }
-    const SpokenWords spoken = spokenWords(project().words, project().cameraSegments);
+    SpokenWords spoken = spokenWords(project().words, project().cameraSegments);
+    if (!project().deletedWords.empty()) {
+        spoken.words = transcriptWithDeletions(std::move(spoken.words), project().deletedWords,
+                                               transcriptDeletedWords_);
+    }
     const std::string document = hasExtension(*destination, "json")
                                      ? buildTranscriptJson(project().title, spoken.words)
                                      : buildTranscriptText(spoken.words);

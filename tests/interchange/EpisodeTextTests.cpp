@@ -44,6 +44,24 @@ std::vector<SpokenWord> joined(std::vector<SpokenWord> a, const std::vector<Spok
     return a;
 }
 
+// Deleted words are marked in brackets or left out, by their middle; the rest stay as they are.
+TEST(TranscriptDeletions, DeletedWordsAreMarkedOrLeftOut)
+{
+    const std::vector<SpokenWord> words{{"So", 0.0, 0.4, "Speaker A"}, {"um,", 0.5, 0.8, "Speaker A"},
+                                        {"yes", 0.9, 1.2, "Speaker A"}, {"really", 1.3, 1.8, "Speaker B"}};
+    const std::vector<SourceRange> deleted{{0.5, 0.8}, {1.5, 1.6}};
+    const auto texts = [](const std::vector<SpokenWord>& shown) {
+        std::vector<std::string> out;
+        for (const SpokenWord& word : shown) out.push_back(word.text);
+        return out;
+    };
+    EXPECT_EQ(texts(transcriptWithDeletions(words, deleted, DeletedWordsShown::marked)),
+              (std::vector<std::string>{"So", "[um,]", "yes", "[really]"}));
+    EXPECT_EQ(texts(transcriptWithDeletions(words, deleted, DeletedWordsShown::leftOut)),
+              (std::vector<std::string>{"So", "yes"}));
+    EXPECT_EQ(texts(transcriptWithDeletions(words, {}, DeletedWordsShown::leftOut)), texts(words));
+}
+
 TEST(CaptionCues, FollowTheBroadcastLimits)
 {
     struct Case {
