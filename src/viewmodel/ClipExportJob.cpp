@@ -112,6 +112,18 @@ TightenSettings clipCutSettings(const StudioProject& project, bool tighten)
     return settings;
 }
 
+double cutClipSeconds(const StudioProject& project, const ViralHookClip& hook, bool tighten)
+{
+    if (!std::isfinite(hook.start) || !std::isfinite(hook.end)) {
+        return kShortestClipSeconds;
+    }
+    const double clipStart = std::max(hook.start, 0.0);
+    const double clipLength = std::max(hook.end - hook.start, kShortestClipSeconds);
+    return planTightenedCut(clipStart, clipStart + clipLength, project.words, project.cameraSegments,
+                            clipCutSettings(project, tighten))
+        .tightenedSeconds();
+}
+
 QString clipSavedStatus(const ClipExportJob& job, const QString& saved)
 {
     if (!job.tightenSummary) {

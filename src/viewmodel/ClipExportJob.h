@@ -55,6 +55,10 @@ std::filesystem::path subtitlePathFor(const std::filesystem::path& clip);
 // left out.
 TightenSettings clipCutSettings(const StudioProject& project, bool tighten);
 
+// How long the clip of `hook` lasts once cut as the studio would export it (tightened or not,
+// deleted words left out); the range is the exporter's: from the clamped start, at least 1 s.
+double cutClipSeconds(const StudioProject& project, const ViralHookClip& hook, bool tighten);
+
 // The status after `job` wrote its clip: `saved`, then what tightening took out when it was on.
 QString clipSavedStatus(const ClipExportJob& job, const QString& saved);
 

@@ -135,6 +135,9 @@ TEST(ClipExportJobTest, TightenAddsTheCutAndItsSummaryAndIsRemembered)
                   "Saved turn.mp4 (90 fps local). Removed 1 pause and 1 filler word (0.9 s)");
         EXPECT_EQ(tight.subtitles, plain.subtitles) << "moved onto the cut only once the frames are known";
     }
+    // The rail's "before → after" length is the cut's.
+    EXPECT_NEAR(cutClipSeconds(episode, episode.hooks[0], true), 2.0 - 0.15 - 0.75, 1e-9);
+    EXPECT_NEAR(cutClipSeconds(episode, episode.hooks[0], false), 2.0, 1e-9);
     FakeStudio next;
     next.model->setSettings(StudioSettings::atFile(iniFile));
     EXPECT_TRUE(next.model->tightenCuts());

@@ -1,6 +1,7 @@
 #include "HighlightCardList.h"
 
 #include "CameraMonitorFeed.h"
+#include "ClipExportJob.h"
 #include "HighlightThumbnails.h"
 #include "ShapePainting.h"
 #include "StudioColors.h"
@@ -61,6 +62,7 @@ HighlightCardList::HighlightCardList(StudioViewModel& viewModel, QWidget* parent
     setSizePolicy(policy);
     connect(&viewModel_, &StudioViewModel::projectChanged, this, &HighlightCardList::relayout);
     connect(&viewModel_, &StudioViewModel::selectedHookRankChanged, this, &HighlightCardList::relayout);
+    connect(&viewModel_, &StudioViewModel::tightenCutsChanged, this, [this] { update(); });
     thumbnails_ = new HighlightThumbnails(viewModel_, this);
     connect(thumbnails_, &HighlightThumbnails::picturesChanged, this, [this] {
         avatars_.clear();
@@ -259,7 +261,13 @@ void HighlightCardList::paintText(QPainter& painter, const QRectF& column, std::
         painter.drawText(QRectF(x, y, runWidth + 1, metaHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
         x += runWidth + kMetaSpacing;
     };
-    drawRun(durationFont, tertiary, QString::fromStdString(StudioTheme::formatShortClock(clip.duration)));
+    QString length = QString::fromStdString(StudioTheme::formatShortClock(clip.duration));
+    if (viewModel_.tightenCuts()) {
+        // Before and after tightening: "0:42 → 0:36".
+        const double tightened = cutClipSeconds(viewModel_.project(), clip, true);
+        length += QStringLiteral(" \u2192 ") + QString::fromStdString(StudioTheme::formatShortClock(tightened));
+    }
+    drawRun(durationFont, tertiary, length);
     drawRun(dotFont, tertiary, kMiddleDot);
     drawRun(scoreFont, studioColor(card.selected ? StudioTheme::vermilion : StudioTheme::textSecondary),
             QString::number(clip.score));
