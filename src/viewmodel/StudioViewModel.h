@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnalysisCache.h"
+#include "CaptionLook.h"
 #include "CaptionPhrase.h"
 #include "FrameTap.h"
 #include "MediaPlayer.h"
@@ -129,6 +130,11 @@ public:
     void setEnableMetalFaceTrack(bool enabled);
     bool enableBroadcastCaptions() const { return enableBroadcastCaptions_; }
     void setEnableBroadcastCaptions(bool enabled);
+    // How the captions look in the preview and the exported clips; kept in the project file.
+    const CaptionLook& captionLook() const { return captionLook_; }
+    void setCaptionLook(const CaptionLook& look);
+    // Keeps the current look as the one new projects start with.
+    void makeCaptionLookDefault();
     bool isPlaying() const { return isPlaying_; }
     // Only stores the flag; starting and stopping the clock is togglePlayback's job.
     void setIsPlaying(bool playing);
@@ -283,6 +289,7 @@ signals:
     void manualCameraOverrideChanged();
     void enableMetalFaceTrackChanged();
     void enableBroadcastCaptionsChanged();
+    void captionLookChanged();
     void isPlayingChanged();
     void playheadSecondsChanged();
     void statusMessageChanged();
@@ -365,6 +372,10 @@ private:
     // partial files a killed export left in its folder.
     Status clearDestination(const std::filesystem::path& destination) const;
 
+    // Shows a look read from a project (nothing saved); the look a new project starts with.
+    void showCaptionLook(const CaptionLook& look);
+    std::optional<CaptionLook> newProjectCaptionLook() const;
+
     StudioServices services_;
 
     StudioProject project_;
@@ -376,6 +387,7 @@ private:
     std::optional<qint64> manualCameraOverride_;
     bool enableMetalFaceTrack_ = true;
     bool enableBroadcastCaptions_ = true;
+    CaptionLook captionLook_;
     bool isPlaying_ = false;
     double playheadSeconds_ = 24.4;
     std::optional<QString> statusMessage_;
