@@ -262,20 +262,17 @@ std::string escapeAssText(const std::string& text)
     return out;
 }
 
-std::vector<CaptionPhraseTiming> captionGroupsOf(const std::vector<CaptionPhraseTiming>& phrases, CaptionStyle style)
+std::vector<CaptionPhraseTiming> captionGroupTimings(const std::vector<CaptionPhraseTiming>& phrases, CaptionStyle style)
 {
     std::vector<CaptionPhraseTiming> groups;
     for (const CaptionPhraseTiming& phrase : phrases) {
-        std::size_t first = 0;
-        for (const std::size_t count : captionGroupSizes(phrase.words.size(), style)) {
+        for (std::vector<CaptionWordTiming>& words : captionGroupsOf(phrase.words, style)) {
             CaptionPhraseTiming group;
-            group.words.assign(phrase.words.begin() + static_cast<std::ptrdiff_t>(first),
-                               phrase.words.begin() + static_cast<std::ptrdiff_t>(first + count));
-            group.start = group.words.front().start;
-            group.end = group.words.back().end;
+            group.start = words.front().start;
+            group.end = words.back().end;
+            group.words = std::move(words);
             group.speaker = phrase.speaker;
             groups.push_back(std::move(group));
-            first += count;
         }
     }
     return groups;
@@ -312,7 +309,7 @@ std::string buildAssCaptionDocument(const std::vector<CaptionPhraseTiming>& phra
     document += "\n[Events]\n"
                 "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
     const Writer writer{look, layout, document};
-    for (const CaptionPhraseTiming& group : captionGroupsOf(phrases, look.style)) {
+    for (const CaptionPhraseTiming& group : captionGroupTimings(phrases, look.style)) {
         switch (look.style) {
         case CaptionStyle::underline: writer.underline(group); break;
         case CaptionStyle::pop: writer.pop(group); break;

@@ -23,6 +23,6 @@ std::string buildAssCaptionDocument(const std::vector<CaptionPhraseTiming>& phra
 
 // The phrases as the look shows them: each phrase cut into its style's groups (captionGroupSizes),
 // a group shown from its first word's start to its last word's end.
-std::vector<CaptionPhraseTiming> captionGroupsOf(const std::vector<CaptionPhraseTiming>& phrases, CaptionStyle style);
+std::vector<CaptionPhraseTiming> captionGroupTimings(const std::vector<CaptionPhraseTiming>& phrases, CaptionStyle style);
 
 } // namespace orvane

@@ -69,6 +69,19 @@ std::optional<std::string> applyCaptionChoice(CaptionLook& look, std::string_vie
 // whole phrase, or for Pop groups of at most three, as even as they can be (5 -> 3 + 2, 4 -> 2 + 2).
 std::vector<std::size_t> captionGroupSizes(std::size_t words, CaptionStyle style);
 
+// A phrase's words cut into the groups captionGroupSizes gives, in order.
+template <typename Word>
+std::vector<std::vector<Word>> captionGroupsOf(const std::vector<Word>& phrase, CaptionStyle style)
+{
+    std::vector<std::vector<Word>> groups;
+    auto next = phrase.begin();
+    for (const std::size_t count : captionGroupSizes(phrase.size(), style)) {
+        groups.emplace_back(next, next + static_cast<std::ptrdiff_t>(count));
+        next += static_cast<std::ptrdiff_t>(count);
+    }
+    return groups;
+}
+
 // Where the captions sit in the 1080 x 1920 frame, in its pixels.
 struct CaptionLayout {
     int fontPx = 0;

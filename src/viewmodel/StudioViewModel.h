@@ -3,6 +3,7 @@
 #include "AnalysisCache.h"
 #include "CaptionLook.h"
 #include "CaptionPhrase.h"
+#include "ClipCaptions.h"
 #include "FrameTap.h"
 #include "MediaPlayer.h"
 #include "ProcessRunner.h"
@@ -190,6 +191,9 @@ public:
     double activeCropCenterX() const;
     // The playhead's word inside its fixed block of five words.
     CaptionPhrase currentCaptionPhrase() const;
+    // The captions over the whole episode, timed in episode seconds as a clip from 0 times them, for
+    // the preview to draw in the caption look. Without words, each segment's excerpt is one word.
+    std::vector<CaptionPhraseTiming> previewCaptionPhrases() const;
 
     // Selection and seeking.
     void selectHook(const ViralHookClip& hook);
