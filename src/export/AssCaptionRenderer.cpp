@@ -8,6 +8,8 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
 namespace orvane {
 
@@ -36,6 +38,16 @@ Result<AssCaptionRenderer> AssCaptionRenderer::open()
     auto parts = std::make_unique<Parts>();
     parts->library.reset(ass_library_init());
     if (!parts->library) return StudioError{"Tessaly", 2, "libass could not start"};
+    // libass reports every font it picks; only its errors are worth a line.
+    ass_set_message_cb(
+        parts->library.get(),
+        [](int level, const char* format, va_list arguments, void*) {
+            if (level > 1) return;
+            std::fputs("libass: ", stderr);
+            std::vfprintf(stderr, format, arguments);
+            std::fputc('\n', stderr);
+        },
+        nullptr);
     parts->renderer.reset(ass_renderer_init(parts->library.get()));
     if (!parts->renderer) return StudioError{"Tessaly", 2, "libass could not make a caption renderer"};
     // As the export's filter sets them: fontconfig's fonts, no default family of our own.

@@ -169,10 +169,11 @@ TEST(CaptionLookDrawn, EveryStyleSizeAndPlaceKeepsItsInkInsideTheSafeArea)
                     EXPECT_LT(ink.right, 1080 - kCaptionSafeSide);
                     EXPECT_LT(ink.bottom, 1920 - kCaptionSafeBottom);
                     EXPECT_GE(ink.top, 0);
-                    const int middle = (ink.top + ink.bottom) / 2;
-                    if (place == CaptionPlace::upper) EXPECT_LT(middle, 1920 / 3);
-                    if (place == CaptionPlace::middle) EXPECT_TRUE(middle > 1920 / 3 && middle < 1920 * 2 / 3) << middle;
-                    if (place == CaptionPlace::lower) EXPECT_GT(middle, 1920 / 2);
+                    // The block hangs from the upper third, stands on the middle third or on the lower one.
+                    if (place == CaptionPlace::upper) EXPECT_LT(ink.top, 1920 / 3);
+                    if (place == CaptionPlace::middle)
+                        EXPECT_TRUE(ink.bottom > 1920 / 3 && ink.bottom < 1920 * 2 / 3) << ink.bottom;
+                    if (place == CaptionPlace::lower) EXPECT_GT(ink.bottom, 1920 * 2 / 3);
                 }
             }
 }
