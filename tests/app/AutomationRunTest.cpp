@@ -133,6 +133,38 @@ TEST(AutomationRunTest, HelpAndBadCommandLines)
     }
 }
 
+// A caption choice that is not one of the names, not a #RRGGBB colour or not an installed font stops
+// the run before anything is done, with the reason and the usage; good choices in any case are taken.
+TEST(AutomationRunTest, BadCaptionChoicesExitTwoWithTheUsage)
+{
+    const auto folder = testmedia::scratchFolder("automation-caption-choices");
+    const QString timeline = QString::fromStdString((folder / "episode.fcpxml").string());
+    struct Case {
+        QStringList choice;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--caption-style", "sparkle"}, "unknown caption style \"sparkle\""},
+        {{"--caption-color", "white"}, "caption color \"white\" is not a colour"},
+        {{"--caption-color", "#FFF"}, "caption color \"#FFF\""},
+        {{"--caption-highlight", "#12345G"}, "caption highlight \"#12345G\""},
+        {{"--caption-size", "xl"}, "unknown caption size \"xl\""},
+        {{"--caption-place", "left"}, "unknown caption place \"left\""},
+        {{"--caption-font", "No Such Family Orvane"}, "caption font \"No Such Family Orvane\" is not installed"},
+    };
+    for (const Case& c : cases) {
+        const StudioRun bad = runStudio(c.choice + QStringList{"--export-fcpxml", timeline});
+        SCOPED_TRACE(c.choice.join(' ').toStdString());
+        EXPECT_EQ(bad.exitCode, 2) << joined(bad).toStdString();
+        EXPECT_TRUE(bad.errors.contains(c.reason)) << joined(bad).toStdString();
+        EXPECT_TRUE(bad.errors.contains("Usage: orvane")) << joined(bad).toStdString();
+        EXPECT_FALSE(std::filesystem::exists(folder / "episode.fcpxml"));
+    }
+    const StudioRun good = runStudio({"--caption-style", "POP", "--caption-color", "#ffd600", "--caption-size", "large",
+                                      "--caption-place", "Upper", "--export-fcpxml", timeline});
+    EXPECT_EQ(good.exitCode, 0) << joined(good).toStdString();
+}
+
 // A timeline that cannot be written completely never replaces the earlier file and fails the run,
 // for both formats, over an existing file and as a new one.
 TEST(AutomationRunTest, TimelineWriteThatFailsKeepsTheEarlierFile)
