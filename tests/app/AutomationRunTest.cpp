@@ -134,7 +134,7 @@ TEST(AutomationRunTest, HelpAndBadCommandLines)
 }
 
 // A caption choice that is not one of the names, not a #RRGGBB colour or not an installed font stops
-// the run before anything is done, with the reason and the usage; good choices in any case are taken.
+// the run before anything is done, with the reason and the usage; good choices are taken.
 TEST(AutomationRunTest, BadCaptionChoicesExitTwoWithTheUsage)
 {
     const auto folder = testmedia::scratchFolder("automation-caption-choices");
@@ -144,12 +144,12 @@ TEST(AutomationRunTest, BadCaptionChoicesExitTwoWithTheUsage)
         const char* reason;
     };
     const Case cases[] = {
-        {{"--caption-style", "sparkle"}, "unknown caption style \"sparkle\""},
+        {{"--caption-style", "sparkle"}, "--caption-style takes underline/pop/highlight/boxed, not sparkle"},
         {{"--caption-color", "white"}, "caption color \"white\" is not a colour"},
         {{"--caption-color", "#FFF"}, "caption color \"#FFF\""},
         {{"--caption-highlight", "#12345G"}, "caption highlight \"#12345G\""},
-        {{"--caption-size", "xl"}, "unknown caption size \"xl\""},
-        {{"--caption-place", "left"}, "unknown caption place \"left\""},
+        {{"--caption-size", "xl"}, "--caption-size takes s/m/l, not xl"},
+        {{"--caption-place", "left"}, "--caption-place takes lower/middle/upper, not left"},
         {{"--caption-font", "No Such Family Orvane"}, "caption font \"No Such Family Orvane\" is not installed"},
     };
     for (const Case& c : cases) {
@@ -160,8 +160,8 @@ TEST(AutomationRunTest, BadCaptionChoicesExitTwoWithTheUsage)
         EXPECT_TRUE(bad.errors.contains("Usage: orvane")) << joined(bad).toStdString();
         EXPECT_FALSE(std::filesystem::exists(folder / "episode.fcpxml"));
     }
-    const StudioRun good = runStudio({"--caption-style", "POP", "--caption-color", "#ffd600", "--caption-size", "large",
-                                      "--caption-place", "Upper", "--export-fcpxml", timeline});
+    const StudioRun good = runStudio({"--caption-style", "pop", "--caption-color", "#ffd600", "--caption-size", "l",
+                                      "--caption-place", "upper", "--export-fcpxml", timeline});
     EXPECT_EQ(good.exitCode, 0) << joined(good).toStdString();
 }
 

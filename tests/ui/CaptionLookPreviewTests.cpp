@@ -17,14 +17,14 @@
 namespace orvane {
 namespace {
 
-// Where anything is drawn: alpha above `minimum` (preview overlay) or, over black, any channel above it.
-std::optional<QRect> inkBounds(const QImage& image, const QRect& within, bool byAlpha, int minimum)
+// Where anything shows over black: any channel above `minimum`.
+std::optional<QRect> inkBounds(const QImage& image, const QRect& within, int minimum)
 {
     QRect bounds;
     for (int y = within.top(); y <= within.bottom(); ++y)
         for (int x = within.left(); x <= within.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            const int level = byAlpha ? pixel.alpha() : std::max({pixel.red(), pixel.green(), pixel.blue()});
+            const int level = std::max({pixel.red(), pixel.green(), pixel.blue()});
             if (level > minimum) bounds |= QRect(x, y, 1, 1);
         }
     if (bounds.isNull()) return std::nullopt;
@@ -64,15 +64,15 @@ TEST(CaptionLookPreview, PreviewCaptionLiesWhereTheExportBurnsItIn)
         studio.model.setCaptionLook(look);
         studio.model.setPlayheadSeconds(c.seconds);
 
-        // The preview: a 540 x 960 box, half the clip's size, on a transparent overlay.
+        // The preview: a 540 x 960 box, half the clip's size, its overlay over black as the clip below.
         PreviewCaptionOverlay overlay(studio.model);
         overlay.resize(540, 960);
         overlay.setBoxRect(QRectF(0, 0, 540, 960));
         QImage preview(540, 960, QImage::Format_ARGB32_Premultiplied);
-        preview.fill(Qt::transparent);
+        preview.fill(Qt::black);
         overlay.render(&preview, QPoint(), QRegion(), QWidget::DrawChildren);
         // The box's outline and the canvas around its corners are left out.
-        const auto shown = inkBounds(preview, QRect(4, 4, 532, 952), true, 24);
+        const auto shown = inkBounds(preview, QRect(4, 4, 532, 952), 24);
         ASSERT_TRUE(shown.has_value()) << "the preview shows a caption";
 
         // The export: the clip's own caption document, burned in by the filter the export runs.
@@ -87,7 +87,7 @@ TEST(CaptionLookPreview, PreviewCaptionLiesWhereTheExportBurnsItIn)
                                       testmedia::quoted(frame.string())));
         const QImage burned(QString::fromStdString(frame.string()));
         ASSERT_FALSE(burned.isNull());
-        const auto exported = inkBounds(burned, burned.rect(), false, 24);
+        const auto exported = inkBounds(burned, burned.rect(), 24);
         ASSERT_TRUE(exported.has_value()) << "the export burns a caption in";
 
         // Half-size preview pixels against clip pixels: within a few pixels on every side.
