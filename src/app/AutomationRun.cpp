@@ -1,5 +1,7 @@
 #include "AutomationRun.h"
 
+#include "CaptionLook.h"
+#include "CaptionOverlay.h"
 #include "MediaPlayerFactory.h"
 #include "LaunchFileOpening.h"
 #include "RenderRequest.h"
@@ -12,7 +14,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -42,6 +47,8 @@ struct AutomationRequest {
     std::optional<std::filesystem::path> allHighlights;
     std::optional<bool> captions;
     std::optional<bool> follow;
+    // Caption look choices (what, value), already checked; applied over the project's look.
+    std::vector<std::pair<std::string, std::string>> captionChoices;
 };
 
 void printLine(std::FILE* stream, const QString& text)
@@ -102,6 +109,16 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
     };
     request.captions = onOff("--captions");
     request.follow = onOff("--follow");
+    for (const char* what : {"style", "font", "color", "highlight", "size", "place"}) {
+        const auto value = commandLine.value(QStringLiteral("--caption-") + QLatin1String(what));
+        if (!value) continue;
+        CaptionLook scratch;
+        if (const auto problem = applyCaptionChoice(scratch, what, value->toStdString()))
+            return QString::fromStdString(*problem);
+        if (std::string_view(what) == "font" && !captionFontInstalled(scratch.fontFamily))
+            return QStringLiteral("caption font \"%1\" is not installed").arg(*value);
+        request.captionChoices.emplace_back(what, value->toStdString());
+    }
     return request;
 }
 
@@ -278,6 +295,11 @@ private:
         }
         if (request_.follow) {
             model_.setEnableSortformer(*request_.follow);
+        }
+        if (!request_.captionChoices.empty()) {
+            CaptionLook look = model_.captionLook();
+            for (const auto& [what, value] : request_.captionChoices) applyCaptionChoice(look, what, value);
+            model_.setCaptionLook(look);
         }
         return true;
     }

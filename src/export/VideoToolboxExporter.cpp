@@ -111,7 +111,7 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
     }
     std::optional<CaptionOverlay> captions;
     if (!finishing.captions.empty()) {
-        auto written = CaptionOverlay::write(finishing.captions);
+        auto written = CaptionOverlay::write(finishing.captions, finishing.captionLook, finishing.captionsFaceFramed);
         if (!written) {
             return written.error();
         }

@@ -116,6 +116,27 @@ ProjectEdits readEdits(const json& value, const JsonPath& path, const EpisodeLim
     return edits;
 }
 
+// Each key optional: what is absent keeps the built-in look.
+CaptionLook readCaptionLook(const json& value, const JsonPath& path)
+{
+    const Object fields(value, path);
+    CaptionLook look;
+    for (const char* what : {"style", "font", "color", "highlight", "size", "place"}) {
+        const std::optional<std::string> text = fields.optionalText(what);
+        if (!text) continue;
+        if (const auto problem = applyCaptionChoice(look, what, *text))
+            failExpected(path.key(what), "a caption " + std::string(what), *fields.find(what));
+    }
+    return look;
+}
+
+json captionLookJson(const CaptionLook& look)
+{
+    return {{"style", captionStyleName(look.style)}, {"font", look.fontFamily},
+            {"color", captionColorHex(look.text)},     {"highlight", captionColorHex(look.highlight)},
+            {"size", captionSizeName(look.size)},      {"place", captionPlaceName(look.place)}};
+}
+
 ProjectDocument readDocument(const json& document)
 {
     const JsonPath root;
@@ -137,6 +158,7 @@ ProjectDocument readDocument(const json& document)
     project.plan = analysisPlan(fields.required("plan"), planPath);
     const JsonPath editsPath = root.key("edits");
     project.edits = readEdits(fields.required("edits"), editsPath, limitsOf(project.plan));
+    if (const json* look = fields.find("caption_look")) project.captionLook = readCaptionLook(*look, root.key("caption_look"));
     return project;
 }
 
@@ -254,7 +276,7 @@ Result<ProjectDocument> readProjectDocument(std::string_view bytes)
 
 std::string writeProjectDocument(const ProjectDocument& document)
 {
-    const json out = {
+    json out = {
         {"format", kFormatName},
         {"version", kProjectFormatVersion},
         {"recording",
@@ -265,6 +287,7 @@ std::string writeProjectDocument(const ProjectDocument& document)
          {{"highlights", arrayJson(document.edits.highlights, highlightEditJson)},
           {"captions", arrayJson(document.edits.captions, captionJson)}}},
     };
+    if (document.captionLook) out["caption_look"] = captionLookJson(*document.captionLook);
     return out.dump(1) + "\n";
 }
 

@@ -89,6 +89,8 @@ ClipExportJob makeClipExportJob(const StudioViewModel& model, const std::optiona
     job.subtitles = clipCaptionPhrases(project.words, project.cameraSegments, clipStart, clipStart + clipLength);
     if (model.enableBroadcastCaptions()) {
         job.finishing.captions = job.subtitles;
+        job.finishing.captionLook = model.captionLook();
+        job.finishing.captionsFaceFramed = model.enableMetalFaceTrack();
     }
     job.finishing.normaliseLoudness = true;
     return job;

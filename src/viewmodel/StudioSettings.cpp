@@ -108,6 +108,31 @@ void StudioSettings::setChoices(const std::filesystem::path& project, const Proj
     settings_->endGroup();
 }
 
+CaptionLook StudioSettings::defaultCaptionLook() const
+{
+    CaptionLook look;
+    settings_->beginGroup(QStringLiteral("captionLook"));
+    // A value that no longer reads (edited by hand) keeps the built-in choice.
+    for (const char* what : {"style", "font", "color", "highlight", "size", "place"}) {
+        const QString value = settings_->value(QLatin1String(what)).toString();
+        if (!value.isEmpty()) applyCaptionChoice(look, what, value.toStdString());
+    }
+    settings_->endGroup();
+    return look;
+}
+
+void StudioSettings::setDefaultCaptionLook(const CaptionLook& look)
+{
+    settings_->beginGroup(QStringLiteral("captionLook"));
+    settings_->setValue("style", QString::fromUtf8(captionStyleName(look.style)));
+    settings_->setValue("font", QString::fromStdString(look.fontFamily));
+    settings_->setValue("color", QString::fromStdString(captionColorHex(look.text)));
+    settings_->setValue("highlight", QString::fromStdString(captionColorHex(look.highlight)));
+    settings_->setValue("size", QString::fromUtf8(captionSizeName(look.size)));
+    settings_->setValue("place", QString::fromUtf8(captionPlaceName(look.place)));
+    settings_->endGroup();
+}
+
 bool StudioSettings::punchInCuts() const
 {
     return settings_->value(kPunchInKey, false).toBool();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioAuditMode.h"
+#include "CaptionLook.h"
 #include "CropFramingMode.h"
 
 #include <QByteArray>
@@ -58,6 +59,10 @@ public:
     // Whether timeline exports punch in on the speakers' cameras; shared by all projects.
     bool punchInCuts() const;
     void setPunchInCuts(bool punchIn);
+
+    // The caption look new projects start with; the built-in one until the user makes another the default.
+    CaptionLook defaultCaptionLook() const;
+    void setDefaultCaptionLook(const CaptionLook& look);
 
     QByteArray windowGeometry() const;
     void setWindowGeometry(const QByteArray& geometry);

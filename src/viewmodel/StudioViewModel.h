@@ -1,7 +1,9 @@
 #pragma once
 
 #include "AnalysisCache.h"
+#include "CaptionLook.h"
 #include "CaptionPhrase.h"
+#include "ClipCaptions.h"
 #include "FrameTap.h"
 #include "MediaPlayer.h"
 #include "ProcessRunner.h"
@@ -130,6 +132,11 @@ public:
     void setEnableMetalFaceTrack(bool enabled);
     bool enableBroadcastCaptions() const { return enableBroadcastCaptions_; }
     void setEnableBroadcastCaptions(bool enabled);
+    // How the captions look in the preview and the exported clips; kept in the project file.
+    const CaptionLook& captionLook() const { return captionLook_; }
+    void setCaptionLook(const CaptionLook& look);
+    // Keeps the current look as the one new projects start with.
+    void makeCaptionLookDefault();
     bool isPlaying() const { return isPlaying_; }
     // Only stores the flag; starting and stopping the clock is togglePlayback's job.
     void setIsPlaying(bool playing);
@@ -192,6 +199,9 @@ public:
     std::optional<FaceAim> activeCropAim() const;
     // The playhead's word inside its fixed block of five words.
     CaptionPhrase currentCaptionPhrase() const;
+    // The captions over the whole episode, timed in episode seconds as a clip from 0 times them, for
+    // the preview to draw in the caption look. Without words, each segment's excerpt is one word.
+    std::vector<CaptionPhraseTiming> previewCaptionPhrases() const;
 
     // Selection and seeking.
     void selectHook(const ViralHookClip& hook);
@@ -291,6 +301,7 @@ signals:
     void manualCameraOverrideChanged();
     void enableMetalFaceTrackChanged();
     void enableBroadcastCaptionsChanged();
+    void captionLookChanged();
     void isPlayingChanged();
     void playheadSecondsChanged();
     void statusMessageChanged();
@@ -373,6 +384,10 @@ private:
     // partial files a killed export left in its folder.
     Status clearDestination(const std::filesystem::path& destination) const;
 
+    // Shows a look read from a project (nothing saved); the look a new project starts with.
+    void showCaptionLook(const CaptionLook& look);
+    std::optional<CaptionLook> newProjectCaptionLook() const;
+
     StudioServices services_;
 
     StudioProject project_;
@@ -385,6 +400,7 @@ private:
     std::optional<qint64> manualCameraOverride_;
     bool enableMetalFaceTrack_ = true;
     bool enableBroadcastCaptions_ = true;
+    CaptionLook captionLook_;
     bool isPlaying_ = false;
     double playheadSeconds_ = 24.4;
     std::optional<QString> statusMessage_;

@@ -157,6 +157,9 @@ void StudioViewModel::finishAnalysis(const fs::path& video, const RecordingStamp
     session->document.plan = plan;
     session->base = mapPlanToProject(std::move(plan), video, project().metrics);
     session->document.edits = editsThatFit(keptEdits, session->base);
+    // Analysing the same recording again keeps its look; a new project starts with the default one.
+    const bool again = session_ && session_->document.recording.path == stamp.path;
+    session->document.captionLook = again ? session_->document.captionLook : newProjectCaptionLook();
     session->file = projectFileFor(video);
     installSession(std::move(session));
 

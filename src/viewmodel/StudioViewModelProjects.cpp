@@ -83,8 +83,41 @@ void StudioViewModel::installSession(std::unique_ptr<ProjectSession> session)
     if (session_) {
         session_->shown = applyEdits(session_->base, session_->document.edits);
         setProject(session_->shown);
+        showCaptionLook(session_->document.captionLook.value_or(CaptionLook{}));
     }
     emit projectFileChanged();
+}
+
+void StudioViewModel::showCaptionLook(const CaptionLook& look)
+{
+    if (look == captionLook_) return;
+    captionLook_ = look;
+    emit captionLookChanged();
+}
+
+std::optional<CaptionLook> StudioViewModel::newProjectCaptionLook() const
+{
+    const CaptionLook look = settings_ ? settings_->defaultCaptionLook() : CaptionLook{};
+    // The built-in look is left out of the file, as in projects saved before looks could be chosen.
+    if (look == CaptionLook{}) return std::nullopt;
+    return look;
+}
+
+void StudioViewModel::setCaptionLook(const CaptionLook& look)
+{
+    if (look == captionLook_) return;
+    ProjectSession& session = ensureSession();
+    session.document.captionLook = look;
+    showCaptionLook(look);
+    saveSession();
+}
+
+void StudioViewModel::makeCaptionLookDefault()
+{
+    if (!settings_) return;
+    settings_->setDefaultCaptionLook(captionLook_);
+    showStatus(QStringLiteral("New projects will start with the %1 captions")
+                   .arg(QString::fromUtf8(captionStyleTitle(captionLook_.style))));
 }
 
 ProjectSession& StudioViewModel::ensureSession()
@@ -94,6 +127,7 @@ ProjectSession& StudioViewModel::ensureSession()
         auto session = std::make_unique<ProjectSession>();
         session->base = project_;
         session->shown = project_;
+        if (!(captionLook_ == CaptionLook{})) session->document.captionLook = captionLook_;
         undoStack_->clear();
         session_ = std::move(session);
         emit projectFileChanged();
@@ -284,6 +318,7 @@ void StudioViewModel::setSettings(std::shared_ptr<StudioSettings> settings)
     const bool first = !settings_;
     settings_ = std::move(settings);
     if (!first) return;
+    if (!session_) showCaptionLook(newProjectCaptionLook().value_or(CaptionLook{}));
     // The punch-in switch is one choice for every project, taken from what was chosen last.
     setPunchInCuts(settings_->punchInCuts());
     connect(this, &StudioViewModel::punchInCutsChanged, this, [this] {

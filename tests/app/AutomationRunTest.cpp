@@ -133,6 +133,38 @@ TEST(AutomationRunTest, HelpAndBadCommandLines)
     }
 }
 
+// A caption choice that is not one of the names, not a #RRGGBB colour or not an installed font stops
+// the run before anything is done, with the reason and the usage; good choices are taken.
+TEST(AutomationRunTest, BadCaptionChoicesExitTwoWithTheUsage)
+{
+    const auto folder = testmedia::scratchFolder("automation-caption-choices");
+    const QString timeline = QString::fromStdString((folder / "episode.fcpxml").string());
+    struct Case {
+        QStringList choice;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--caption-style", "sparkle"}, "--caption-style takes underline/pop/highlight/boxed, not sparkle"},
+        {{"--caption-color", "white"}, "caption color \"white\" is not a colour"},
+        {{"--caption-color", "#FFF"}, "caption color \"#FFF\""},
+        {{"--caption-highlight", "#12345G"}, "caption highlight \"#12345G\""},
+        {{"--caption-size", "xl"}, "--caption-size takes s/m/l, not xl"},
+        {{"--caption-place", "left"}, "--caption-place takes lower/middle/upper, not left"},
+        {{"--caption-font", "No Such Family Orvane"}, "caption font \"No Such Family Orvane\" is not installed"},
+    };
+    for (const Case& c : cases) {
+        const StudioRun bad = runStudio(c.choice + QStringList{"--export-fcpxml", timeline});
+        SCOPED_TRACE(c.choice.join(' ').toStdString());
+        EXPECT_EQ(bad.exitCode, 2) << joined(bad).toStdString();
+        EXPECT_TRUE(bad.errors.contains(c.reason)) << joined(bad).toStdString();
+        EXPECT_TRUE(bad.errors.contains("Usage: orvane")) << joined(bad).toStdString();
+        EXPECT_FALSE(std::filesystem::exists(folder / "episode.fcpxml"));
+    }
+    const StudioRun good = runStudio({"--caption-style", "pop", "--caption-color", "#ffd600", "--caption-size", "l",
+                                      "--caption-place", "upper", "--export-fcpxml", timeline});
+    EXPECT_EQ(good.exitCode, 0) << joined(good).toStdString();
+}
+
 // A timeline that cannot be written completely never replaces the earlier file and fails the run,
 // for both formats, over an existing file and as a new one.
 TEST(AutomationRunTest, TimelineWriteThatFailsKeepsTheEarlierFile)
