@@ -204,7 +204,7 @@ Status FaceScanner::detect(const AVFrame& frame, double t)
         MeasuredBox box{face, t, {}, -1.0};
         for (std::size_t i = 0; i < boxes_.size(); ++i) {
             const auto& old = boxes_[i].where;
-            const double moved = std::hypot((old.x - face.x) * observations_.aspect, old.y - face.y) / std::max(1e-6, face.size);
+            const double moved = faceDistance(old, face, observations_.aspect);
             if (!kept[i] && moved < 0.5 && std::abs(old.size - face.size) < 0.2 * face.size) {
                 kept[i] = true;
                 if (moved < 0.1) {
