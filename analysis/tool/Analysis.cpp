@@ -39,13 +39,14 @@ double threadCpuSeconds()
 
 // Writes the clean track on a thread of its own: it reads the file itself and needs nothing the
 // other stages make, so its one thread runs beside them and fills the gaps the recogniser leaves.
+// Left without wait() (a later stage failed), the thread is asked to stop and ends within a packet.
 class BackgroundCleanup {
 public:
     explicit BackgroundCleanup(const AnalysisOptions& options)
-        : thread_([this, &options] {
+        : thread_([this, &options](std::stop_token stop) {
               const auto began = std::chrono::steady_clock::now();
               Progress unseen(nullptr);
-              result_ = cleanVoice(options.videoPath, options.cleanWavPath, unseen);
+              result_ = cleanVoice(options.videoPath, options.cleanWavPath, unseen, std::move(stop));
               wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
               cpuSeconds_ = threadCpuSeconds();
           })
