@@ -4,6 +4,7 @@
 #include "LaunchFileOpening.h"
 #include "RenderRequest.h"
 #include "StudioDialogs.h"
+#include "StudioSettings.h"
 #include "StudioViewModel.h"
 #include "WaitUntilIdle.h"
 
@@ -42,6 +43,7 @@ struct AutomationRequest {
     std::optional<std::filesystem::path> allHighlights;
     std::optional<bool> captions;
     std::optional<bool> follow;
+    std::optional<std::uint64_t> cacheLimit;
 };
 
 void printLine(std::FILE* stream, const QString& text)
@@ -68,6 +70,9 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
     request.video = path("--import");
     request.project = path("--open");
     request.reanalyse = commandLine.has(QStringLiteral("--reanalyse"));
+    // The user's setting holds for scripts too; the flag wins for this run.
+    request.cacheLimit = commandLine.cacheLimit();
+    if (!request.cacheLimit) request.cacheLimit = StudioSettings::forUser()->analysisCacheLimit();
     if (request.video && request.project) {
         return QStringLiteral("--import and --open cannot be used together");
     }
@@ -158,6 +163,7 @@ public:
     explicit AutomationSession(const AutomationRequest& request)
         : request_(request), dialogs_(std::make_shared<AnsweredDialogs>()), model_(StudioServices{dialogs_, {}, {}, std::make_shared<PositionOnlyPlayers>()})
     {
+        if (request.cacheLimit) model_.setAnalysisCacheLimit(*request.cacheLimit);
         QObject::connect(&model_, &StudioViewModel::statusMessageChanged, &model_, [this] {
             if (model_.statusMessage()) {
                 printLine(stdout, *model_.statusMessage());

@@ -59,6 +59,14 @@ public:
     bool punchInCuts() const;
     void setPunchInCuts(bool punchIn);
 
+    // The analysis cache's size limit, key "analysisCache/limit" (a size such as 500M or 4G);
+    // absent when not set or not a size.
+    std::optional<std::uint64_t> analysisCacheLimit() const;
+
+    // Whether the analysis folders earlier studios left in the temporary folder were removed.
+    bool earlierTemporaryFoldersRemoved() const;
+    void setEarlierTemporaryFoldersRemoved();
+
     QByteArray windowGeometry() const;
     void setWindowGeometry(const QByteArray& geometry);
 
