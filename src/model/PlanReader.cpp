@@ -36,9 +36,9 @@ CLIAnalyzePlan::AudioCleanup readAudioCleanup(const json& value, const JsonPath&
     const Object fields(value, path);
     return {
         .cleanWav = fields.optionalText("clean_wav"),
-        .cleanWavStartSeconds = fields.optionalNumber("clean_wav_start_s"),
         .snrGainDb = fields.number("snr_gain_db"),
         .noiseFloorAfterDb = fields.number("noise_floor_after_db"),
+        .cleanWavStartSeconds = fields.optionalNumber("clean_wav_start_s"),
     };
 }
 
