@@ -282,7 +282,7 @@ Status FaceScanner::measure(const AVFrame& frame, double t)
 
 } // namespace
 
-Result<FaceObservations> observeFaces(const std::string& videoPath)
+Result<FaceObservations> observeFaces(const std::string& videoPath, std::stop_token stop)
 {
     AVFormatContext* raw = nullptr;
     int status = avformat_open_input(&raw, videoPath.c_str(), nullptr, nullptr);
@@ -336,6 +336,7 @@ Result<FaceObservations> observeFaces(const std::string& videoPath)
         }
     };
     while (true) {
+        if (stop.stop_requested()) return faceError("stopped: a later stage of the analysis failed");
         const int read = av_read_frame(format.get(), packet.get());
         // A file cut short or damaged further on keeps what was seen up to there.
         if (read < 0) break;

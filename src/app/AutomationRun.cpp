@@ -6,6 +6,7 @@
 #include "LaunchFileOpening.h"
 #include "RenderRequest.h"
 #include "StudioDialogs.h"
+#include "StudioSettings.h"
 #include "StudioViewModel.h"
 #include "WaitUntilIdle.h"
 
@@ -49,6 +50,7 @@ struct AutomationRequest {
     std::optional<bool> follow;
     // Caption look choices (what, value), already checked; applied over the project's look.
     std::vector<std::pair<std::string, std::string>> captionChoices;
+    std::optional<std::uint64_t> cacheLimit;
 };
 
 void printLine(std::FILE* stream, const QString& text)
@@ -75,6 +77,9 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
     request.video = path("--import");
     request.project = path("--open");
     request.reanalyse = commandLine.has(QStringLiteral("--reanalyse"));
+    // The user's setting holds for scripts too; the flag wins for this run.
+    request.cacheLimit = commandLine.cacheLimit();
+    if (!request.cacheLimit) request.cacheLimit = StudioSettings::forUser()->analysisCacheLimit();
     if (request.video && request.project) {
         return QStringLiteral("--import and --open cannot be used together");
     }
@@ -175,6 +180,7 @@ public:
     explicit AutomationSession(const AutomationRequest& request)
         : request_(request), dialogs_(std::make_shared<AnsweredDialogs>()), model_(StudioServices{dialogs_, {}, {}, std::make_shared<PositionOnlyPlayers>()})
     {
+        if (request.cacheLimit) model_.setAnalysisCacheLimit(*request.cacheLimit);
         QObject::connect(&model_, &StudioViewModel::statusMessageChanged, &model_, [this] {
             if (model_.statusMessage()) {
                 printLine(stdout, *model_.statusMessage());

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "ByteSize.h"
+
 #include <algorithm>
 #include <bit>
 #include <iterator>
@@ -71,7 +73,11 @@ constexpr FlagSpec kFlags[] = {
      "where captions sit: lower, middle or upper third (default lower)"},
     {"--follow", "on|off", kAutomation, false,
      "vertical clips follow the speaker: Auto Camera Cut (default: the studio's switch, on)"},
+    {"--cache-limit", "SIZE", Runs(kWindow | kAutomation), false,
+     "keep the analysis cache under SIZE, e.g. 500M or 4G (default: the setting analysisCache/limit, else 4G)"},
 };
+
+constexpr const char* kCacheLimitFlag = "--cache-limit";
 
 // File names given without a flag that a launch accepts: the project or recording to open.
 constexpr qsizetype kFilesAccepted = 1;
@@ -136,6 +142,12 @@ StudioError usageError(const QString& sentence) { return StudioError{"CommandLin
 
 } // namespace
 
+std::optional<std::uint64_t> CommandLine::cacheLimit() const
+{
+    const auto text = value(QLatin1String(kCacheLimitFlag));
+    return text ? parseByteSize(text->toStdString()) : std::nullopt;
+}
+
 std::optional<QString> CommandLine::value(const QString& flag) const
 {
     const auto found = values_.find(flag);
@@ -173,6 +185,8 @@ Result<CommandLine> parseCommandLine(const QStringList& arguments)
                 return usageError(QStringLiteral("%1 takes %2, not %3")
                                       .arg(argument, QString(QLatin1String(flag->value)).replace('|', '/'), value));
             value = *accepted;
+            if (argument == QLatin1String(kCacheLimitFlag) && !parseByteSize(value.toStdString()))
+                return usageError(QStringLiteral("%1 takes a size such as 500M or 4G, not %2").arg(argument, value));
         }
         // The first occurrence of a flag counts.
         line.values_.emplace(argument, value);

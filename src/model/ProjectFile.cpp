@@ -217,6 +217,8 @@ json planJson(const CLIAnalyzePlan& plan)
     json audioCleanup = {{"snr_gain_db", finite(plan.audioCleanup.snrGainDb)},
                          {"noise_floor_after_db", finite(plan.audioCleanup.noiseFloorAfterDb)}};
     if (plan.audioCleanup.cleanWav) audioCleanup["clean_wav"] = *plan.audioCleanup.cleanWav;
+    if (plan.audioCleanup.cleanWavStartSeconds)
+        audioCleanup["clean_wav_start_s"] = finite(*plan.audioCleanup.cleanWavStartSeconds);
     json out = {
         {"cloud_bytes_uploaded", plan.cloudBytesUploaded},
         {"media",

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -110,6 +111,45 @@ void AnalysisCache::discard(const fs::path& folder)
 {
     std::error_code ignored;
     fs::remove_all(folder, ignored);
+}
+
+std::uint64_t AnalysisCache::usedBytes() const
+{
+    std::uint64_t total = 0;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(root_, error)) {
+        std::error_code ignored;
+        if (item.is_directory(ignored)) total += sizeOf(item.path());
+    }
+    return total;
+}
+
+void AnalysisCache::clear(const std::vector<fs::path>& keep) const
+{
+    std::error_code error;
+    std::vector<fs::path> doomed;
+    for (const auto& item : fs::directory_iterator(root_, error)) {
+        std::error_code ignored;
+        if (item.is_directory(ignored) && !isKept(item.path(), keep)) doomed.push_back(item.path());
+    }
+    for (const auto& folder : doomed) discard(folder);
+}
+
+int AnalysisCache::removeEarlierTemporaryFolders(const fs::path& temporaryFolder)
+{
+    // The name those studios gave them: "tessaly-" and an upper-case UUID.
+    static const QRegularExpression earlierName(
+        QStringLiteral("^tessaly-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    std::vector<fs::path> doomed;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(temporaryFolder, error)) {
+        std::error_code ignored;
+        if (item.is_directory(ignored) && !item.is_symlink(ignored) &&
+            earlierName.match(QFile::decodeName(item.path().filename().c_str())).hasMatch())
+            doomed.push_back(item.path());
+    }
+    for (const auto& folder : doomed) discard(folder);
+    return static_cast<int>(doomed.size());
 }
 
 void AnalysisCache::evict(const std::vector<fs::path>& keep) const

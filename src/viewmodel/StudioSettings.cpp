@@ -1,5 +1,7 @@
 #include "StudioSettings.h"
 
+#include "ByteSize.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSettings>
@@ -11,6 +13,8 @@ constexpr const char* kRecentKey = "recentProjects";
 constexpr const char* kLastProjectKey = "lastProject";
 constexpr const char* kGeometryKey = "window/geometry";
 constexpr const char* kPunchInKey = "timelines/punchInCameraCuts";
+constexpr const char* kCacheLimitKey = "analysisCache/limit";
+constexpr const char* kEarlierFoldersKey = "analysisCache/earlierTemporaryFoldersRemoved";
 
 QString pathText(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
@@ -142,6 +146,16 @@ void StudioSettings::setPunchInCuts(bool punchIn)
 {
     settings_->setValue(kPunchInKey, punchIn);
 }
+
+std::optional<std::uint64_t> StudioSettings::analysisCacheLimit() const
+{
+    // Read as text so "4G" and a plain count of bytes both work.
+    return parseByteSize(settings_->value(kCacheLimitKey).toString().trimmed().toStdString());
+}
+
+bool StudioSettings::earlierTemporaryFoldersRemoved() const { return settings_->value(kEarlierFoldersKey, false).toBool(); }
+
+void StudioSettings::setEarlierTemporaryFoldersRemoved() { settings_->setValue(kEarlierFoldersKey, true); }
 
 QByteArray StudioSettings::windowGeometry() const
 {

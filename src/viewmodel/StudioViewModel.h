@@ -221,6 +221,13 @@ public:
     // The folder holding the current project's own analysis; absent for the sample and after an
     // import that found no analysis tool.
     const std::optional<std::filesystem::path>& analysisFolder() const { return analysisFolder_; }
+    // The analysis cache's size limit (4 GiB unless the settings or the command line say otherwise)
+    // and what its folders hold now.
+    std::uint64_t analysisCacheLimit() const { return analysisCache_.limitBytes(); }
+    void setAnalysisCacheLimit(std::uint64_t bytes) { analysisCache_.setLimitBytes(bytes); }
+    std::uint64_t analysisCacheUse() const { return analysisCache_.usedBytes(); }
+    // Removes every cached analysis but the open project's and a running one's.
+    void clearAnalysisCache();
     void openVideoPanel();
     void importAndAnalyze(const std::filesystem::path& video);
     void copyCLICommand();
@@ -325,6 +332,7 @@ signals:
     void projectMissingRecordingChanged();
     void recentProjectsChanged();
     void lastExportFpsChanged();
+    void analysisCacheChanged();
 
 private:
     // For the operations implemented in the import, support and export sources.
@@ -358,8 +366,9 @@ private:
     // Clears the analysis's stage and progress and the busy flag, on every end of an import.
     void endAnalysisRun();
     bool openProjectReporting(const std::filesystem::path& file, const QString& openedStatus);
-    // Opens the project file of this recording when its analysis still fits; false otherwise.
-    bool reopenCachedAnalysis(const std::filesystem::path& video);
+    // Opens the project file of this recording when its analysis still fits; false otherwise. A
+    // project whose analysis is out of date hands its edits to `editsToKeep` for the new analysis.
+    bool reopenCachedAnalysis(const std::filesystem::path& video, ProjectEdits& editsToKeep);
     // Where a new project of this recording is saved: beside it, named after it.
     static std::filesystem::path projectFileFor(const std::filesystem::path& video);
     // The first save of a fresh analysis, falling back to the XDG data folder when the
@@ -419,6 +428,8 @@ private:
     // Where analyses are kept, and the current project's own folder there (absent for the sample).
     AnalysisCache analysisCache_;
     std::optional<std::filesystem::path> analysisFolder_;
+    // The folder the running analysis writes into.
+    std::optional<std::filesystem::path> analysisRunFolder_;
 
     bool supportMailOpened_ = false;
     std::optional<double> lastExportFps_;

@@ -135,7 +135,7 @@ ProjectSession& StudioViewModel::ensureSession()
     return *session_;
 }
 
-bool StudioViewModel::reopenCachedAnalysis(const fs::path& video)
+bool StudioViewModel::reopenCachedAnalysis(const fs::path& video, ProjectEdits& editsToKeep)
 {
     const fs::path candidates[] = {projectFileIn(video.parent_path(), video), projectFileIn(dataFolder(), video)};
     for (const fs::path& file : candidates) {
@@ -144,6 +144,13 @@ bool StudioViewModel::reopenCachedAnalysis(const fs::path& video)
         const auto document = readProjectFile(file);
         if (!document || !sameFile(document->recording.path, video)) continue;
         if (checkRecording(document->recording) != RecordingState::matches) continue;
+        // An earlier tool's clean track started at the first sound, not with the picture: the
+        // recording is analysed again, keeping the project's edits that still fit.
+        const auto& cleanup = document->plan.audioCleanup;
+        if (cleanup.cleanWav && !cleanup.cleanWavStartSeconds) {
+            editsToKeep = document->edits;
+            return false;
+        }
         if (openProjectReporting(file, QStringLiteral("Reopened %1 \u2014 cached analysis, nothing was analysed again")))
             return true;
     }

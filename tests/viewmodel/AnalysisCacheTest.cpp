@@ -56,6 +56,30 @@ TEST(AnalysisCacheTest, EvictsTheLeastRecentlyUsedUntilWithinTheLimitAndNeverWha
     EXPECT_FALSE(fs::exists(kept) || fs::exists(older) || fs::exists(recent));
 }
 
+// Earlier studios left tessaly-<UUID> in the temporary folder for every analysis; those go, and
+// nothing else there: not the running tool's own folders, not files, not other names.
+TEST(AnalysisCacheTest, RemovesTheFoldersEarlierStudiosLeftInTheTemporaryFolder)
+{
+    QTemporaryDir temp;
+    const fs::path root = test::pathOf(temp);
+    const fs::path earlier[] = {root / "tessaly-0F8E3C2A-1B2C-4D3E-8F90-A1B2C3D4E5F6",
+                                root / "tessaly-00000000-0000-0000-0000-000000000000"};
+    test::writeFile(earlier[0] / "clean.wav", "RIFF");
+    test::writeFile(earlier[0] / "plan.json", "{}");
+    fs::create_directories(earlier[1]);
+    const fs::path others[] = {root / "tessaly-asr-a1B2c3", root / "tessaly-0f8e3c2a-1b2c-4d3e-8f90-a1b2c3d4e5f6",
+                               root / "tessaly-0F8E3C2A-1B2C-4D3E-8F90-A1B2C3D4E5F6.keep", root / "something-else"};
+    for (const auto& folder : others) fs::create_directories(folder);
+    const fs::path file = root / "tessaly-1F8E3C2A-1B2C-4D3E-8F90-A1B2C3D4E5F6";
+    test::writeFile(file, "a file, not a folder");
+
+    EXPECT_EQ(AnalysisCache::removeEarlierTemporaryFolders(root), 2);
+    for (const auto& folder : earlier) EXPECT_FALSE(fs::exists(folder)) << folder;
+    for (const auto& folder : others) EXPECT_TRUE(fs::exists(folder)) << folder;
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(AnalysisCache::removeEarlierTemporaryFolders(root / "missing"), 0);
+}
+
 TEST(AnalysisCacheTest, OneFolderPerRecordingUnderTheUsersCache)
 {
     test::ScopedEnv cacheHome("XDG_CACHE_HOME", QByteArray("/home/someone/.cache"));

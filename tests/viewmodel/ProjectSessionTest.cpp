@@ -83,6 +83,7 @@ protected:
         test::writeFile(video, "not really a movie");
         json plan = episodePlan();
         plan["audio_cleanup"]["clean_wav"] = (AnalysisCache().folderFor(video) / "clean.wav").string();
+        plan["audio_cleanup"]["clean_wav_start_s"] = 0;
         usePlan(plan);
         viewModel.setSettings(settings);
     }
@@ -229,6 +230,37 @@ TEST_F(ProjectSessionTest, CorrectedCaptionsReachThePreviewCaption)
     const CaptionPhrase phrase = viewModel.currentCaptionPhrase();
     EXPECT_EQ(phrase.highlighted, "POWER");
     EXPECT_EQ(phrase.prefix, "pricing");
+}
+
+// A project an earlier tool analysed has a clean track that starts at the recording's first
+// sound, early by however late that sound started; importing the recording analyses it again
+// (keeping the edits) instead of reopening it, so monitoring and export stay in step.
+TEST_F(ProjectSessionTest, AnEarlierToolsAnalysisIsRunAgainOnImportKeepingTheEdits)
+{
+    json earlier = episodePlan();
+    earlier["audio_cleanup"]["clean_wav"] = (AnalysisCache().folderFor(video) / "clean.wav").string();
+    usePlan(earlier); // no clean_wav_start_s: written before the track was padded
+    importAndWait();
+    ASSERT_TRUE(toolStarted());
+    EXPECT_FALSE(viewModel.project().cleanAudioURL) << "an early clean track is not played";
+    viewModel.renameHighlight(1, QStringLiteral("Kept title"));
+
+    json current = episodePlan();
+    current["audio_cleanup"]["clean_wav"] = earlier["audio_cleanup"]["clean_wav"];
+    current["audio_cleanup"]["clean_wav_start_s"] = 0;
+    usePlan(current);
+    viewModel.setProject(StudioProject::livingSample());
+    importAndWait();
+    EXPECT_TRUE(toolStarted()) << "analysed again, not reopened";
+    EXPECT_EQ(viewModel.project().hooks[0].title, "Kept title");
+    EXPECT_TRUE(viewModel.project().cleanAudioURL);
+    EXPECT_EQ(savedDocument(projectFile()).plan.audioCleanup.cleanWavStartSeconds, std::optional<double>(0.0));
+
+    // Now current: the next import reopens it.
+    viewModel.setProject(StudioProject::livingSample());
+    importAndWait();
+    EXPECT_FALSE(toolStarted());
+    EXPECT_EQ(viewModel.project().hooks[0].title, "Kept title");
 }
 
 TEST_F(ProjectSessionTest, ReanalysisKeepsTheEditsThatStillFit)
