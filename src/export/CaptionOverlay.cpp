@@ -1,6 +1,7 @@
 #include "CaptionOverlay.h"
 
 #include "AssCaptionDocument.h"
+#include "UnfinishedFiles.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -85,6 +86,7 @@ Result<CaptionOverlay> CaptionOverlay::write(const std::vector<CaptionPhraseTimi
         return StudioError{"Tessaly", 2, "Cannot write the captions in " + folder.string()};
     }
     close(descriptor);
+    UnfinishedFiles::add(pattern);
     CaptionOverlay overlay{std::filesystem::path(pattern)};
     captionFontFamilyInUse();
     std::ofstream out(overlay.path_, std::ios::binary | std::ios::trunc);
@@ -104,6 +106,7 @@ CaptionOverlay& CaptionOverlay::operator=(CaptionOverlay&& other) noexcept
         std::error_code ignored;
         if (!path_.empty()) {
             std::filesystem::remove(path_, ignored);
+            UnfinishedFiles::forget(path_);
         }
         path_ = std::exchange(other.path_, {});
     }
@@ -115,6 +118,7 @@ CaptionOverlay::~CaptionOverlay()
     if (!path_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);
+        UnfinishedFiles::forget(path_);
     }
 }
 

@@ -13,6 +13,7 @@ struct Identity {
     dev_t device = 0;
     ino_t inode = 0;
     bool isFolder = false;
+    mode_t type = 0;
 };
 
 std::optional<Identity> identityOf(const std::filesystem::path& path)
@@ -21,10 +22,23 @@ std::optional<Identity> identityOf(const std::filesystem::path& path)
     if (path.empty() || stat(path.c_str(), &status) != 0) {
         return std::nullopt;
     }
-    return Identity{status.st_dev, status.st_ino, S_ISDIR(status.st_mode)};
+    return Identity{status.st_dev, status.st_ino, S_ISDIR(status.st_mode), status.st_mode & S_IFMT};
 }
 
 bool same(const Identity& a, const Identity& b) { return a.device == b.device && a.inode == b.inode; }
+
+// What a destination that is not a plain file is, for the refusal.
+const char* kindOf(mode_t type)
+{
+    switch (type) {
+    case S_IFDIR: return "a folder";
+    case S_IFCHR: return "a character device";
+    case S_IFBLK: return "a block device";
+    case S_IFIFO: return "a named pipe";
+    case S_IFSOCK: return "a socket";
+    default: return "not a plain file";
+    }
+}
 
 } // namespace
 
@@ -60,6 +74,13 @@ Status checkExportDestination(const std::filesystem::path& destination, const st
                 break;
             }
         }
+    }
+    // An export replaces its destination with a new file; a device or a pipe would be swapped for
+    // a regular file (/dev/null among them), so those are refused rather than written through.
+    if (target && target->type != S_IFREG) {
+        return StudioError{kDomain, EEXIST,
+                           "Not written: " + absolute.string() + " is " + kindOf(target->type) +
+                               ", not a file. Choose another file."};
     }
     return Done{};
 }

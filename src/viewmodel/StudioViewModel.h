@@ -391,6 +391,7 @@ private:
     std::unique_ptr<QTimer> sampleTimer_;
     // Counts attaches, so a callback queued by a replaced player cannot move the playhead.
     std::uint64_t attachCount_ = 0;
+    bool silentPlaybackNoted_ = false;
     // Where analyses are kept, and the current project's own folder there (absent for the sample).
     AnalysisCache analysisCache_;
     std::optional<std::filesystem::path> analysisFolder_;

@@ -27,7 +27,16 @@ Result<ProjectDocument> readProjectFile(const fs::path& file)
 {
     const auto bytes = readWholeFile(file);
     if (!bytes) return bytes.error();
-    return readProjectDocument(*bytes);
+    auto document = readProjectDocument(*bytes);
+    // A project is a JSON object; anything else (a recording opened by mistake) is not a damaged
+    // project but another kind of file, and the reader's own reason follows in brackets.
+    const auto first = bytes->find_first_not_of(" \t\r\n");
+    if (!document && (first == std::string::npos || (*bytes)[first] != '{')) {
+        StudioError error = document.error();
+        error.message = "not an Orvane project (" + error.message + ")";
+        return error;
+    }
+    return document;
 }
 
 bool sameFile(const fs::path& a, const fs::path& b)
