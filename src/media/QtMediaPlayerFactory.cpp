@@ -3,6 +3,7 @@
 #include "QtFrameTap.h"
 #include "QtMediaPlayer.h"
 
+#include <QAudioDevice>
 #include <QMediaDevices>
 
 namespace orvane {
