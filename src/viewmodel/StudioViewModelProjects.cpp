@@ -2,6 +2,8 @@
 // conflicts between two windows), remembered choices and recent projects.
 #include "StudioViewModel.h"
 
+#include "FileNameText.h"
+
 #include "AtomicFile.h"
 #include "PlanMapping.h"
 #include "ProjectFile.h"
@@ -20,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString pathText(const fs::path& path) { return QFile::decodeName(path.c_str()); }
+QString pathText(const fs::path& path) { return statusPathText(path); }
 QString nameOf(const fs::path& path) { return pathText(path.filename()); }
 
 Result<ProjectDocument> readProjectFile(const fs::path& file)

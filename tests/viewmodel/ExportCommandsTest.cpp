@@ -149,7 +149,14 @@ TEST_F(ExportCommandsFileTest, TimelinesReportTheirCutsAndMarkers)
     EXPECT_NE(readFile(folder_ / "cut.xml").find("<xmeml version=\"5\">"), std::string::npos);
     EXPECT_FALSE(studio.model->isProcessing());
 
+    // A name holding a newline stays on one status line.
+    studio.dialogs->answer = folder_ / "two\nlines\t.xml";
+    studio.model->exportXML(true);
+    EXPECT_EQ(studio.status(), QStringLiteral("Saved two\\nlines\\t.xml (1 cam cuts, %1 hook markers)").arg(hooks));
+
     // Cancelled: the last message stays.
+    studio.dialogs->answer = folder_ / "cut.xml";
+    studio.model->exportXML(true);
     studio.dialogs->answer.reset();
     studio.model->exportXML(false);
     EXPECT_EQ(studio.status(), QStringLiteral("Saved cut.xml (1 cam cuts, %1 hook markers)").arg(hooks));
