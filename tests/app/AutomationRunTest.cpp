@@ -400,7 +400,7 @@ TEST(AutomationRunTest, ExportsNeverReplaceTheRecording)
     for (const auto& [flag, destination, reason] :
          {std::tuple{"--export-srt", projectPath, QStringLiteral(" is the open project. Choose another file.")},
           std::tuple{"--export-fcpxml", projectPath, QStringLiteral(" is the open project. Choose another file.")},
-          std::tuple{"--export-vtt", QStringLiteral("/dev/null"), QStringLiteral(" is a character device, not a file.")}}) {
+          std::tuple{"--export-vtt", QStringLiteral("/dev/null"), QStringLiteral(" is a character device, not a file. Choose another file.")}}) {
         const StudioRun run = runStudio({"--open", projectPath, flag, destination}, tool);
         EXPECT_EQ(run.exitCode, 1) << joined(run).toStdString();
         EXPECT_TRUE(run.lines.last().endsWith(destination + reason)) << joined(run).toStdString();
