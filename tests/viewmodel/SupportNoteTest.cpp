@@ -70,7 +70,7 @@ TEST_F(SupportNoteTest, NonAsciiAndQueryCharactersSurviveTheMailLink)
     EXPECT_EQ(link.path(), "support@orvane.app");
     const QUrlQuery query(link);
     EXPECT_EQ(query.queryItems(QUrl::FullyDecoded),
-              (QList<QPair<QString, QString>>{{"subject", "Orvane Support Note from this computer"}, {"body", note}}));
+              (QList<QPair<QString, QString>>{{"subject", "Orvane Mac Support Note"}, {"body", note}}));
     EXPECT_EQ(logWithoutTimes(), "[<t>] " + note.toStdString() + "\n");
 }
 
