@@ -1,5 +1,7 @@
 #include "ExportDestinationCheck.h"
 
+#include "FileKind.h"
+
 #include <cerrno>
 #include <optional>
 #include <sys/stat.h>
@@ -26,19 +28,6 @@ std::optional<Identity> identityOf(const std::filesystem::path& path)
 }
 
 bool same(const Identity& a, const Identity& b) { return a.device == b.device && a.inode == b.inode; }
-
-// What a destination that is not a plain file is, for the refusal.
-const char* kindOf(mode_t type)
-{
-    switch (type) {
-    case S_IFDIR: return "a folder";
-    case S_IFCHR: return "a character device";
-    case S_IFBLK: return "a block device";
-    case S_IFIFO: return "a named pipe";
-    case S_IFSOCK: return "a socket";
-    default: return "not a plain file";
-    }
-}
 
 } // namespace
 
@@ -79,7 +68,7 @@ Status checkExportDestination(const std::filesystem::path& destination, const st
     // a regular file (/dev/null among them), so those are refused rather than written through.
     if (target && target->type != S_IFREG) {
         return StudioError{kDomain, EEXIST,
-                           "Not written: " + absolute.string() + " is " + kindOf(target->type) +
+                           "Not written: " + absolute.string() + " is " + fileKindText(target->type) +
                                ", not a file. Choose another file."};
     }
     return Done{};

@@ -352,7 +352,8 @@ private:
     void setEdits(const ProjectEdits& edits);
     void pushEdit(const QString& text, const ProjectEdits& edits);
     // Saves the session's document; the status line says so when it fails or lands elsewhere.
-    bool saveSession(bool reportFailure = true);
+    // Returns the failure, whose code tells a full disk from a folder that refuses writing.
+    Status saveSession(bool reportFailure = true);
     void storeChoices();
     void restoreChoices();
     void setProjectMissingRecording(const std::optional<std::filesystem::path>& project);
