@@ -93,8 +93,12 @@ int runRenderRequest(const RenderRequest& request, const std::optional<LaunchFil
     preloadStudioStills();
     StudioViewModel viewModel;
     viewModel.setIsHeadlessSnapshot(true);
-    if (launchFile && !openLaunchFileAndWait(viewModel, *launchFile))
-        return reportFailures({viewModel.statusMessage().value_or(QStringLiteral("could not open the file"))});
+    if (launchFile && !openLaunchFileAndWait(viewModel, *launchFile)) {
+        // A failed analysis says only the tool's error number; its own reason goes beside it.
+        QString failure = viewModel.statusMessage().value_or(QStringLiteral("could not open the file"));
+        if (!viewModel.statusDetail().isEmpty()) failure += QStringLiteral(" \u2014 ") + viewModel.statusDetail();
+        return reportFailures({failure});
+    }
     viewModel.setCropMode(request.cropMode);
     if (request.camera)
         if (const auto playhead = cameraPlayhead(viewModel.project(), *request.camera))

@@ -288,6 +288,18 @@ TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
     EXPECT_EQ(failed.lines.value(1),
               QStringLiteral("Loaded video locally (The operation couldn\u2019t be completed. (TessalyCLI error 3.))"));
     EXPECT_TRUE(failed.errors.split('\n').contains("tessaly: episode.mp4 has no audio stream")) << joined(failed).toStdString();
+    // A render of a recording not analysed before names the tool's reason beside its error number too.
+    const auto fresh = folder / "fresh";
+    std::filesystem::create_directories(fresh);
+    const auto freshVideo = writeRecording(fresh);
+    const auto neverStill = folder / "never.png";
+    const StudioRun render = runStudio({"--snapshot", QString::fromStdString(neverStill.string()),
+                                        QString::fromStdString(freshVideo.string())},
+                                       brokenTool);
+    EXPECT_EQ(render.exitCode, 1) << joined(render).toStdString();
+    EXPECT_TRUE(render.errors.contains("(TessalyCLI error 3.)) \u2014 tessaly: episode.mp4 has no audio stream"))
+        << joined(render).toStdString();
+    EXPECT_FALSE(std::filesystem::exists(neverStill));
 }
 
 // Without an analysis tool the studio window keeps the loaded episode's cuts under the recording's
