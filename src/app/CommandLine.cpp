@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include "ByteSize.h"
+#include "ClipFramePlan.h"
+#include "RenderRequest.h"
 
 #include <algorithm>
 #include <bit>
@@ -40,7 +42,7 @@ constexpr FlagSpec kFlags[] = {
     {"--camera", "NUMBER", kRender, false, "render: playhead 1.5 s into that camera's first segment"},
     {"--start", "SECONDS", kRender, false, "clip: playhead of the first frame (default 9.5)"},
     {"--end", "SECONDS", kRender, false, "clip: playhead of the last frame (default 24.5)"},
-    {"--frames", "COUNT", kRender, false, "clip: number of frames (default 75)"},
+    {"--frames", "COUNT", kRender, false, "clip: number of frames (default 75, at most 9999)"},
     {"--mode", "single|split|wide", Runs(kRender | kAutomation), false,
      "framing: Single 9:16, Split 2-Up or Wide (default single)"},
     // Automation: the studio's commands without a window, in this order.
@@ -180,6 +182,9 @@ Result<CommandLine> parseCommandLine(const QStringList& arguments)
             if (i + 1 >= arguments.size() || findFlag(arguments[i + 1]))
                 return usageError(QStringLiteral("%1 needs a value (%2)").arg(argument, QLatin1String(flag->value)));
             value = arguments[++i];
+            // An empty value names no file and no number.
+            if (value.isEmpty())
+                return usageError(QStringLiteral("%1 needs a value (%2), not an empty one").arg(argument, QLatin1String(flag->value)));
             const auto accepted = acceptedValue(*flag, value);
             if (!accepted)
                 return usageError(QStringLiteral("%1 takes %2, not %3")
@@ -187,6 +192,10 @@ Result<CommandLine> parseCommandLine(const QStringList& arguments)
             value = *accepted;
             if (argument == QLatin1String(kCacheLimitFlag) && !parseByteSize(value.toStdString()))
                 return usageError(QStringLiteral("%1 takes a size such as 500M or 4G, not %2").arg(argument, value));
+            if (argument == QLatin1String("--frames")) {
+                if (const auto frames = readDecimalInteger(value); frames && *frames > kMostClipFrames)
+                    return usageError(QStringLiteral("--frames takes at most %1, not %2").arg(kMostClipFrames).arg(value));
+            }
         }
         // The first occurrence of a flag counts.
         line.values_.emplace(argument, value);

@@ -1,6 +1,7 @@
 #include "CaptionOverlay.h"
 
 #include "AssCaptionDocument.h"
+#include "UnfinishedFiles.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -98,6 +99,7 @@ Result<CaptionOverlay> CaptionOverlay::write(const std::vector<CaptionPhraseTimi
         return StudioError{"Tessaly", 2, "Cannot write the captions in " + folder.string()};
     }
     close(descriptor);
+    UnfinishedFiles::add(pattern);
     CaptionOverlay overlay{std::filesystem::path(pattern)};
     captionFontFamilyInUse(look.fontFamily);
     std::ofstream out(overlay.path_, std::ios::binary | std::ios::trunc);
@@ -117,6 +119,7 @@ CaptionOverlay& CaptionOverlay::operator=(CaptionOverlay&& other) noexcept
         std::error_code ignored;
         if (!path_.empty()) {
             std::filesystem::remove(path_, ignored);
+            UnfinishedFiles::forget(path_);
         }
         path_ = std::exchange(other.path_, {});
     }
@@ -128,6 +131,7 @@ CaptionOverlay::~CaptionOverlay()
     if (!path_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);
+        UnfinishedFiles::forget(path_);
     }
 }
 

@@ -130,7 +130,8 @@ Status decodeStage(const VerticalClipJob& job, MediaDecoder& video, FrameQueue& 
     }
     const double missingSeconds =
         static_cast<double>(sampler.frameCount() - sampler.nextIndex()) / job.framesPerSecond;
-    if (!held || missingSeconds > kAllowedShortfallSeconds) {
+    // A clip without one frame of its own is never written, however short.
+    if (!held || sampler.nextIndex() == 0 || missingSeconds > kAllowedShortfallSeconds) {
         const double clipEnd = job.startSeconds + static_cast<double>(sampler.frameCount()) / job.framesPerSecond;
         return pictureEndedEarly(video, held ? heldEndSeconds : job.startSeconds, clipEnd);
     }

@@ -380,7 +380,8 @@ private:
     void setEdits(const ProjectEdits& edits);
     void pushEdit(const QString& text, const ProjectEdits& edits);
     // Saves the session's document; the status line says so when it fails or lands elsewhere.
-    bool saveSession(bool reportFailure = true);
+    // Returns the failure, whose code tells a full disk from a folder that refuses writing.
+    Status saveSession(bool reportFailure = true);
     void storeChoices();
     void restoreChoices();
     void setProjectMissingRecording(const std::optional<std::filesystem::path>& project);
@@ -425,6 +426,7 @@ private:
     std::unique_ptr<QTimer> sampleTimer_;
     // Counts attaches, so a callback queued by a replaced player cannot move the playhead.
     std::uint64_t attachCount_ = 0;
+    bool silentPlaybackNoted_ = false;
     // Where analyses are kept, and the current project's own folder there (absent for the sample).
     AnalysisCache analysisCache_;
     std::optional<std::filesystem::path> analysisFolder_;

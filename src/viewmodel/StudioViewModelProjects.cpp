@@ -2,7 +2,10 @@
 // conflicts between two windows), remembered choices and recent projects.
 #include "StudioViewModel.h"
 
+#include "FileNameText.h"
+
 #include "AtomicFile.h"
+#include "FileKind.h"
 #include "PlanMapping.h"
 #include "ProjectFile.h"
 #include "ProjectSession.h"
@@ -15,19 +18,30 @@
 #include <QStandardPaths>
 #include <QUndoStack>
 
+#include <cerrno>
+
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-QString pathText(const fs::path& path) { return QFile::decodeName(path.c_str()); }
+QString pathText(const fs::path& path) { return statusPathText(path); }
 QString nameOf(const fs::path& path) { return pathText(path.filename()); }
 
 Result<ProjectDocument> readProjectFile(const fs::path& file)
 {
     const auto bytes = readWholeFile(file);
     if (!bytes) return bytes.error();
-    return readProjectDocument(*bytes);
+    auto document = readProjectDocument(*bytes);
+    // A project is a JSON object; anything else (a recording opened by mistake) is not a damaged
+    // project but another kind of file, and the reader's own reason follows in brackets.
+    const auto first = bytes->find_first_not_of(" \t\r\n");
+    if (!document && (first == std::string::npos || (*bytes)[first] != '{')) {
+        StudioError error = document.error();
+        error.message = "not an Orvane project (" + error.message + ")";
+        return error;
+    }
+    return document;
 }
 
 bool sameFile(const fs::path& a, const fs::path& b)
@@ -176,6 +190,11 @@ bool StudioViewModel::openProjectReporting(const fs::path& file, const QString& 
         showStatus(QStringLiteral("The recording of %1 is missing: %2 (Locate\u2026 to find it)")
                        .arg(nameOf(file), pathText(recording.path)));
         return false;
+    case RecordingState::notAFile:
+        showStatus(QStringLiteral("The recording of %1 is not a video file: %2 is %3")
+                       .arg(nameOf(file), pathText(recording.path),
+                            QString::fromStdString(notAPlainFile(recording.path).value_or("not a plain file"))));
+        return false;
     case RecordingState::changed:
         showStatus(QStringLiteral("The recording of %1 has changed since it was analysed (size or time differ): "
                                   "import %2 again to analyse it")
@@ -232,9 +251,9 @@ void StudioViewModel::reanalyseEpisode()
     importRecording(*project().sourceURL, false, edits);
 }
 
-bool StudioViewModel::saveSession(bool reportFailure)
+Status StudioViewModel::saveSession(bool reportFailure)
 {
-    if (!session_ || !session_->file) return true;
+    if (!session_ || !session_->file) return Done{};
     ProjectSession& session = *session_;
     QString note;
     if (const auto onDisk = fileStamp(*session.file); onDisk && onDisk != session.diskStamp) {
@@ -256,18 +275,18 @@ bool StudioViewModel::saveSession(bool reportFailure)
         if (reportFailure)
             showStatus(QStringLiteral("Not saved (%1): the edit is kept in memory")
                            .arg(QString::fromStdString(saved.error().message)));
-        return false;
+        return saved;
     }
     session.diskStamp = fileStamp(*session.file);
     if (!note.isEmpty()) showStatus(statusMessage().value_or(QStringLiteral("Saved")) + note);
-    return true;
+    return Done{};
 }
 
 void StudioViewModel::saveNewProject()
 {
     if (!session_ || !session_->file) return;
     const QString analysed = statusMessage().value_or(QString());
-    if (!saveSession(false)) {
+    if (const Status saved = saveSession(false); !saved) {
         // The recording's folder cannot be written: the studio's own data folder instead.
         const fs::path elsewhere = projectFileIn(dataFolder(), session_->document.recording.path);
         std::error_code error;
@@ -276,8 +295,11 @@ void StudioViewModel::saveNewProject()
         session_->diskStamp.reset();
         emit projectFileChanged();
         if (!saveSession()) return;
-        showStatus(analysed + QStringLiteral(" \u00B7 project saved in %1 (the recording\u2019s folder is not writable)")
-                                  .arg(pathText(elsewhere)));
+        const std::int64_t code = saved.error().code;
+        const QString reason = code == ENOSPC || code == EDQUOT
+                                   ? QStringLiteral("no space left on the recording\u2019s disk")
+                                   : QStringLiteral("the recording\u2019s folder is not writable");
+        showStatus(analysed + QStringLiteral(" \u00B7 project saved in %1 (%2)").arg(pathText(elsewhere), reason));
     }
     if (settings_) {
         settings_->addRecentProject(*session_->file);

@@ -1,6 +1,7 @@
 // The analysis cache stays within its size limit by dropping the folders used longest ago, and
 // clears folders of runs that produced nothing.
 #include "AnalysisCache.h"
+#include "FolderLock.h"
 #include "PipelineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <variant>
 
 namespace orvane {
 namespace {
@@ -78,6 +80,30 @@ TEST(AnalysisCacheTest, RemovesTheFoldersEarlierStudiosLeftInTheTemporaryFolder)
     for (const auto& folder : others) EXPECT_TRUE(fs::exists(folder)) << folder;
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(AnalysisCache::removeEarlierTemporaryFolders(root / "missing"), 0);
+}
+
+// Two imports of the same recording: the one that fails on the folder's lock must leave the folder
+// of the run holding it, whatever it is cleared by.
+TEST(AnalysisCacheTest, AFolderARunHoldsIsNeverRemoved)
+{
+    QTemporaryDir temp;
+    const fs::path root = test::pathOf(temp);
+    const auto writing = makeAnalysis(root, "writing", 1000, 48, false);
+    const auto unreadable = makeAnalysis(root, "unreadable-plan", 1000, 48);
+    {
+        auto heldWriting = FolderLock::take(writing);
+        auto heldUnreadable = FolderLock::take(unreadable);
+        ASSERT_TRUE(std::holds_alternative<FolderLock>(heldWriting) && std::holds_alternative<FolderLock>(heldUnreadable));
+        AnalysisCache::discardIfIncomplete(writing);
+        AnalysisCache::discard(unreadable);
+        AnalysisCache(root, 1).evict();
+        EXPECT_TRUE(fs::exists(writing / "clean.wav"));
+        EXPECT_TRUE(fs::exists(unreadable / "plan.json"));
+    }
+    // Once the run let go they are cleared as before, and the lock leaves nothing behind.
+    AnalysisCache::discardIfIncomplete(writing);
+    AnalysisCache::discard(unreadable);
+    EXPECT_FALSE(fs::exists(writing) || fs::exists(unreadable));
 }
 
 TEST(AnalysisCacheTest, OneFolderPerRecordingUnderTheUsersCache)

@@ -298,6 +298,10 @@ TEST_F(ProjectSessionTest, BadProjectFilesKeepTheCurrentEpisode)
     moved["recording"]["path"] = (root / "gone.mov").string();
     json changed = json::parse(good);
     changed["recording"]["size_bytes"] = 19;
+    json device = json::parse(good);
+    device["recording"]["path"] = "/dev/zero";
+    json folder = json::parse(good);
+    folder["recording"]["path"] = root.string();
 
     struct Case {
         const char* name;
@@ -311,6 +315,9 @@ TEST_F(ProjectSessionTest, BadProjectFilesKeepTheCurrentEpisode)
         {"edit outside the episode", outside.dump(), "edits.highlights[0].end"},
         {"missing recording", moved.dump(), "is missing"},
         {"changed recording", changed.dump(), "has changed since it was analysed"},
+        {"device as recording", device.dump(), "The recording of bad.orvane is not a video file: /dev/zero is a character device"},
+        {"folder as recording", folder.dump(),
+         QStringLiteral("is not a video file: %1 is a folder").arg(QString::fromStdString(root.string()))},
         {"unreadable", std::nullopt, "Could not open bad.orvane"},
     };
     const StudioProject before = viewModel.project();
