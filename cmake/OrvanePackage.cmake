@@ -23,7 +23,9 @@ track and ranks highlight clips, all on the local machine.
 .
 The studio exports the selected highlight as a 1080x1920 HEVC video and the
 whole episode as an FCPXML or XMEML timeline with the camera cuts and a
-marker per highlight.")
+marker per highlight.
+.
+License: GPL-3.0-or-later")
 
 # Libraries the binaries link come from dpkg-shlibdeps; these are used at run time without being
 # linked: the speech model, the studio's fonts, and the GStreamer plugins the player decodes with.

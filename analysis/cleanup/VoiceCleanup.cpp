@@ -37,6 +37,7 @@ constexpr double kMaxNoiseReductionDb = 25.0;
 constexpr LoudnessTarget kPodcastLoudness{-16.0, -1.0};
 
 StudioError cleanupError(const std::string& message) { return {kErrorDomain, kExitAnalysis, message}; }
+StudioError stoppedError() { return cleanupError("voice cleanup stopped"); }
 
 // Level of consecutive 10 ms frames of a stream handed over in pieces.
 class LevelMeter {
@@ -185,8 +186,10 @@ Result<CleanupGraph> buildGraph(MediaInput& input, const PassSettings& pass)
 // comes out (the written track and its levels, the loudness before and after).
 class Cleaner {
 public:
-    Cleaner(MediaInput input, CleanupGraph graph, std::optional<WavWriter> writer, Progress& progress)
-        : input_(std::move(input)), graph_(std::move(graph)), writer_(std::move(writer)), progress_(progress) {}
+    Cleaner(MediaInput input, CleanupGraph graph, std::optional<WavWriter> writer, Progress& progress,
+            std::stop_token stop)
+        : input_(std::move(input)), graph_(std::move(graph)), writer_(std::move(writer)), progress_(progress),
+          stop_(std::move(stop)) {}
 
     Status run();
     const LevelMeter& rawLevels() const { return rawMeter_; }
@@ -204,6 +207,7 @@ private:
     CleanupGraph graph_;
     std::optional<WavWriter> writer_;
     Progress& progress_;
+    std::stop_token stop_;
     FramePtr filtered_{av_frame_alloc()};
     LevelMeter rawMeter_;
     LevelMeter cleanMeter_;
@@ -276,6 +280,8 @@ Status Cleaner::run()
     FramePtr frame(av_frame_alloc());
     if (!frame || !filtered_) return cleanupError("out of memory in voice cleanup");
     const Status read = readAudioPackets(input_, progress_, [&](std::size_t index, const AVPacket* packet) {
+        // Checked between packets: a failed analysis need not wait for the whole track.
+        if (stop_.stop_requested()) return Status{stoppedError()};
         const Status decoded = decodePacket(*input_.audio[index].codec, packet, *frame,
                                             [&](AVFrame& decodedFrame) { return feed(index, &decodedFrame); });
         if (!decoded || packet) return decoded;
@@ -286,8 +292,9 @@ Status Cleaner::run()
 }
 
 Result<std::unique_ptr<Cleaner>> runPass(const std::string& videoPath, const std::string& wavPath, const PassSettings& pass,
-                                         Progress& progress)
+                                         Progress& progress, const std::stop_token& stop)
 {
+    if (stop.stop_requested()) return stoppedError();
     auto input = openMediaInput(videoPath);
     if (!input) return input.error();
     auto graph = buildGraph(input.value(), pass);
@@ -298,17 +305,18 @@ Result<std::unique_ptr<Cleaner>> runPass(const std::string& videoPath, const std
         if (!created) return created.error();
         writer.emplace(std::move(created.value()));
     }
-    auto cleaner = std::make_unique<Cleaner>(std::move(input.value()), std::move(graph.value()), std::move(writer), progress);
+    auto cleaner = std::make_unique<Cleaner>(std::move(input.value()), std::move(graph.value()), std::move(writer), progress, stop);
     if (const Status done = cleaner->run(); !done) return done.error();
     return cleaner;
 }
 
 } // namespace
 
-Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string& wavPath, Progress& progress)
+Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string& wavPath, Progress& progress,
+                                 std::stop_token stop)
 {
     // First pass: how loud the source is and where its room noise lies.
-    auto measured = runPass(videoPath, wavPath, PassSettings{}, progress);
+    auto measured = runPass(videoPath, wavPath, PassSettings{}, progress, stop);
     if (!measured) return measured.error();
     const LoudnessMeasurement source = (*measured)->rawLoudness();
     const LevelSummary before = summarizeLevels((*measured)->rawLevels().levels());
@@ -323,7 +331,7 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
     const auto write = [&](const LoudnessCorrection& correction) {
         pass.afterCleanup = correction;
         pass.afterCleanup.gainDb -= pass.inputGainDb;
-        return runPass(videoPath, wavPath, pass, progress);
+        return runPass(videoPath, wavPath, pass, progress, stop);
     };
     // Then write, measuring what was written: the denoiser and the limiter cost a little
     // loudness, which a further write gives back. Each write replaces the one before, so when an

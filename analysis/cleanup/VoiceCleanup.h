@@ -4,6 +4,7 @@
 #include "Progress.h"
 #include "Result.h"
 
+#include <stop_token>
 #include <string>
 
 namespace orvane::tessaly {
@@ -14,6 +15,8 @@ namespace orvane::tessaly {
 // it with the gain to -16 LUFS and a limiter only where true peaks would pass -1 dBTP, corrected
 // and written again while the written track misses (the loudness core's tries, the nearest kept).
 // A source at or below -70 LUFS is written as it is. Every figure is measured on the written samples.
-Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string& wavPath, Progress& progress);
+// A stop requested through `stop` ends the work within one packet of sound, with an error.
+Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string& wavPath, Progress& progress,
+                                 std::stop_token stop = {});
 
 } // namespace orvane::tessaly

@@ -29,16 +29,17 @@ namespace {
 // around the faces already seen, at sizes near theirs, which costs a fraction of a full search.
 constexpr double kDetectInterval = 0.5;
 constexpr double kFullSearchInterval = 2.0;
-constexpr double kNearbyFaces = 1.0;    // searched this many face sizes round a known face
-constexpr double kNearbySizeRange = 1.4; // at sizes within this factor of it
+constexpr double kNearbyFaces = 0.5;    // searched this many face sizes round a known face
+constexpr double kNearbySizeRange = 1.2; // at sizes within this factor of it
 constexpr int kDetectWidth = 480;
 // Speech moves the mouth several times a second; twelve frame differences a second see it.
 constexpr double kMotionInterval = 1.0 / 12.0;
 // A box not confirmed by a detection for this long is no longer measured.
 constexpr double kBoxHoldSeconds = 1.5;
-// The cascade's settings: window growth per scale, neighbours needed, face sizes looked for as
+// The cascade's settings (a step of 1.2 finds the same faces as 1.15 on the tuning episodes for
+// three quarters of the time): window growth per scale, neighbours needed, face sizes looked for as
 // fractions of the picture height (a wide shot of two to four people up to a close-up).
-constexpr double kScaleStep = 1.15;
+constexpr double kScaleStep = 1.2;
 constexpr int kMinNeighbours = 3;
 constexpr double kMinFace = 0.06;
 constexpr double kMaxFace = 0.6;
@@ -203,7 +204,7 @@ Status FaceScanner::detect(const AVFrame& frame, double t)
         MeasuredBox box{face, t, {}, -1.0};
         for (std::size_t i = 0; i < boxes_.size(); ++i) {
             const auto& old = boxes_[i].where;
-            const double moved = std::hypot((old.x - face.x) * observations_.aspect, old.y - face.y) / std::max(1e-6, face.size);
+            const double moved = faceDistance(old, face, observations_.aspect);
             if (!kept[i] && moved < 0.5 && std::abs(old.size - face.size) < 0.2 * face.size) {
                 kept[i] = true;
                 if (moved < 0.1) {
@@ -281,7 +282,7 @@ Status FaceScanner::measure(const AVFrame& frame, double t)
 
 } // namespace
 
-Result<FaceObservations> observeFaces(const std::string& videoPath)
+Result<FaceObservations> observeFaces(const std::string& videoPath, std::stop_token stop)
 {
     AVFormatContext* raw = nullptr;
     int status = avformat_open_input(&raw, videoPath.c_str(), nullptr, nullptr);
@@ -335,6 +336,7 @@ Result<FaceObservations> observeFaces(const std::string& videoPath)
         }
     };
     while (true) {
+        if (stop.stop_requested()) return faceError("stopped: a later stage of the analysis failed");
         const int read = av_read_frame(format.get(), packet.get());
         // A file cut short or damaged further on keeps what was seen up to there.
         if (read < 0) break;

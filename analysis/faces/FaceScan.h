@@ -5,6 +5,7 @@
 #include "Result.h"
 #include "VoiceMatching.h"
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ struct FaceObservations {
 
 // Decodes the picture at reduced cost (no loop filter, non-reference frames skipped, each
 // sampled frame scaled straight to a small grey image) and runs OpenCV's frontal face cascade.
-// Fails when the detector is not installed or the picture cannot be decoded.
-Result<FaceObservations> observeFaces(const std::string& videoPath);
+// Fails when the detector is not installed or the picture cannot be decoded; ends early, with an
+// error, once `stop` is requested.
+Result<FaceObservations> observeFaces(const std::string& videoPath, std::stop_token stop = {});
 
 } // namespace orvane::tessaly

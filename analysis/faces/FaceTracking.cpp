@@ -19,13 +19,6 @@ constexpr double kMaxMissSeconds = 4.0;
 constexpr double kMinSeenShare = 0.3;
 constexpr std::size_t kMinDetections = 4;
 
-double faceDistance(const FacePosition& a, const FacePosition& b, double aspect)
-{
-    const double dx = (a.x - b.x) * aspect;
-    const double dy = a.y - b.y;
-    return std::hypot(dx, dy) / std::max(1e-6, std::max(a.size, b.size));
-}
-
 bool sizesAgree(const FacePosition& a, const FacePosition& b)
 {
     const double ratio = std::max(a.size, b.size) / std::max(1e-6, std::min(a.size, b.size));
@@ -57,6 +50,13 @@ void steady(std::vector<FacePosition>& positions)
 }
 
 } // namespace
+
+double faceDistance(const FacePosition& a, const FacePosition& b, double aspect)
+{
+    const double dx = (a.x - b.x) * aspect;
+    const double dy = a.y - b.y;
+    return std::hypot(dx, dy) / std::max(1e-6, std::max(a.size, b.size));
+}
 
 std::vector<FaceTrack> linkFaceTracks(const std::vector<SampledFaces>& frames, double aspect)
 {

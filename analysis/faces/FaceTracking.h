@@ -12,6 +12,9 @@ struct SampledFaces {
     std::vector<FacePosition> faces;
 };
 
+// How far apart two boxes are, in face heights (of the larger); `aspect` is width over height.
+double faceDistance(const FacePosition& a, const FacePosition& b, double aspect);
+
 // Links detections into one track per person: each face goes to the nearest live track that it
 // could have moved to since it was last seen (misses of a few seconds survive: a turned head, a
 // hand in front), tracks seen too seldom are dropped as the detector's mistakes, and a track that

@@ -81,7 +81,7 @@ std::vector<VoiceFace> matchVoicesToFaces(const std::vector<FaceTrack>& tracks, 
         for (std::size_t k = 0; k < tracks.size(); ++k) {
             FacePosition at;
             if (!trackPositionAt(tracks[k], sample.where.t, 1.0, at)) continue;
-            const double distance = std::hypot((at.x - sample.where.x) * aspect, at.y - sample.where.y) / std::max(1e-6, at.size);
+            const double distance = faceDistance(at, sample.where, aspect);
             if (distance < nearest) {
                 nearest = distance;
                 owner = k;

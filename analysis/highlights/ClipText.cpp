@@ -1,19 +1,22 @@
 #include "ClipText.h"
 
-#include "ClockText.h"
 #include "WordLists.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace orvane::tessaly {
 
 namespace {
-constexpr std::size_t kTitleWords = 3;
+constexpr std::size_t kMinTitleWords = 3;
+constexpr std::size_t kMaxTitleWords = 7;
+constexpr double kIdealTitleWords = 5.0;
+constexpr double kPhrasePauseSeconds = 0.15; // the recogniser's words run on without a gap inside a phrase
 constexpr std::size_t kHookWords = 10;
-constexpr std::size_t kMinTitleWordLength = 4;
+constexpr std::size_t kMinContentWordLength = 3;
 } // namespace
 
 std::map<std::string, double> inverseShotFrequency(const std::vector<Word>& words, const std::vector<Segment>& segments)
@@ -31,30 +34,93 @@ std::map<std::string, double> inverseShotFrequency(const std::vector<Word>& word
     return rarity;
 }
 
-std::string clipTitle(const std::vector<Word>& clipWords, const std::map<std::string, double>& rarity, double startSeconds)
-{
-    std::map<std::string, double> weight;
-    std::map<std::string, std::size_t> firstSeen;
-    for (std::size_t i = 0; i < clipWords.size(); ++i) {
-        const std::string word = normalisedWord(clipWords[i].text);
-        if (word.size() < kMinTitleWordLength || isStopWord(word)) continue;
-        const auto found = rarity.find(word);
-        weight[word] += found == rarity.end() ? 1.0 : found->second + 0.1;
-        firstSeen.try_emplace(word, i);
-    }
-    std::vector<std::pair<std::string, double>> ranked(weight.begin(), weight.end());
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    if (ranked.size() > kTitleWords) ranked.resize(kTitleWords);
-    // Keep the chosen words in spoken order so the title reads naturally.
-    std::sort(ranked.begin(), ranked.end(), [&](const auto& a, const auto& b) { return firstSeen[a.first] < firstSeen[b.first]; });
+namespace {
 
+struct TitleSpan {
+    std::size_t first = 0;
+    std::size_t last = 0; // inclusive
+    bool question = false;
+    double score = 0.0;
+};
+
+// Runs of speech between pauses of at least kPhrasePauseSeconds: [first, last) word indexes.
+std::vector<std::pair<std::size_t, std::size_t>> spokenRuns(const std::vector<Word>& words)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    std::size_t begin = 0;
+    for (std::size_t i = 1; i <= words.size(); ++i)
+        if (i == words.size() || words[i].start - words[i - 1].end >= kPhrasePauseSeconds) {
+            if (i > begin) runs.emplace_back(begin, i);
+            begin = i;
+        }
+    return runs;
+}
+
+// How well words[first..last] of the run [runBegin, runEnd) reads as a title; nothing when it does not.
+std::optional<TitleSpan> judgeSpan(const std::vector<std::string>& plain, const std::vector<bool>& opensQuestion,
+                                   const std::map<std::string, double>& rarity, std::size_t runBegin,
+                                   std::size_t runEnd, std::size_t first, std::size_t last)
+{
+    if (!canBeginPhrase(plain[first]) || !canEndPhrase(plain[last])) return std::nullopt;
+    std::size_t content = 0;
+    double distinct = 0.0;
+    for (std::size_t i = first; i <= last; ++i) {
+        if (plain[i].empty() || (i > first && plain[i] == plain[i - 1])) return std::nullopt; // "the the"
+        if (plain[i].size() < kMinContentWordLength || isStopWord(plain[i])) continue;
+        ++content;
+        const auto found = rarity.find(plain[i]);
+        distinct += found == rarity.end() ? 1.0 : found->second;
+    }
+    if (content == 0) return std::nullopt;
+    // A phrase holds on to at least one of the pauses around it, else it is a piece of one; the
+    // pause before it counts more, a sentence's opening being the likelier whole thought.
+    // Words that dangle ("and the ...", "... of") between the pause and the phrase do not count.
+    bool opensRun = true;
+    for (std::size_t i = runBegin; i < first && opensRun; ++i) opensRun = !canBeginPhrase(plain[i]);
+    bool endsRun = true;
+    for (std::size_t i = last + 1; i < runEnd && endsRun; ++i) endsRun = !canEndPhrase(plain[i]) && !canBeginPhrase(plain[i]);
+    if (!opensRun && !endsRun) return std::nullopt;
+    TitleSpan span{first, last, opensRun && first < opensQuestion.size() && opensQuestion[first]};
+    const double words = static_cast<double>(last - first + 1);
+    span.score = (opensRun ? 1.0 : 0.0) + (endsRun ? 0.6 : 0.0) + 0.4 * static_cast<double>(std::min<std::size_t>(content, 3)) +
+                 0.5 * distinct / static_cast<double>(content) + (span.question ? 3.0 : 0.0) -
+                 0.1 * std::abs(words - kIdealTitleWords);
+    return span;
+}
+
+std::string titleCase(const std::vector<Word>& words, const std::vector<std::string>& plain, const TitleSpan& span)
+{
     std::string title;
-    for (auto [word, score] : ranked) {
-        word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+    for (std::size_t i = span.first; i <= span.last; ++i) {
+        std::string word = words[i].text;
+        const bool minor = i != span.first && i != span.last && isMinorTitleWord(plain[i]);
+        if (plain[i] == "i" || plain[i].rfind("i'", 0) == 0)
+            word[0] = 'I';
+        else if (!minor)
+            word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
         title += (title.empty() ? "" : " ") + word;
     }
-    if (!title.empty()) return title;
-    return "Moment at " + bareMinutesSecondsText(startSeconds);
+    return span.question ? title + "?" : title;
+}
+
+} // namespace
+
+std::string clipTitle(const std::vector<Word>& clipWords, const std::vector<bool>& opensAnsweredQuestion,
+                      const std::map<std::string, double>& rarity, std::int64_t rank)
+{
+    std::vector<std::string> plain;
+    plain.reserve(clipWords.size());
+    for (const auto& word : clipWords) plain.push_back(normalisedWord(word.text));
+    std::optional<TitleSpan> best;
+    for (const auto& [runBegin, runEnd] : spokenRuns(clipWords))
+        for (std::size_t first = runBegin; first < runEnd; ++first)
+            for (std::size_t last = first + kMinTitleWords - 1; last < runEnd && last < first + kMaxTitleWords; ++last) {
+                const auto span = judgeSpan(plain, opensAnsweredQuestion, rarity, runBegin, runEnd, first, last);
+                // The earliest of equals: the clip's own opening is what a viewer hears first.
+                if (span && (!best || span->score > best->score)) best = span;
+            }
+    if (!best) return "Highlight " + std::to_string(rank);
+    return titleCase(clipWords, plain, *best);
 }
 
 std::string clipHook(const std::vector<Word>& clipWords)

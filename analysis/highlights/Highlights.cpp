@@ -202,7 +202,8 @@ void score(std::vector<Candidate>& candidates)
     }
 }
 
-Clip describe(const Candidate& candidate, const HighlightInputs& in, const std::map<std::string, double>& rarity)
+Clip describe(const Candidate& candidate, const HighlightInputs& in, const Sums& sums,
+              const std::map<std::string, double>& rarity, std::int64_t rank)
 {
     Clip clip;
     clip.start = candidate.start;
@@ -212,9 +213,13 @@ Clip describe(const Candidate& candidate, const HighlightInputs& in, const std::
     clip.score = std::clamp<std::int64_t>(std::llround(100.0 / (1.0 + std::exp(-2.5 * candidate.raw))), 0, 100);
 
     std::vector<Word> clipWords;
-    for (const auto& word : in.words)
-        if (word.start >= candidate.start && word.start < candidate.end) clipWords.push_back(word);
-    clip.title = clipTitle(clipWords, rarity, candidate.start);
+    std::vector<bool> opensAnsweredQuestion;
+    for (std::size_t i = 0; i < in.words.size(); ++i)
+        if (in.words[i].start >= candidate.start && in.words[i].start < candidate.end) {
+            clipWords.push_back(in.words[i]);
+            opensAnsweredQuestion.push_back(sums.questions[i + 1] > sums.questions[i]);
+        }
+    clip.title = clipTitle(clipWords, opensAnsweredQuestion, rarity, rank);
     clip.hook = clipHook(clipWords);
 
     std::array<std::size_t, kFeatureCount> order{};
@@ -266,8 +271,9 @@ std::vector<Clip> findHighlights(const HighlightInputs& in, int count)
         });
         if (overlaps) continue;
         chosen.push_back(&candidate);
-        clips.push_back(describe(candidate, in, rarity));
-        clips.back().rank = static_cast<std::int64_t>(clips.size());
+        const auto rank = static_cast<std::int64_t>(clips.size() + 1);
+        clips.push_back(describe(candidate, in, sums, rarity, rank));
+        clips.back().rank = rank;
     }
     return clips;
 }

@@ -41,6 +41,24 @@ constexpr std::array<std::string_view, 16> kQuestionOpeners = {
     "are", "can", "could", "did", "do", "does", "how", "is", "should", "what", "when", "where", "which", "who",
     "why", "would"};
 
+// Words a phrase cannot begin or end on without dangling: "the", "and", "of" and their kin.
+constexpr std::array<std::string_view, 30> kDanglingWords = {
+    "a", "an", "and", "as", "at", "because", "but", "by", "for", "from", "her", "his", "if", "in", "into", "its",
+    "my", "nor", "of", "on", "or", "our", "so", "than", "that", "the", "their", "to", "with", "your"};
+
+// Words that leave a phrase waiting for more when it ends on them: pronouns and auxiliaries
+// before their verb, determiners before their noun, verbs before their object.
+constexpr std::array<std::string_view, 61> kOpenEndWords = {
+    "about", "am", "another", "any", "are", "be", "been", "can", "could", "did", "do", "does", "don't", "each",
+    "every", "get", "give", "had", "has", "have", "he", "how", "i", "i'm", "is", "it's", "just", "like", "little",
+    "make", "more", "most", "need", "no", "not", "other", "really", "she", "should", "some", "such", "take",
+    "that's", "there's", "these", "they", "they're", "this", "those", "very", "want", "was", "we", "we're",
+    "were", "what", "when", "where", "which", "will", "would"};
+
+// Written in lower case inside a title.
+constexpr std::array<std::string_view, 16> kMinorTitleWords = {
+    "a", "an", "and", "as", "at", "but", "by", "for", "from", "in", "nor", "of", "on", "or", "the", "to"};
+
 template <std::size_t N>
 constexpr std::array<std::string_view, N> sortedCopy(std::array<std::string_view, N> list)
 {
@@ -52,6 +70,9 @@ const auto kSortedStop = sortedCopy(kStopWords);
 const auto kSortedNumbers = sortedCopy(kNumberWords);
 const auto kSortedStrong = sortedCopy(kStrongWords);
 const auto kSortedQuestions = sortedCopy(kQuestionOpeners);
+const auto kSortedDangling = sortedCopy(kDanglingWords);
+const auto kSortedOpenEnds = sortedCopy(kOpenEndWords);
+const auto kSortedMinor = sortedCopy(kMinorTitleWords);
 
 } // namespace
 
@@ -77,5 +98,11 @@ bool isNumberWord(std::string_view word)
 bool isStrongWord(std::string_view word) { return contains(kSortedStrong, word); }
 
 bool isQuestionOpener(std::string_view word) { return contains(kSortedQuestions, word); }
+
+bool canBeginPhrase(std::string_view word) { return !contains(kSortedDangling, word); }
+
+bool canEndPhrase(std::string_view word) { return !contains(kSortedDangling, word) && !contains(kSortedOpenEnds, word); }
+
+bool isMinorTitleWord(std::string_view word) { return contains(kSortedMinor, word); }
 
 } // namespace orvane::tessaly

@@ -41,14 +41,15 @@ double threadCpuSeconds()
 
 // A stage that reads the recording itself and needs nothing the other stages make (the clean
 // track, the faces): it runs on a thread of its own beside them and fills the gaps the recogniser
-// leaves.
+// leaves. Left without wait() (a later stage failed), the thread is asked to stop and the work ends
+// at its next check.
 template <typename T>
 class BesideStage {
 public:
-    BesideStage(std::string stage, std::function<Result<T>()> work)
-        : stage_(std::move(stage)), thread_([this, work = std::move(work)] {
+    BesideStage(std::string stage, std::function<Result<T>(std::stop_token)> work)
+        : stage_(std::move(stage)), thread_([this, work = std::move(work)](std::stop_token stop) {
               const auto began = std::chrono::steady_clock::now();
-              result_ = work();
+              result_ = work(std::move(stop));
               wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
               cpuSeconds_ = threadCpuSeconds();
           })
@@ -171,12 +172,14 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     clock.stop("decode");
 
     progress.beginStage("cleanup", 0.08, 0.2);
-    BesideStage<CleanupResult> cleaning("cleanup", [&options] {
+    BesideStage<CleanupResult> cleaning("cleanup", [&options](std::stop_token stop) {
         Progress unseen(nullptr);
-        return cleanVoice(options.videoPath, options.cleanWavPath, unseen);
+        return cleanVoice(options.videoPath, options.cleanWavPath, unseen, std::move(stop));
     });
     progress.beginStage("faces", 0.2, 0.2);
-    BesideStage<FaceObservations> faces("faces", [&options] { return observeFaces(options.videoPath); });
+    BesideStage<FaceObservations> faces("faces", [&options](std::stop_token stop) {
+        return observeFaces(options.videoPath, std::move(stop));
+    });
     StageClock besideCleanup(outcome.timings, [&] { return cleaning.cpuSecondsSoFar() + faces.cpuSecondsSoFar(); });
 
     progress.beginStage("diarize", 0.2, 0.3);

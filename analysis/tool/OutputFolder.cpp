@@ -1,17 +1,13 @@
 #include "OutputFolder.h"
 
 #include "ExitCodes.h"
+#include "FolderLock.h"
 #include "PlanWriter.h"
 #include "WriteFileAtomically.h"
 
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <variant>
 
 namespace orvane::tessaly {
 
@@ -19,47 +15,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kLockName = ".tessaly.lock";
 constexpr const char* kPendingCleanName = ".clean.wav.partial";
 constexpr const char* kCleanName = "clean.wav";
 constexpr const char* kPlanName = "plan.json";
 
 StudioError outputError(const std::string& message) { return {kErrorDomain, kExitOutput, message}; }
 
-// Locks the folder's lock file without waiting. The file may be removed by the run that held it
-// between our open and our lock; then the lock we got is on a file nobody else sees, so try again.
-Result<int> lockFolder(const fs::path& lockPath, const std::string& dir)
+// Locks the folder for this run without waiting.
+Result<FolderLock> lockFolder(const std::string& dir)
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const int fd = ::open(lockPath.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
-        if (fd < 0) return outputError("cannot write into " + dir + ": " + std::strerror(errno));
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            if (error == EWOULDBLOCK) return outputError("output folder " + dir + " is in use by another analysis");
-            return outputError("cannot lock output folder " + dir + ": " + std::strerror(error));
-        }
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::stat(lockPath.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-            held.st_dev == named.st_dev)
-            return fd;
-        ::close(fd);
+    auto taken = FolderLock::take(dir);
+    if (auto* lock = std::get_if<FolderLock>(&taken)) return std::move(*lock);
+    const FolderLock::Refusal refusal = std::get<FolderLock::Refusal>(taken);
+    switch (refusal.kind) {
+    case FolderLock::Refusal::Kind::CannotOpen:
+        return outputError("cannot write into " + dir + ": " + std::strerror(refusal.error));
+    case FolderLock::Refusal::Kind::InUse:
+        return outputError("output folder " + dir + " is in use by another analysis");
+    case FolderLock::Refusal::Kind::CannotLock:
+        break;
     }
-    return outputError("cannot lock output folder " + dir);
+    if (refusal.error == 0) return outputError("cannot lock output folder " + dir);
+    return outputError("cannot lock output folder " + dir + ": " + std::strerror(refusal.error));
 }
 
 } // namespace
 
-OutputFolder::OutputFolder(std::string dir, bool created, int lockFd)
-    : dir_(std::move(dir)), created_(created), lockFd_(lockFd)
+OutputFolder::OutputFolder(std::string dir, bool created, FolderLock lock)
+    : dir_(std::move(dir)), created_(created), lock_(std::move(lock))
 {
 }
 
 OutputFolder::OutputFolder(OutputFolder&& other) noexcept
-    : dir_(std::move(other.dir_)), created_(other.created_), lockFd_(other.lockFd_), committed_(other.committed_)
+    : dir_(std::move(other.dir_)), created_(other.created_), lock_(std::move(other.lock_)), committed_(other.committed_)
 {
-    other.lockFd_ = -1;
+    other.lock_.reset();
 }
 
 Result<OutputFolder> OutputFolder::claim(const std::string& dir)
@@ -69,24 +59,22 @@ Result<OutputFolder> OutputFolder::claim(const std::string& dir)
     fs::create_directories(dir, error);
     if (error || !fs::is_directory(dir))
         return outputError("cannot create output folder " + dir + ": " + (error ? error.message() : "not a folder"));
-    auto fd = lockFolder(fs::path(dir) / kLockName, dir);
-    if (!fd) {
+    auto lock = lockFolder(dir);
+    if (!lock) {
         if (!existed) fs::remove(dir, error);
-        return fd.error();
+        return lock.error();
     }
-    return OutputFolder(dir, !existed, fd.value());
+    return OutputFolder(dir, !existed, std::move(lock).value());
 }
 
 OutputFolder::~OutputFolder()
 {
-    if (lockFd_ < 0) return;
+    if (!lock_) return;
     std::error_code ignored;
     if (!committed_) {
         fs::remove(pendingCleanWavPath(), ignored);
     }
-    // Removed while still held, so a run waiting on it finds a fresh file (see lockFolder).
-    fs::remove(path(kLockName), ignored);
-    ::close(lockFd_);
+    lock_.reset();
     // A failed run leaves no trace in a folder it made; fs::remove only takes an empty folder.
     if (!committed_ && created_) fs::remove(dir_, ignored);
 }

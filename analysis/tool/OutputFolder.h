@@ -1,8 +1,10 @@
 #pragma once
 
+#include "FolderLock.h"
 #include "Result.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace orvane::tessaly {
@@ -28,12 +30,12 @@ public:
     Status commit(const nlohmann::ordered_json& plan);
 
 private:
-    OutputFolder(std::string dir, bool created, int lockFd);
+    OutputFolder(std::string dir, bool created, FolderLock lock);
     std::string path(const char* name) const;
 
     std::string dir_;
     bool created_ = false;
-    int lockFd_ = -1;
+    std::optional<FolderLock> lock_; // empty once moved from or released
     bool committed_ = false;
 };
 

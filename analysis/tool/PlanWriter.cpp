@@ -78,7 +78,10 @@ nlohmann::ordered_json planDocument(const Plan& plan)
     document["timings"] = {{"asr_rtfx", asrRtfx},
                            {"diar_median_chunk_ms", rounded(plan.diarization.medianChunkMs, 3)},
                            {"projected_2hr_asr_s", asrRtfx > 0 ? figure(7200.0 / plan.transcript.asrRtfx) : 0.0}};
+    // The recording's time of the clean track's first sample: always its time zero now (the
+    // track is padded to it); plans without it come from tools that started at the first sound.
     document["audio_cleanup"] = {{"clean_wav", plan.cleanup.cleanWavPath},
+                                 {"clean_wav_start_s", 0.0},
                                  {"snr_gain_db", figure(plan.cleanup.snrGainDb)},
                                  {"noise_floor_after_db", figure(plan.cleanup.noiseFloorAfterDb)}};
     auto segments = nlohmann::ordered_json::array();

@@ -5,6 +5,7 @@
 #include "PlanWriter.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -81,6 +82,9 @@ int runAnalysis(const CommandLine& command, const char* argv0)
 
 int main(int argc, char** argv)
 {
+    // A file-size limit (ulimit -f) then fails the write with EFBIG, reported like a full disk,
+    // instead of killing the process without a word and leaving its files behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     av_log_set_level(AV_LOG_ERROR);
     try {
         const auto command = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -16,7 +16,9 @@ Result<SpeechModel> findSpeechModel(const std::string& executablePath)
     if (const char* dir = std::getenv("TESSALY_MODEL_DIR"); dir && *dir) candidates.emplace_back(dir);
     std::error_code error;
     const fs::path executable = fs::canonical(executablePath, error);
-    if (!error) candidates.push_back(executable.parent_path().parent_path() / "share/pocketsphinx/model/en-us");
+    // Installed, the tool is <prefix>/libexec/orvane/tessaly and pocketsphinx-en-us puts the model
+    // in <prefix>/share/pocketsphinx, three folders up and across.
+    if (!error) candidates.push_back(executable.parent_path().parent_path().parent_path() / "share/pocketsphinx/model/en-us");
     candidates.emplace_back("/usr/share/pocketsphinx/model/en-us");
     candidates.emplace_back("/usr/local/share/pocketsphinx/model/en-us");
 

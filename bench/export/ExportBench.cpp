@@ -69,6 +69,8 @@ struct Mode {
     CropFramingMode mode;
     unsigned finishing = kPlain;
     bool twoSpeakers = false;
+    // The look of the burned-in captions.
+    CaptionStyle captionStyle = CaptionStyle::underline;
 };
 
 constexpr const char* kEightBitH264 = "-c:v libx264 -preset veryfast -crf 18 -pix_fmt yuv420p";
@@ -85,6 +87,9 @@ constexpr Mode kModes[] = {{"single", CropFramingMode::single916},
                            {"post", CropFramingMode::single916, kPost, true},
                            {"follow", CropFramingMode::single916, kFollow, true},
                            {"captions", CropFramingMode::single916, kCaptions, true},
+                           {"pop", CropFramingMode::single916, kCaptions, true, CaptionStyle::pop},
+                           {"karaoke", CropFramingMode::single916, kCaptions, true, CaptionStyle::highlight},
+                           {"boxed", CropFramingMode::single916, kCaptions, true, CaptionStyle::boxed},
                            {"loudness", CropFramingMode::single916, kLoudness, true},
                            {"tight", CropFramingMode::single916, kTighten, true}};
 // The modes run when none is named: the one-part ones only on request.
@@ -170,7 +175,7 @@ std::string sourcePath(const std::filesystem::path& work, const Source& source, 
 }
 
 // Two speakers taking turns every `turnSeconds` and a word every 0.3 s, in episode seconds.
-ClipFinishing postFinishing(double seconds, unsigned parts)
+ClipFinishing postFinishing(double seconds, unsigned parts, CaptionStyle style = CaptionStyle::underline)
 {
     ClipFinishing finishing;
     std::vector<CameraSwitchSegment> segments;
@@ -189,6 +194,7 @@ ClipFinishing postFinishing(double seconds, unsigned parts)
     }
     if (parts & kCaptions) {
         finishing.captions = clipCaptionPhrases(words, segments, kStartSeconds, kStartSeconds + seconds);
+        finishing.captionLook.style = style;
     }
     finishing.normaliseLoudness = (parts & kLoudness) != 0;
     if (parts & kTighten) {
@@ -237,9 +243,10 @@ LoudnessMeasurement ffmpegLoudness(const std::string& source, double seconds, Me
 
 // The finished job's picture for the ffmpeg tool: the layout with a movable crop, moved by sendcmd at
 // each frame from the same plan the exporter follows, then the same captions.
-std::string finishedGraph(const Source& size, double seconds, const std::filesystem::path& work, unsigned parts)
+std::string finishedGraph(const Source& size, double seconds, const std::filesystem::path& work, unsigned parts,
+                          CaptionStyle style)
 {
-    const ClipFinishing finishing = postFinishing(seconds, kPost);
+    const ClipFinishing finishing = postFinishing(seconds, kPost, style);
     const auto cutAt = [&](double centre) {
         return planExportLayers(CropFramingMode::single916, size.width, size.height, AffineTransform{}, centre).front();
     };
@@ -258,7 +265,7 @@ std::string finishedGraph(const Source& size, double seconds, const std::filesys
     }
     if (parts & kCaptions) {
         const auto captions = work / (std::string(size.name) + "-captions.ass");
-        std::ofstream(captions) << buildAssCaptionDocument(finishing.captions);
+        std::ofstream(captions) << buildAssCaptionDocument(finishing.captions, finishing.captionLook);
         graph.replace(graph.size() - 5, 5, ",ass=filename=" + filterGraphValue(captions.string()) + ",format=yuv420p[out]");
     }
     return graph;
@@ -273,7 +280,7 @@ std::vector<std::string> ffmpegCommand(const std::string& source, const Source& 
                             ? layerFilterDescription(planExportLayers(mode.mode, size.width, size.height,
                                                                       AffineTransform{}, kCropCenter),
                                                      size.width, size.height)
-                            : finishedGraph(size, seconds, work, mode.finishing);
+                            : finishedGraph(size, seconds, work, mode.finishing, mode.captionStyle);
     graph.replace(0, 4, "[0:v]");
     std::vector<std::string> command{"ffmpeg", "-nostdin", "-v", "error", "-y", "-ss", std::to_string(kStartSeconds),
                                      "-t", std::to_string(seconds), "-i", source, "-filter_complex", graph, "-map",
@@ -301,16 +308,18 @@ int exportOnce(int argc, char** argv)
     const std::string word = argv[3];
     CropFramingMode mode = CropFramingMode::single916;
     unsigned finishing = kPlain;
+    CaptionStyle style = CaptionStyle::underline;
     for (const Mode& m : kModes) {
         if (word == m.word) {
             mode = m.mode;
             finishing = m.finishing;
+            style = m.captionStyle;
         }
     }
     const double seconds = std::stod(argv[4]);
     const auto receipt = VideoToolboxExporter::exportVerticalHEVC(
         argv[2], std::nullopt, kStartSeconds, kStartSeconds + seconds, kCropCenter, mode, argv[5], {},
-        defaultClipEncoderSettings(), finishing == kPlain ? ClipFinishing{} : postFinishing(seconds, finishing));
+        defaultClipEncoderSettings(), finishing == kPlain ? ClipFinishing{} : postFinishing(seconds, finishing, style));
     if (!receipt) {
         std::fprintf(stderr, "%s\n", receipt.error().message.c_str());
         return 1;

@@ -1,9 +1,12 @@
 #include "AutomationRun.h"
 
+#include "CaptionLook.h"
+#include "CaptionOverlay.h"
 #include "MediaPlayerFactory.h"
 #include "LaunchFileOpening.h"
 #include "RenderRequest.h"
 #include "StudioDialogs.h"
+#include "StudioSettings.h"
 #include "StudioViewModel.h"
 #include "WaitUntilIdle.h"
 
@@ -12,7 +15,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -43,6 +49,9 @@ struct AutomationRequest {
     std::optional<bool> captions;
     std::optional<bool> follow;
     bool tighten = false;
+    // Caption look choices (what, value), already checked; applied over the project's look.
+    std::vector<std::pair<std::string, std::string>> captionChoices;
+    std::optional<std::uint64_t> cacheLimit;
 };
 
 void printLine(std::FILE* stream, const QString& text)
@@ -69,6 +78,9 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
     request.video = path("--import");
     request.project = path("--open");
     request.reanalyse = commandLine.has(QStringLiteral("--reanalyse"));
+    // The user's setting holds for scripts too; the flag wins for this run.
+    request.cacheLimit = commandLine.cacheLimit();
+    if (!request.cacheLimit) request.cacheLimit = StudioSettings::forUser()->analysisCacheLimit();
     if (request.video && request.project) {
         return QStringLiteral("--import and --open cannot be used together");
     }
@@ -104,6 +116,16 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
     request.captions = onOff("--captions");
     request.follow = onOff("--follow");
     request.tighten = onOff("--tighten").value_or(false);
+    for (const char* what : {"style", "font", "color", "highlight", "size", "place"}) {
+        const auto value = commandLine.value(QStringLiteral("--caption-") + QLatin1String(what));
+        if (!value) continue;
+        CaptionLook scratch;
+        if (const auto problem = applyCaptionChoice(scratch, what, value->toStdString()))
+            return QString::fromStdString(*problem);
+        if (std::string_view(what) == "font" && !captionFontInstalled(scratch.fontFamily))
+            return QStringLiteral("caption font \"%1\" is not installed").arg(*value);
+        request.captionChoices.emplace_back(what, value->toStdString());
+    }
     return request;
 }
 
@@ -160,6 +182,7 @@ public:
     explicit AutomationSession(const AutomationRequest& request)
         : request_(request), dialogs_(std::make_shared<AnsweredDialogs>()), model_(StudioServices{dialogs_, {}, {}, std::make_shared<PositionOnlyPlayers>()})
     {
+        if (request.cacheLimit) model_.setAnalysisCacheLimit(*request.cacheLimit);
         QObject::connect(&model_, &StudioViewModel::statusMessageChanged, &model_, [this] {
             if (model_.statusMessage()) {
                 printLine(stdout, *model_.statusMessage());
@@ -281,6 +304,11 @@ private:
         }
         if (request_.follow) {
             model_.setEnableSortformer(*request_.follow);
+        }
+        if (!request_.captionChoices.empty()) {
+            CaptionLook look = model_.captionLook();
+            for (const auto& [what, value] : request_.captionChoices) applyCaptionChoice(look, what, value);
+            model_.setCaptionLook(look);
         }
         return true;
     }

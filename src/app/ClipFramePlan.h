@@ -4,6 +4,9 @@
 
 namespace orvane {
 
+// The most frames one clip run writes, numbered in four digits: --frames above it is a mistake, not a clip.
+inline constexpr qint64 kMostClipFrames = 9999;
+
 // How many frames a clip run writes: the requested count, but always at least one.
 qint64 clipFrameCount(qint64 requestedFrames);
 

@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+#include "ByteSize.h"
+#include "ClipFramePlan.h"
+#include "RenderRequest.h"
+
 #include <algorithm>
 #include <bit>
 #include <iterator>
@@ -38,7 +42,7 @@ constexpr FlagSpec kFlags[] = {
     {"--camera", "NUMBER", kRender, false, "render: playhead 1.5 s into that camera's first segment"},
     {"--start", "SECONDS", kRender, false, "clip: playhead of the first frame (default 9.5)"},
     {"--end", "SECONDS", kRender, false, "clip: playhead of the last frame (default 24.5)"},
-    {"--frames", "COUNT", kRender, false, "clip: number of frames (default 75)"},
+    {"--frames", "COUNT", kRender, false, "clip: number of frames (default 75, at most 9999)"},
     {"--mode", "single|split|wide", Runs(kRender | kAutomation), false,
      "framing: Single 9:16, Split 2-Up or Wide (default single)"},
     // Automation: the studio's commands without a window, in this order.
@@ -63,9 +67,21 @@ constexpr FlagSpec kFlags[] = {
     {"--captions", "on|off", kAutomation, false, "burn captions into vertical clips (default: the studio's switch, on)"},
     {"--tighten", "on|off", kAutomation, false,
      "vertical clips: shorten long pauses and take out filler words (default: off)"},
+    {"--caption-style", "underline|pop|highlight|boxed", kAutomation, false,
+     "burned-in caption style (default: the project's, else underline)"},
+    {"--caption-font", "FAMILY", kAutomation, false, "caption font family, one that is installed (default Inter)"},
+    {"--caption-color", "#RRGGBB", kAutomation, false, "caption text colour (default #FFFFFF)"},
+    {"--caption-highlight", "#RRGGBB", kAutomation, false, "colour of the spoken word (default #D23828)"},
+    {"--caption-size", "s|m|l", kAutomation, false, "caption size: small, medium or large (default m)"},
+    {"--caption-place", "lower|middle|upper", kAutomation, false,
+     "where captions sit: lower, middle or upper third (default lower)"},
     {"--follow", "on|off", kAutomation, false,
      "vertical clips follow the speaker: Auto Camera Cut (default: the studio's switch, on)"},
+    {"--cache-limit", "SIZE", Runs(kWindow | kAutomation), false,
+     "keep the analysis cache under SIZE, e.g. 500M or 4G (default: the setting analysisCache/limit, else 4G)"},
 };
+
+constexpr const char* kCacheLimitFlag = "--cache-limit";
 
 // File names given without a flag that a launch accepts: the project or recording to open.
 constexpr qsizetype kFilesAccepted = 1;
@@ -130,6 +146,12 @@ StudioError usageError(const QString& sentence) { return StudioError{"CommandLin
 
 } // namespace
 
+std::optional<std::uint64_t> CommandLine::cacheLimit() const
+{
+    const auto text = value(QLatin1String(kCacheLimitFlag));
+    return text ? parseByteSize(text->toStdString()) : std::nullopt;
+}
+
 std::optional<QString> CommandLine::value(const QString& flag) const
 {
     const auto found = values_.find(flag);
@@ -162,11 +184,20 @@ Result<CommandLine> parseCommandLine(const QStringList& arguments)
             if (i + 1 >= arguments.size() || findFlag(arguments[i + 1]))
                 return usageError(QStringLiteral("%1 needs a value (%2)").arg(argument, QLatin1String(flag->value)));
             value = arguments[++i];
+            // An empty value names no file and no number.
+            if (value.isEmpty())
+                return usageError(QStringLiteral("%1 needs a value (%2), not an empty one").arg(argument, QLatin1String(flag->value)));
             const auto accepted = acceptedValue(*flag, value);
             if (!accepted)
                 return usageError(QStringLiteral("%1 takes %2, not %3")
                                       .arg(argument, QString(QLatin1String(flag->value)).replace('|', '/'), value));
             value = *accepted;
+            if (argument == QLatin1String(kCacheLimitFlag) && !parseByteSize(value.toStdString()))
+                return usageError(QStringLiteral("%1 takes a size such as 500M or 4G, not %2").arg(argument, value));
+            if (argument == QLatin1String("--frames")) {
+                if (const auto frames = readDecimalInteger(value); frames && *frames > kMostClipFrames)
+                    return usageError(QStringLiteral("--frames takes at most %1, not %2").arg(kMostClipFrames).arg(value));
+            }
         }
         // The first occurrence of a flag counts.
         line.values_.emplace(argument, value);

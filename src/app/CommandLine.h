@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -23,6 +24,8 @@ public:
     bool wantsHelp() const { return has(QStringLiteral("--help")) || has(QStringLiteral("-h")); }
     // The value given with a flag (its first occurrence); absent when the flag was not given.
     std::optional<QString> value(const QString& flag) const;
+    // The analysis cache's size limit given with --cache-limit.
+    std::optional<std::uint64_t> cacheLimit() const;
     // File names given without a flag, in order.
     const QStringList& files() const { return files_; }
 

@@ -1,5 +1,6 @@
 #include "OrvaneApp.h"
 
+#include "AnalysisCache.h"
 #include "LaunchFileOpening.h"
 #include "RenderModes.h"
 #include "RenderRequest.h"
@@ -10,6 +11,8 @@
 #include "StudioWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QScreen>
 
 #include <cstdio>
@@ -61,6 +64,7 @@ int OrvaneApp::run(const CommandLine& commandLine)
         return runRenderRequest(renderRequestFrom(commandLine),
                                 launchFile ? std::optional(launchFile->value()) : std::nullopt);
     }
+    cacheLimit_ = commandLine.cacheLimit();
     return runStudioWindow(launchFile);
 }
 
@@ -73,6 +77,12 @@ int OrvaneApp::runStudioWindow(const std::optional<Result<LaunchFile>>& launchFi
     const auto settings = StudioSettings::forUser();
     StudioViewModel& model = viewModel();
     model.setSettings(settings);
+    if (const auto limit = cacheLimit_ ? cacheLimit_ : settings->analysisCacheLimit()) model.setAnalysisCacheLimit(*limit);
+    // Studios before the analysis cache left one folder per analysis in the temporary folder.
+    if (!settings->earlierTemporaryFoldersRemoved()) {
+        AnalysisCache::removeEarlierTemporaryFolders(QFile::encodeName(QDir::tempPath()).toStdString());
+        settings->setEarlierTemporaryFoldersRemoved();
+    }
     StudioWindow window(model);
     window.showCentred();
     if (const QByteArray geometry = settings->windowGeometry(); !geometry.isEmpty())

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "LaunchFile.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,7 @@ private:
     int runStudioWindow(const std::optional<Result<LaunchFile>>& launchFile);
 
     std::unique_ptr<StudioViewModel> viewModel_;
+    std::optional<std::uint64_t> cacheLimit_;
 };
 
 // Called before the Qt application exists for runs that need no display (render, automation), so

@@ -3,6 +3,7 @@
 #include "ClipFramePlan.h"
 #include "LaunchFileOpening.h"
 #include "PngFrameWriter.h"
+#include "ShutdownSignals.h"
 #include "StudioStills.h"
 #include "StudioViewModel.h"
 #include "StudioWorkspaceView.h"
@@ -61,11 +62,14 @@ int runClip(const RenderRequest& request, StudioViewModel& viewModel, StudioWork
     viewModel.setIsPlaying(true);
     PngFrameWriter writer;
     const qint64 count = clipFrameCount(request.frames);
-    for (qint64 index = 0; index < count && !writer.stopped(); ++index) {
+    // No event loop runs here, so a signal is looked for between frames.
+    for (qint64 index = 0; index < count && !writer.stopped() && !ShutdownSignals::received(); ++index) {
         viewModel.setPlayheadSeconds(clipFramePlayhead(request.startSeconds, request.endSeconds, request.frames, index));
         writer.write(renderFrame(view, kClipScale), clipFramePath(directory, index));
     }
-    return reportFailures(writer.finish());
+    const QStringList failures = writer.finish();
+    ShutdownSignals::endIfReceived();
+    return reportFailures(failures);
 }
 
 int runSnapshot(const RenderRequest& request, StudioWorkspaceView& view)
@@ -89,8 +93,12 @@ int runRenderRequest(const RenderRequest& request, const std::optional<LaunchFil
     preloadStudioStills();
     StudioViewModel viewModel;
     viewModel.setIsHeadlessSnapshot(true);
-    if (launchFile && !openLaunchFileAndWait(viewModel, *launchFile))
-        return reportFailures({viewModel.statusMessage().value_or(QStringLiteral("could not open the file"))});
+    if (launchFile && !openLaunchFileAndWait(viewModel, *launchFile)) {
+        // A failed analysis says only the tool's error number; its own reason goes beside it.
+        QString failure = viewModel.statusMessage().value_or(QStringLiteral("could not open the file"));
+        if (!viewModel.statusDetail().isEmpty()) failure += QStringLiteral(" \u2014 ") + viewModel.statusDetail();
+        return reportFailures({failure});
+    }
     viewModel.setCropMode(request.cropMode);
     if (request.camera)
         if (const auto playhead = cameraPlayhead(viewModel.project(), *request.camera))

@@ -1,6 +1,7 @@
 #include "ShutdownSignals.h"
 
 #include "ProcessRunner.h"
+#include "UnfinishedFiles.h"
 
 #include <QSocketNotifier>
 
@@ -18,10 +19,13 @@ constexpr std::array kSignals{SIGINT, SIGTERM};
 
 // Where the handler reports a signal; a signal handler can reach nothing but a global.
 volatile sig_atomic_t signalWriteEnd = -1;
+// The signal received, for work that runs without the event loop and looks between steps.
+volatile sig_atomic_t receivedSignal = 0;
 
 extern "C" void reportSignal(int number)
 {
     const int saved = errno;
+    receivedSignal = number;
     const unsigned char byte = static_cast<unsigned char>(number);
     if (signalWriteEnd >= 0) {
         [[maybe_unused]] const auto written = write(signalWriteEnd, &byte, 1);
@@ -68,7 +72,23 @@ void ShutdownSignals::endOnSignal()
     if (read(pipe_[1], &number, 1) != 1) {
         return;
     }
+    endBy(number);
+}
+
+bool ShutdownSignals::received() { return receivedSignal != 0; }
+
+void ShutdownSignals::endIfReceived()
+{
+    if (receivedSignal != 0) {
+        endBy(receivedSignal);
+    }
+}
+
+void ShutdownSignals::endBy(int number)
+{
     stopRunningProcesses();
+    // No destructor runs past raise(): half-written exports and their temporary documents go now.
+    UnfinishedFiles::removeAll();
     signal(number, SIG_DFL);
     raise(number);
 }

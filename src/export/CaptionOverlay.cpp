@@ -1,10 +1,12 @@
 #include "CaptionOverlay.h"
 
 #include "AssCaptionDocument.h"
+#include "UnfinishedFiles.h"
 
 #include <fontconfig/fontconfig.h>
 
-#include <atomic>
+#include <mutex>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,35 +22,46 @@ struct FcPatternFree {
 using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternFree>;
 
 // The family fontconfig (and so libass) picks for bold captions.
-std::string matchedFamily()
+std::string matchedFamily(const std::string& family)
 {
-    FcPatternPtr wanted(FcNameParse(reinterpret_cast<const FcChar8*>(kCaptionFontFamily)));
+    FcPatternPtr wanted(FcPatternCreate());
     if (!wanted) {
         return {};
     }
+    FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(wanted.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
     FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
     FcDefaultSubstitute(wanted.get());
     FcResult result = FcResultNoMatch;
     FcPatternPtr match(FcFontMatch(nullptr, wanted.get(), &result));
-    FcChar8* family = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || family == nullptr) {
+    FcChar8* matched = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &matched) != FcResultMatch || matched == nullptr) {
         return {};
     }
-    return reinterpret_cast<const char*>(family);
+    return reinterpret_cast<const char*>(matched);
 }
 
 } // namespace
 
-std::string captionFontFamilyInUse()
+bool captionFontInstalled(const std::string& family)
 {
-    const std::string family = matchedFamily();
-    static std::atomic_bool warned{false};
-    if (family != kCaptionFontFamily && !warned.exchange(true)) {
-        std::fprintf(stderr, "Caption font %s is not installed; captions use %s instead.\n", kCaptionFontFamily,
-                     family.empty() ? "the default font" : family.c_str());
+    return !family.empty() && FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(matchedFamily(family).c_str()),
+                                                 reinterpret_cast<const FcChar8*>(family.c_str())) == 0;
+}
+
+std::string captionFontFamilyInUse(const std::string& family)
+{
+    const std::string matched = matchedFamily(family);
+    static std::mutex guard;
+    static std::set<std::string> warned;
+    if (!captionFontInstalled(family)) {
+        const std::lock_guard lock(guard);
+        if (warned.insert(family).second) {
+            std::fprintf(stderr, "Caption font %s is not installed; captions use %s instead.\n", family.c_str(),
+                         matched.empty() ? "the default font" : matched.c_str());
+        }
     }
-    return family;
+    return matched;
 }
 
 std::string filterGraphValue(const std::string& value)
@@ -72,7 +85,8 @@ std::string filterGraphValue(const std::string& value)
     return quoted + "'";
 }
 
-Result<CaptionOverlay> CaptionOverlay::write(const std::vector<CaptionPhraseTiming>& phrases)
+Result<CaptionOverlay> CaptionOverlay::write(const std::vector<CaptionPhraseTiming>& phrases, const CaptionLook& look,
+                                             bool faceFramed)
 {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
@@ -85,10 +99,11 @@ Result<CaptionOverlay> CaptionOverlay::write(const std::vector<CaptionPhraseTimi
         return StudioError{"Tessaly", 2, "Cannot write the captions in " + folder.string()};
     }
     close(descriptor);
+    UnfinishedFiles::add(pattern);
     CaptionOverlay overlay{std::filesystem::path(pattern)};
-    captionFontFamilyInUse();
+    captionFontFamilyInUse(look.fontFamily);
     std::ofstream out(overlay.path_, std::ios::binary | std::ios::trunc);
-    out << buildAssCaptionDocument(phrases);
+    out << buildAssCaptionDocument(phrases, look, faceFramed);
     out.close();
     if (!out) {
         return StudioError{"Tessaly", 2, "Cannot write the captions to " + overlay.path_.string()};
@@ -104,6 +119,7 @@ CaptionOverlay& CaptionOverlay::operator=(CaptionOverlay&& other) noexcept
         std::error_code ignored;
         if (!path_.empty()) {
             std::filesystem::remove(path_, ignored);
+            UnfinishedFiles::forget(path_);
         }
         path_ = std::exchange(other.path_, {});
     }
@@ -115,6 +131,7 @@ CaptionOverlay::~CaptionOverlay()
     if (!path_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);
+        UnfinishedFiles::forget(path_);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaptionLook.h"
 #include "ClipCaptions.h"
 #include "Result.h"
 
@@ -13,7 +14,8 @@ namespace orvane {
 // libavfilter's `ass` filter (libass). The file goes away with the overlay.
 class CaptionOverlay {
 public:
-    static Result<CaptionOverlay> write(const std::vector<CaptionPhraseTiming>& phrases);
+    static Result<CaptionOverlay> write(const std::vector<CaptionPhraseTiming>& phrases, const CaptionLook& look = {},
+                                        bool faceFramed = false);
 
     CaptionOverlay(CaptionOverlay&& other) noexcept;
     CaptionOverlay& operator=(CaptionOverlay&& other) noexcept;
@@ -35,8 +37,10 @@ private:
 // for the graph parser, so any path arrives as written.
 std::string filterGraphValue(const std::string& value);
 
-// The family that renders captions. When the caption font is not installed, says once on standard
-// error which installed family stands in for it.
-std::string captionFontFamilyInUse();
+// The family that renders captions asked for in `family`. When that font is not installed, says once
+// (for each family) on standard error which installed family stands in for it.
+std::string captionFontFamilyInUse(const std::string& family = kCaptionFontFamily);
+// Whether fontconfig has a font of this family (any case), so it needs no stand-in.
+bool captionFontInstalled(const std::string& family);
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraSwitchSegment.h"
+#include "CaptionLook.h"
 #include "ClipCaptions.h"
 #include "SpeakerFaces.h"
 #include "TightenedCut.h"
@@ -22,6 +23,9 @@ struct ClipFinishing {
     std::optional<FaceAim> fixedAim;
     // Burned in, in clip seconds; no caption layer when empty.
     std::vector<CaptionPhraseTiming> captions;
+    // How the captions look; the crop follows a face (the upper place then keeps above it).
+    CaptionLook captionLook;
+    bool captionsFaceFramed = false;
     // -14 LUFS integrated, true peak at most -1 dBTP; near-silence is left alone.
     bool normaliseLoudness = false;
     // A tightened clip: the stretches of the recording it keeps (episode seconds, in order). Each is

@@ -7,7 +7,7 @@
 
 namespace orvane {
 
-// The exporters' own failures carry this domain with codes 1 to 6.
+// The exporters' own failures carry this domain with codes 1 to 7.
 inline constexpr std::string_view kExportErrorDomain = "Tessaly";
 
 inline StudioError exportError(int code, std::string message)

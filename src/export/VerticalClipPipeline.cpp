@@ -110,6 +110,7 @@ Status decodeStage(const VerticalClipJob& job, MediaDecoder& video, FrameQueue& 
     bool ended = false;
     std::int64_t offset = 0;
     std::int64_t missingFrames = 0;
+    std::int64_t producedFrames = 0;
     for (const ClipPiece& piece : pieces) {
         // A long removed stretch is skipped by seeking; a pause's worth is cheaper to decode through.
         if (held && piece.startSeconds - heldEndSeconds > kDecodeThroughSeconds) {
@@ -146,10 +147,12 @@ Status decodeStage(const VerticalClipJob& job, MediaDecoder& video, FrameQueue& 
             }
         }
         missingFrames += sampler.frameCount() - sampler.nextIndex();
+        producedFrames += sampler.nextIndex();
         offset += piece.frameCount;
     }
     const double missingSeconds = static_cast<double>(missingFrames) / job.framesPerSecond;
-    if (!held || missingSeconds > kAllowedShortfallSeconds) {
+    // A clip without one frame of its own is never written, however short.
+    if (!held || producedFrames == 0 || missingSeconds > kAllowedShortfallSeconds) {
         const ClipPiece& last = pieces.back();
         const double clipEnd = last.startSeconds + static_cast<double>(last.frameCount) / job.framesPerSecond;
         return pictureEndedEarly(video, held ? heldEndSeconds : job.startSeconds, clipEnd);

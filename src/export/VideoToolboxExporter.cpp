@@ -13,12 +13,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace orvane::VideoToolboxExporter {
 namespace {
 
 constexpr double kUnknownFrameRate = 30.0;
 constexpr int kMinimumOutputFrameRate = 24;
+// Longer than any recording; a range beyond it is a damaged project, not a clip.
+constexpr double kLongestClipSeconds = 24.0 * 3600.0;
 
 // The clean track when its file exists, else the recording's own sound. Both share the recording's
 // time zero (the analysis pads the clean track to it).
@@ -130,7 +134,34 @@ void planFollowing(VerticalClipJob& job, const ClipFinishing& finishing, int sto
     job.compose.framing = std::move(framing);
 }
 
+std::string secondsText(double seconds)
+{
+    char text[64] = {};
+    std::snprintf(text, sizeof text, "%.3g s", seconds);
+    return text;
+}
+
 } // namespace
+
+Status checkClipRange(double startSeconds, double endSeconds, double recordingSeconds)
+{
+    if (!std::isfinite(startSeconds) || !std::isfinite(endSeconds)) {
+        return exportError(7, "The clip's times are not numbers; nothing was exported");
+    }
+    if (recordingSeconds > 0.0 && std::max(startSeconds, 0.0) >= recordingSeconds) {
+        return exportError(7, "The clip starts at " + secondsText(startSeconds) + ", after the end of the recording at " +
+                                  secondsText(recordingSeconds) + "; nothing was exported");
+    }
+    if (endSeconds - startSeconds > kLongestClipSeconds) {
+        return exportError(7, "The clip from " + secondsText(startSeconds) + " to " + secondsText(endSeconds) +
+                                  " is longer than a day; nothing was exported");
+    }
+    if (endSeconds < 0.0) {
+        return exportError(7, "The clip ends at " + secondsText(endSeconds) +
+                                  ", before the recording starts; nothing was exported");
+    }
+    return Done{};
+}
 
 Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
                                          const std::optional<std::filesystem::path>& cleanAudio,
@@ -146,6 +177,11 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
             return exportError(1, "No video track found");
         }
         return video.error();
+    }
+    // Checked before anything is written: a clip from a time the recording never reaches (a hostile
+    // or damaged project may hold one) would come out as a file without a single frame.
+    if (Status range = checkClipRange(startSeconds, endSeconds, video->announcedSeconds()); !range) {
+        return range.error();
     }
     const AVCodecParameters& stored = *video->stream()->codecpar;
     const double nominalRate = nominalFrameRate(*video->stream());
@@ -184,7 +220,7 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
     const std::vector<CaptionPhraseTiming> shownCaptions =
         keptPieces.empty() ? finishing.captions : tightenedCaptionPhrases(finishing.captions, start, finishing.pieces, keptPieces);
     if (!shownCaptions.empty()) {
-        auto written = CaptionOverlay::write(shownCaptions);
+        auto written = CaptionOverlay::write(shownCaptions, finishing.captionLook, finishing.captionsFaceFramed);
         if (!written) {
             return written.error();
         }

@@ -20,7 +20,8 @@ namespace orvane::VideoToolboxExporter {
 // unclamped start) and writes it as 1080 x 1920 HEVC in MPEG-4, framed by `mode`, at the source's
 // rounded frame rate but at least 24 fps, with the sound of `cleanAudio` when that file exists, else
 // the source's own. `finishing` adds speaker following, captions and loudness. Errors: "Tessaly" 1 no
-// video, 2 composition, 3 encoder; FFmpeg's and the file system's own errors otherwise.
+// video, 2 composition, 3 encoder, 7 a range outside the recording (see checkClipRange); FFmpeg's
+// and the file system's own errors otherwise.
 Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
                                          const std::optional<std::filesystem::path>& cleanAudio,
                                          double startSeconds, double endSeconds, double cropCenterX,
@@ -28,6 +29,10 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
                                          const ExportProgress& progress = {},
                                          const HevcEncoderSettings& settings = defaultClipEncoderSettings(),
                                          const ClipFinishing& finishing = {});
+
+// Fails when the clip's times are not numbers, it starts at or after the end of a recording that
+// lasts `recordingSeconds` (0: unknown), or it ends before the recording starts.
+Status checkClipRange(double startSeconds, double endSeconds, double recordingSeconds);
 
 // The built-in sample's stand-in: the camera stills composed for `mode`, 90 identical frames at
 // 30 fps (3 s). Errors: "Tessaly" 4 still missing, 5 encoder, 6 frame buffer.

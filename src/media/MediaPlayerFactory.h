@@ -21,6 +21,8 @@ public:
 
     virtual VideoPlayerWithTap makeVideoPlayer(const std::filesystem::path& file) = 0;
     virtual std::shared_ptr<MediaPlayer> makeAudioPlayer(const std::filesystem::path& file) = 0;
+    // Whether the players can be heard; without a sound device they play silently.
+    virtual bool hasSoundOutput() const { return true; }
 };
 
 } // namespace orvane

@@ -10,10 +10,12 @@
 
 namespace orvane {
 
-QtMediaPlayer::QtMediaPlayer(const std::filesystem::path& file, std::shared_ptr<QtFrameTap> tap)
+QtMediaPlayer::QtMediaPlayer(const std::filesystem::path& file, std::shared_ptr<QtFrameTap> tap, bool withSound)
     : tap_(std::move(tap))
 {
-    player_.setAudioOutput(&audio_);
+    if (withSound) {
+        player_.setAudioOutput(&audio_);
+    }
     if (tap_) {
         player_.setVideoSink(tap_->sink());
     }

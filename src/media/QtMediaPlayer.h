@@ -29,7 +29,10 @@ class QtMediaPlayer final : public QObject, public MediaPlayer {
 public:
     // With a tap, the player's picture goes to the tap's video sink; without one it has no video
     // output (the cleaned voice track).
-    explicit QtMediaPlayer(const std::filesystem::path& file, std::shared_ptr<QtFrameTap> tap = {});
+    // Without a sound device (`withSound` false) no audio output is opened: it would only fill
+    // standard error with the audio layer's complaints and play nothing.
+    explicit QtMediaPlayer(const std::filesystem::path& file, std::shared_ptr<QtFrameTap> tap = {},
+                           bool withSound = true);
     ~QtMediaPlayer() override;
 
     void play() override;

@@ -9,6 +9,7 @@ class QtMediaPlayerFactory final : public MediaPlayerFactory {
 public:
     VideoPlayerWithTap makeVideoPlayer(const std::filesystem::path& file) override;
     std::shared_ptr<MediaPlayer> makeAudioPlayer(const std::filesystem::path& file) override;
+    bool hasSoundOutput() const override;
 };
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #include "ExportDestinationCheck.h"
 
+#include "FileKind.h"
+
 #include <cerrno>
 #include <optional>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@ struct Identity {
     dev_t device = 0;
     ino_t inode = 0;
     bool isFolder = false;
+    mode_t type = 0;
 };
 
 std::optional<Identity> identityOf(const std::filesystem::path& path)
@@ -21,7 +24,7 @@ std::optional<Identity> identityOf(const std::filesystem::path& path)
     if (path.empty() || stat(path.c_str(), &status) != 0) {
         return std::nullopt;
     }
-    return Identity{status.st_dev, status.st_ino, S_ISDIR(status.st_mode)};
+    return Identity{status.st_dev, status.st_ino, S_ISDIR(status.st_mode), status.st_mode & S_IFMT};
 }
 
 bool same(const Identity& a, const Identity& b) { return a.device == b.device && a.inode == b.inode; }
@@ -60,6 +63,13 @@ Status checkExportDestination(const std::filesystem::path& destination, const st
                 break;
             }
         }
+    }
+    // An export replaces its destination with a new file; a device or a pipe would be swapped for
+    // a regular file (/dev/null among them), so those are refused rather than written through.
+    if (target && target->type != S_IFREG) {
+        return StudioError{kDomain, EEXIST,
+                           "Not written: " + absolute.string() + " is " + fileKindText(target->type) +
+                               ", not a file. Choose another file."};
     }
     return Done{};
 }

@@ -17,7 +17,8 @@ struct ExportInput {
 // Fails, with a sentence for the user, when writing to destination would replace one of the inputs
 // or put the file inside an input folder. Files are compared by device and inode, so another
 // spelling, a relative path, a symbolic or a hard link to an input is caught too. Inputs that do
-// not exist are ignored. Every export calls this before it writes anything.
+// not exist are ignored. A destination that exists and is not a regular file (a folder, a device,
+// a named pipe) is refused too. Every export calls this before it writes anything.
 Status checkExportDestination(const std::filesystem::path& destination, const std::vector<ExportInput>& inputs);
 
 } // namespace orvane

@@ -40,6 +40,9 @@ struct CLIAnalyzePlan {
         std::optional<std::string> cleanWav;
         double snrGainDb = 0.0;
         double noiseFloorAfterDb = 0.0;
+        // The recording's time at which the clean track starts; absent from the plans of tools
+        // that wrote it from the first sound on, whose offset is not known.
+        std::optional<double> cleanWavStartSeconds;
 
         bool operator==(const AudioCleanup&) const = default;
     };

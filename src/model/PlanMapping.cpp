@@ -23,7 +23,10 @@ StudioProject mapPlanToProject(CLIAnalyzePlan&& plan, const std::filesystem::pat
     StudioProject project;
     project.title = video.stem().string();
     project.sourceURL = video;
-    if (plan.audioCleanup.cleanWav)
+    // Only a clean track on the recording's clock is played and exported; one whose start is not
+    // known (an earlier tool's) would be early by the sound's late start, so the recording's own
+    // sound stands in.
+    if (plan.audioCleanup.cleanWav && plan.audioCleanup.cleanWavStartSeconds == 0.0)
         project.cleanAudioURL = absoluteFromWorkingDirectory(*plan.audioCleanup.cleanWav);
     project.durationSeconds = plan.media.durationSeconds;
     project.resolutionLabel =

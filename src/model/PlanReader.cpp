@@ -38,6 +38,7 @@ CLIAnalyzePlan::AudioCleanup readAudioCleanup(const json& value, const JsonPath&
         .cleanWav = fields.optionalText("clean_wav"),
         .snrGainDb = fields.number("snr_gain_db"),
         .noiseFloorAfterDb = fields.number("noise_floor_after_db"),
+        .cleanWavStartSeconds = fields.optionalNumber("clean_wav_start_s"),
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaptionLook.h"
 #include "PlanDocument.h"
 
 #include <cstdint>
@@ -73,6 +74,9 @@ struct ProjectDocument {
     RecordingStamp recording;
     CLIAnalyzePlan plan;
     ProjectEdits edits;
+    // How the project's captions look; absent in files written before looks could be chosen (and
+    // then the built-in look), so such files open and save unchanged.
+    std::optional<CaptionLook> captionLook;
 
     bool operator==(const ProjectDocument&) const = default;
 };

@@ -123,6 +123,27 @@ ProjectEdits readEdits(const json& value, const JsonPath& path, const EpisodeLim
     return edits;
 }
 
+// Each key optional: what is absent keeps the built-in look.
+CaptionLook readCaptionLook(const json& value, const JsonPath& path)
+{
+    const Object fields(value, path);
+    CaptionLook look;
+    for (const char* what : {"style", "font", "color", "highlight", "size", "place"}) {
+        const std::optional<std::string> text = fields.optionalText(what);
+        if (!text) continue;
+        if (const auto problem = applyCaptionChoice(look, what, *text))
+            failExpected(path.key(what), "a caption " + std::string(what), *fields.find(what));
+    }
+    return look;
+}
+
+json captionLookJson(const CaptionLook& look)
+{
+    return {{"style", captionStyleName(look.style)}, {"font", look.fontFamily},
+            {"color", captionColorHex(look.text)},     {"highlight", captionColorHex(look.highlight)},
+            {"size", captionSizeName(look.size)},      {"place", captionPlaceName(look.place)}};
+}
+
 ProjectDocument readDocument(const json& document)
 {
     const JsonPath root;
@@ -144,6 +165,7 @@ ProjectDocument readDocument(const json& document)
     project.plan = analysisPlan(fields.required("plan"), planPath);
     const JsonPath editsPath = root.key("edits");
     project.edits = readEdits(fields.required("edits"), editsPath, limitsOf(project.plan));
+    if (const json* look = fields.find("caption_look")) project.captionLook = readCaptionLook(*look, root.key("caption_look"));
     return project;
 }
 
@@ -202,6 +224,8 @@ json planJson(const CLIAnalyzePlan& plan)
     json audioCleanup = {{"snr_gain_db", finite(plan.audioCleanup.snrGainDb)},
                          {"noise_floor_after_db", finite(plan.audioCleanup.noiseFloorAfterDb)}};
     if (plan.audioCleanup.cleanWav) audioCleanup["clean_wav"] = *plan.audioCleanup.cleanWav;
+    if (plan.audioCleanup.cleanWavStartSeconds)
+        audioCleanup["clean_wav_start_s"] = finite(*plan.audioCleanup.cleanWavStartSeconds);
     json out = {
         {"cloud_bytes_uploaded", plan.cloudBytesUploaded},
         {"media",
@@ -277,6 +301,7 @@ std::string writeProjectDocument(const ProjectDocument& document)
             return json{{"start", finite(word.start)}, {"end", finite(word.end)}};
         });
     }
+    if (document.captionLook) out["caption_look"] = captionLookJson(*document.captionLook);
     return out.dump(1) + "\n";
 }
 

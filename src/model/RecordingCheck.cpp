@@ -1,6 +1,7 @@
 #include "RecordingCheck.h"
 
 #include "AtomicFile.h"
+#include "FileKind.h"
 
 namespace orvane {
 
@@ -15,6 +16,7 @@ RecordingState checkRecording(const RecordingStamp& analysed)
 {
     const auto now = stampRecording(analysed.path);
     if (!now) return RecordingState::missing;
+    if (notAPlainFile(analysed.path)) return RecordingState::notAFile;
     return *now == analysed ? RecordingState::matches : RecordingState::changed;
 }
 

@@ -1,5 +1,8 @@
 #include "TemporaryOutputFile.h"
 
+#include "UnfinishedFiles.h"
+#include "Utf8Text.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -42,11 +45,16 @@ Result<TemporaryOutputFile> TemporaryOutputFile::create(const std::filesystem::p
     if (std::filesystem::is_directory(absolute, status)) {
         return systemError(EISDIR, "Writing " + absolute.string());
     }
-    const std::string suffix = absolute.extension().string();
-    std::string pattern = (folder / ("." + absolute.stem().string() + kPartialMarker +
-                                     std::string(kRandomCharacters, 'X')))
-                              .string() +
-                          suffix;
+    // The hidden name adds a dot and the marker to the destination's: a name near the limit is
+    // shortened (stem first, on a character boundary) so any name the user may choose works.
+    const std::string marker = kPartialMarker + std::string(kRandomCharacters, 'X');
+    std::string suffix = absolute.extension().string();
+    const std::size_t room = kLongestFileNameBytes - 1 - marker.size();
+    if (suffix.size() >= room) {
+        suffix.clear();
+    }
+    const std::string stem(utf8Prefix(absolute.stem().string(), room - suffix.size()));
+    std::string pattern = (folder / ("." + stem + marker)).string() + suffix;
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int descriptor = mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
@@ -55,6 +63,7 @@ Result<TemporaryOutputFile> TemporaryOutputFile::create(const std::filesystem::p
     }
     flock(descriptor, LOCK_EX);
     fchmod(descriptor, kDocumentMode);
+    UnfinishedFiles::add(name.data());
     return TemporaryOutputFile(std::filesystem::path(name.data()), absolute, descriptor);
 }
 
@@ -112,6 +121,7 @@ Status TemporaryOutputFile::commit()
         return StudioError{kSystemErrorDomain, error.value(),
                            "Moving the finished file to " + destination_.string() + ": " + error.message()};
     }
+    UnfinishedFiles::forget(path_);
     path_.clear();
     closeDescriptor();
     return Done{};
@@ -123,6 +133,7 @@ void TemporaryOutputFile::discard() noexcept
     if (!path_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);
+        UnfinishedFiles::forget(path_);
         path_.clear();
     }
     closeDescriptor();

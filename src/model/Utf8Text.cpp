@@ -34,4 +34,17 @@ Utf8Char decodeUtf8At(std::string_view text, std::size_t at)
     return {code, valid ? length : 1, valid};
 }
 
+std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes)
+{
+    std::size_t kept = 0;
+    while (kept < text.size()) {
+        const std::size_t next = kept + decodeUtf8At(text, kept).length;
+        if (next > maxBytes) {
+            break;
+        }
+        kept = next;
+    }
+    return text.substr(0, kept);
+}
+
 } // namespace orvane

@@ -15,4 +15,11 @@ struct Utf8Char {
 
 Utf8Char decodeUtf8At(std::string_view text, std::size_t at);
 
+// The longest start of `text` that fits in `maxBytes` without cutting a character in two; the one
+// rule for names that must fit a file system's limit (255 bytes a name on Linux).
+std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes);
+
+// Bytes of a file name on the file systems the studio writes to.
+inline constexpr std::size_t kLongestFileNameBytes = 255;
+
 } // namespace orvane

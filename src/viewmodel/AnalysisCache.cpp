@@ -1,11 +1,15 @@
 #include "AnalysisCache.h"
 
+#include "FolderLock.h"
+
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <chrono>
+#include <variant>
 
 namespace orvane {
 namespace {
@@ -56,6 +60,22 @@ bool isKept(const fs::path& folder, const std::vector<fs::path>& keep)
     });
 }
 
+// Removes the folder unless a run still writes into it (its lock is held): a second import of the
+// same recording fails on the lock and must not take away the folder of the one that got it.
+// `onlyWithoutPlan` keeps a folder that holds a plan, judged under the lock.
+bool removeUnlessInUse(const fs::path& folder, bool onlyWithoutPlan)
+{
+    std::error_code ignored;
+    if (!fs::is_directory(folder, ignored) || (onlyWithoutPlan && hasPlan(folder))) return false;
+    const auto lock = FolderLock::take(folder);
+    if (const auto* refusal = std::get_if<FolderLock::Refusal>(&lock);
+        refusal && refusal->kind == FolderLock::Refusal::Kind::InUse) {
+        return false;
+    }
+    if (onlyWithoutPlan && hasPlan(folder)) return false;
+    return fs::remove_all(folder, ignored) != static_cast<std::uintmax_t>(-1);
+}
+
 } // namespace
 
 AnalysisCache::AnalysisCache(fs::path root, std::uint64_t limitBytes)
@@ -100,16 +120,51 @@ std::optional<fs::path> AnalysisCache::folderHolding(const fs::path& file) const
 
 void AnalysisCache::discardIfIncomplete(const fs::path& folder)
 {
-    std::error_code ignored;
-    if (fs::is_directory(folder, ignored) && !hasPlan(folder)) {
-        fs::remove_all(folder, ignored);
-    }
+    removeUnlessInUse(folder, true);
 }
 
 void AnalysisCache::discard(const fs::path& folder)
 {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    removeUnlessInUse(folder, false);
+}
+
+std::uint64_t AnalysisCache::usedBytes() const
+{
+    std::uint64_t total = 0;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(root_, error)) {
+        std::error_code ignored;
+        if (item.is_directory(ignored)) total += sizeOf(item.path());
+    }
+    return total;
+}
+
+void AnalysisCache::clear(const std::vector<fs::path>& keep) const
+{
+    std::error_code error;
+    std::vector<fs::path> doomed;
+    for (const auto& item : fs::directory_iterator(root_, error)) {
+        std::error_code ignored;
+        if (item.is_directory(ignored) && !isKept(item.path(), keep)) doomed.push_back(item.path());
+    }
+    for (const auto& folder : doomed) discard(folder);
+}
+
+int AnalysisCache::removeEarlierTemporaryFolders(const fs::path& temporaryFolder)
+{
+    // The name those studios gave them: "tessaly-" and an upper-case UUID.
+    static const QRegularExpression earlierName(
+        QStringLiteral("^tessaly-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    std::vector<fs::path> doomed;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(temporaryFolder, error)) {
+        std::error_code ignored;
+        if (item.is_directory(ignored) && !item.is_symlink(ignored) &&
+            earlierName.match(QFile::decodeName(item.path().filename().c_str())).hasMatch())
+            doomed.push_back(item.path());
+    }
+    for (const auto& folder : doomed) discard(folder);
+    return static_cast<int>(doomed.size());
 }
 
 void AnalysisCache::evict(const std::vector<fs::path>& keep) const
@@ -135,7 +190,7 @@ void AnalysisCache::evict(const std::vector<fs::path>& keep) const
         const auto lastUse = item.last_write_time(ignored);
         if (!hasPlan(item.path())) {
             if (lastUse < graceStart) {
-                fs::remove_all(item.path(), ignored);
+                removeUnlessInUse(item.path(), true);
             }
             continue;
         }
@@ -148,8 +203,7 @@ void AnalysisCache::evict(const std::vector<fs::path>& keep) const
         if (total <= limitBytes_) {
             break;
         }
-        std::error_code ignored;
-        if (fs::remove_all(entry.folder, ignored) != static_cast<std::uintmax_t>(-1)) {
+        if (removeUnlessInUse(entry.folder, false)) {
             total -= entry.bytes;
         }
     }

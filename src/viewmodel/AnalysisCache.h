@@ -30,6 +30,11 @@ public:
     static std::filesystem::path standardRoot();
 
     const std::filesystem::path& root() const { return root_; }
+    std::uint64_t limitBytes() const { return limitBytes_; }
+    void setLimitBytes(std::uint64_t limitBytes) { limitBytes_ = limitBytes; }
+
+    // What the cache's folders hold on disk now, in bytes.
+    std::uint64_t usedBytes() const;
 
     // The folder for this recording, the same for every import of the same file (by its absolute
     // path). Not created: the analysis tool makes it.
@@ -50,6 +55,12 @@ public:
     // folders until the cache is within its limit. Folders in `keep` (those open projects use)
     // are never removed.
     void evict(const std::vector<std::filesystem::path>& keep = {}) const;
+    // Removes every folder but those in `keep` (the open project's analysis, a running one's).
+    void clear(const std::vector<std::filesystem::path>& keep) const;
+
+    // Removes the tessaly-<UUID> folders that studios before this cache left in `temporaryFolder`
+    // (each analysis had one there); anything else there stays. Returns how many went.
+    static int removeEarlierTemporaryFolders(const std::filesystem::path& temporaryFolder);
 
 private:
     std::filesystem::path root_;

@@ -5,6 +5,7 @@
 #include "VideoToolboxExporter.h"
 
 #include "SubRipWriter.h"
+#include "Utf8Text.h"
 #include "WriteFileAtomically.h"
 
 #include <QTextBoundaryFinder>
@@ -17,6 +18,8 @@ namespace {
 
 constexpr double kUntitledClipSeconds = 30.0;
 constexpr double kShortestClipSeconds = 1.0;
+// "9999-", the longest number Export All puts in front of a clip's name.
+constexpr std::size_t kClipNumberBytes = 5;
 
 Status writeSubtitles(const std::vector<CaptionPhraseTiming>& phrases, const std::filesystem::path& clip)
 {
@@ -46,7 +49,12 @@ QString clipFileName(const std::optional<ViralHookClip>& hook)
         }
         start = end;
     }
-    return kept + QStringLiteral("-9x16.mp4");
+    // Room for the batch's "NN-" in front and the ending, within the file system's limit.
+    const QString ending = QStringLiteral("-9x16.mp4");
+    const std::size_t room = kLongestFileNameBytes - kClipNumberBytes - static_cast<std::size_t>(ending.size());
+    const QByteArray bytes = kept.toUtf8();
+    const std::string_view shortened = utf8Prefix(std::string_view(bytes.constData(), bytes.size()), room);
+    return QString::fromUtf8(shortened.data(), static_cast<qsizetype>(shortened.size())) + ending;
 }
 
 ClipExportJob makeClipExportJob(const StudioViewModel& model, const std::optional<ViralHookClip>& hook,
@@ -89,6 +97,8 @@ ClipExportJob makeClipExportJob(const StudioViewModel& model, const std::optiona
     job.subtitles = clipCaptionPhrases(project.words, project.cameraSegments, clipStart, clipStart + clipLength);
     if (model.enableBroadcastCaptions()) {
         job.finishing.captions = job.subtitles;
+        job.finishing.captionLook = model.captionLook();
+        job.finishing.captionsFaceFramed = model.enableMetalFaceTrack();
     }
     job.finishing.normaliseLoudness = true;
     if (model.tightenCuts() || !project.deletedWords.empty()) {

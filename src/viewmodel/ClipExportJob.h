@@ -40,7 +40,8 @@ struct ClipExportJob {
 };
 
 // The suggested file name of a highlight's clip: its title lower-cased, spaces turned into dashes,
-// only letters, numbers and dashes kept, then "-9x16.mp4".
+// only letters, numbers and dashes kept, cut (between characters) so a numbered name still fits
+// the file system's 255 bytes, then "-9x16.mp4".
 QString clipFileName(const std::optional<ViralHookClip>& hook);
 
 // The job for `hook` (the first 30 s of the episode when absent). `playheadFraming` takes the crop

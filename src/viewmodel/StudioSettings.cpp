@@ -1,5 +1,7 @@
 #include "StudioSettings.h"
 
+#include "ByteSize.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSettings>
@@ -12,6 +14,8 @@ constexpr const char* kLastProjectKey = "lastProject";
 constexpr const char* kGeometryKey = "window/geometry";
 constexpr const char* kPunchInKey = "timelines/punchInCameraCuts";
 constexpr const char* kTightenKey = "Tighten cuts";
+constexpr const char* kCacheLimitKey = "analysisCache/limit";
+constexpr const char* kEarlierFoldersKey = "analysisCache/earlierTemporaryFoldersRemoved";
 
 QString pathText(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
@@ -109,6 +113,31 @@ void StudioSettings::setChoices(const std::filesystem::path& project, const Proj
     settings_->endGroup();
 }
 
+CaptionLook StudioSettings::defaultCaptionLook() const
+{
+    CaptionLook look;
+    settings_->beginGroup(QStringLiteral("captionLook"));
+    // A value that no longer reads (edited by hand) keeps the built-in choice.
+    for (const char* what : {"style", "font", "color", "highlight", "size", "place"}) {
+        const QString value = settings_->value(QLatin1String(what)).toString();
+        if (!value.isEmpty()) applyCaptionChoice(look, what, value.toStdString());
+    }
+    settings_->endGroup();
+    return look;
+}
+
+void StudioSettings::setDefaultCaptionLook(const CaptionLook& look)
+{
+    settings_->beginGroup(QStringLiteral("captionLook"));
+    settings_->setValue("style", QString::fromUtf8(captionStyleName(look.style)));
+    settings_->setValue("font", QString::fromStdString(look.fontFamily));
+    settings_->setValue("color", QString::fromStdString(captionColorHex(look.text)));
+    settings_->setValue("highlight", QString::fromStdString(captionColorHex(look.highlight)));
+    settings_->setValue("size", QString::fromUtf8(captionSizeName(look.size)));
+    settings_->setValue("place", QString::fromUtf8(captionPlaceName(look.place)));
+    settings_->endGroup();
+}
+
 bool StudioSettings::punchInCuts() const
 {
     return settings_->value(kPunchInKey, false).toBool();
@@ -128,6 +157,15 @@ void StudioSettings::setTightenCuts(bool tighten)
 {
     settings_->setValue(kTightenKey, tighten);
 }
+std::optional<std::uint64_t> StudioSettings::analysisCacheLimit() const
+{
+    // Read as text so "4G" and a plain count of bytes both work.
+    return parseByteSize(settings_->value(kCacheLimitKey).toString().trimmed().toStdString());
+}
+
+bool StudioSettings::earlierTemporaryFoldersRemoved() const { return settings_->value(kEarlierFoldersKey, false).toBool(); }
+
+void StudioSettings::setEarlierTemporaryFoldersRemoved() { settings_->setValue(kEarlierFoldersKey, true); }
 
 QByteArray StudioSettings::windowGeometry() const
 {

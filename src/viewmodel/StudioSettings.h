@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioAuditMode.h"
+#include "CaptionLook.h"
 #include "CropFramingMode.h"
 
 #include <QByteArray>
@@ -63,6 +64,16 @@ public:
     // projects, off until chosen.
     bool tightenCuts() const;
     void setTightenCuts(bool tighten);
+    // The caption look new projects start with; the built-in one until the user makes another the default.
+    CaptionLook defaultCaptionLook() const;
+    void setDefaultCaptionLook(const CaptionLook& look);
+    // The analysis cache's size limit, key "analysisCache/limit" (a size such as 500M or 4G);
+    // absent when not set or not a size.
+    std::optional<std::uint64_t> analysisCacheLimit() const;
+
+    // Whether the analysis folders earlier studios left in the temporary folder were removed.
+    bool earlierTemporaryFoldersRemoved() const;
+    void setEarlierTemporaryFoldersRemoved();
 
     QByteArray windowGeometry() const;
     void setWindowGeometry(const QByteArray& geometry);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "AnalysisCache.h"
+#include "CaptionLook.h"
 #include "CaptionPhrase.h"
+#include "ClipCaptions.h"
 #include "FrameTap.h"
 #include "MediaPlayer.h"
 #include "ProcessRunner.h"
@@ -132,6 +134,11 @@ public:
     void setEnableMetalFaceTrack(bool enabled);
     bool enableBroadcastCaptions() const { return enableBroadcastCaptions_; }
     void setEnableBroadcastCaptions(bool enabled);
+    // How the captions look in the preview and the exported clips; kept in the project file.
+    const CaptionLook& captionLook() const { return captionLook_; }
+    void setCaptionLook(const CaptionLook& look);
+    // Keeps the current look as the one new projects start with.
+    void makeCaptionLookDefault();
     bool isPlaying() const { return isPlaying_; }
     // Only stores the flag; starting and stopping the clock is togglePlayback's job.
     void setIsPlaying(bool playing);
@@ -198,6 +205,9 @@ public:
     std::optional<FaceAim> activeCropAim() const;
     // The playhead's word inside its fixed block of five words.
     CaptionPhrase currentCaptionPhrase() const;
+    // The captions over the whole episode, timed in episode seconds as a clip from 0 times them, for
+    // the preview to draw in the caption look. Without words, each segment's excerpt is one word.
+    std::vector<CaptionPhraseTiming> previewCaptionPhrases() const;
 
     // Selection and seeking.
     void selectHook(const ViralHookClip& hook);
@@ -217,6 +227,13 @@ public:
     // The folder holding the current project's own analysis; absent for the sample and after an
     // import that found no analysis tool.
     const std::optional<std::filesystem::path>& analysisFolder() const { return analysisFolder_; }
+    // The analysis cache's size limit (4 GiB unless the settings or the command line say otherwise)
+    // and what its folders hold now.
+    std::uint64_t analysisCacheLimit() const { return analysisCache_.limitBytes(); }
+    void setAnalysisCacheLimit(std::uint64_t bytes) { analysisCache_.setLimitBytes(bytes); }
+    std::uint64_t analysisCacheUse() const { return analysisCache_.usedBytes(); }
+    // Removes every cached analysis but the open project's and a running one's.
+    void clearAnalysisCache();
     void openVideoPanel();
     void importAndAnalyze(const std::filesystem::path& video);
     void copyCLICommand();
@@ -304,6 +321,7 @@ signals:
     void manualCameraOverrideChanged();
     void enableMetalFaceTrackChanged();
     void enableBroadcastCaptionsChanged();
+    void captionLookChanged();
     void isPlayingChanged();
     void playheadSecondsChanged();
     void statusMessageChanged();
@@ -328,6 +346,7 @@ signals:
     void projectMissingRecordingChanged();
     void recentProjectsChanged();
     void lastExportFpsChanged();
+    void analysisCacheChanged();
 
 private:
     // For the operations implemented in the import, support and export sources.
@@ -361,8 +380,9 @@ private:
     // Clears the analysis's stage and progress and the busy flag, on every end of an import.
     void endAnalysisRun();
     bool openProjectReporting(const std::filesystem::path& file, const QString& openedStatus);
-    // Opens the project file of this recording when its analysis still fits; false otherwise.
-    bool reopenCachedAnalysis(const std::filesystem::path& video);
+    // Opens the project file of this recording when its analysis still fits; false otherwise. A
+    // project whose analysis is out of date hands its edits to `editsToKeep` for the new analysis.
+    bool reopenCachedAnalysis(const std::filesystem::path& video, ProjectEdits& editsToKeep);
     // Where a new project of this recording is saved: beside it, named after it.
     static std::filesystem::path projectFileFor(const std::filesystem::path& video);
     // The first save of a fresh analysis, falling back to the XDG data folder when the
@@ -374,7 +394,8 @@ private:
     void setEdits(const ProjectEdits& edits);
     void pushEdit(const QString& text, const ProjectEdits& edits);
     // Saves the session's document; the status line says so when it fails or lands elsewhere.
-    bool saveSession(bool reportFailure = true);
+    // Returns the failure, whose code tells a full disk from a folder that refuses writing.
+    Status saveSession(bool reportFailure = true);
     void storeChoices();
     void restoreChoices();
     void setProjectMissingRecording(const std::optional<std::filesystem::path>& project);
@@ -386,6 +407,10 @@ private:
     // Before any export writes `destination`: refuses one that is an input, then removes the hidden
     // partial files a killed export left in its folder.
     Status clearDestination(const std::filesystem::path& destination) const;
+
+    // Shows a look read from a project (nothing saved); the look a new project starts with.
+    void showCaptionLook(const CaptionLook& look);
+    std::optional<CaptionLook> newProjectCaptionLook() const;
 
     StudioServices services_;
 
@@ -399,6 +424,7 @@ private:
     std::optional<qint64> manualCameraOverride_;
     bool enableMetalFaceTrack_ = true;
     bool enableBroadcastCaptions_ = true;
+    CaptionLook captionLook_;
     bool isPlaying_ = false;
     double playheadSeconds_ = 24.4;
     std::optional<QString> statusMessage_;
@@ -414,9 +440,12 @@ private:
     std::unique_ptr<QTimer> sampleTimer_;
     // Counts attaches, so a callback queued by a replaced player cannot move the playhead.
     std::uint64_t attachCount_ = 0;
+    bool silentPlaybackNoted_ = false;
     // Where analyses are kept, and the current project's own folder there (absent for the sample).
     AnalysisCache analysisCache_;
     std::optional<std::filesystem::path> analysisFolder_;
+    // The folder the running analysis writes into.
+    std::optional<std::filesystem::path> analysisRunFolder_;
 
     bool supportMailOpened_ = false;
     std::optional<double> lastExportFps_;

@@ -2,7 +2,9 @@
 // episode as an FCPXML or XMEML timeline (on the spot).
 #include "StudioViewModel.h"
 
+#include "AtomicFile.h"
 #include "ClipExportJob.h"
+#include "ProjectSession.h"
 #include "FileNameText.h"
 #include "FcpxmlWriter.h"
 #include "PunchInFraming.h"
@@ -99,6 +101,11 @@ std::vector<ExportInput> StudioViewModel::exportInputs() const
     }
     if (analysisFolder_) {
         inputs.push_back({*analysisFolder_, "the analysis folder"});
+    }
+    // The project holds the analysis and every edit; its backup is the only copy of the last save.
+    if (session_ && session_->file) {
+        inputs.push_back({*session_->file, "the open project"});
+        inputs.push_back({session_->file->string() + projectSaveOptions().backupSuffix.value_or(""), "the open project's backup"});
     }
     // Anything written there could be evicted with the analyses.
     inputs.push_back({analysisCache_.root(), "the studio's analysis cache"});

@@ -1,6 +1,7 @@
 // Import and local analysis: the file dialog, the analysis tool run, and the copy-command action.
 #include "StudioViewModel.h"
 
+#include "ByteSize.h"
 #include "PlanMapping.h"
 #include "ProjectSession.h"
 #include "PlanReader.h"
@@ -68,9 +69,10 @@ void StudioViewModel::importAndAnalyze(const fs::path& video)
     importRecording(video, reuseCachedAnalysis_, {});
 }
 
-void StudioViewModel::importRecording(const fs::path& video, bool reuseCache, const ProjectEdits& keptEdits)
+void StudioViewModel::importRecording(const fs::path& video, bool reuseCache, const ProjectEdits& editsToKeep)
 {
-    if (reuseCache && reopenCachedAnalysis(video)) return;
+    ProjectEdits keptEdits = editsToKeep;
+    if (reuseCache && reopenCachedAnalysis(video, keptEdits)) return;
 
     // What plays now comes back if the analysis is cancelled.
     videoBeforeAnalysis_ = player_ ? project().sourceURL : std::nullopt;
@@ -101,6 +103,7 @@ void StudioViewModel::importRecording(const fs::path& video, bool reuseCache, co
     // The recording's own folder in the analysis cache, where the project finds its cleaned track
     // again; the tool creates it.
     const fs::path outputDirectory = analysisCache_.folderFor(video);
+    analysisRunFolder_ = outputDirectory;
     const QStringList arguments{"analyze", pathText(video), "--out", pathText(outputDirectory), "--top", "6", "--json"};
     const auto earlierPlan = planIdentity(outputDirectory / kPlanFileName);
     analysisRun_ = runProcess(*tool, arguments, [this, video, outputDirectory, generation, stamp, keptEdits, earlierPlan](
@@ -157,6 +160,9 @@ void StudioViewModel::finishAnalysis(const fs::path& video, const RecordingStamp
     session->document.plan = plan;
     session->base = mapPlanToProject(std::move(plan), video, project().metrics);
     session->document.edits = editsThatFit(keptEdits, session->base);
+    // Analysing the same recording again keeps its look; a new project starts with the default one.
+    const bool again = session_ && session_->document.recording.path == stamp.path;
+    session->document.captionLook = again ? session_->document.captionLook : newProjectCaptionLook();
     session->file = projectFileFor(video);
     installSession(std::move(session));
 
@@ -174,6 +180,8 @@ void StudioViewModel::finishAnalysis(const fs::path& video, const RecordingStamp
 void StudioViewModel::endAnalysisRun()
 {
     analysisRun_ = ProcessHandle();
+    analysisRunFolder_.reset();
+    emit analysisCacheChanged();
     // The transport bar shows the analysis's progress only while it runs; later work shows its own.
     setAnalysisStage(QString());
     setAnalysisProgress(0.0);
@@ -193,6 +201,20 @@ void StudioViewModel::cancelAnalysis()
         detachPlayer();
     showStatus(QStringLiteral("Analysis cancelled"));
     endAnalysisRun();
+}
+
+void StudioViewModel::clearAnalysisCache()
+{
+    std::vector<fs::path> keep;
+    for (const auto* folder : {&analysisFolder_, &analysisRunFolder_})
+        if (*folder) keep.push_back(**folder);
+    const std::uint64_t before = analysisCache_.usedBytes();
+    analysisCache_.clear(keep);
+    const std::uint64_t after = analysisCache_.usedBytes();
+    showStatus(QStringLiteral("Cleared the analysis cache: %1 freed, %2 kept for the open project")
+                   .arg(QString::fromStdString(byteSizeText(before > after ? before - after : 0)),
+                        QString::fromStdString(byteSizeText(after))));
+    emit analysisCacheChanged();
 }
 
 void StudioViewModel::copyCLICommand()

@@ -43,6 +43,11 @@ void StudioViewModel::togglePlayback()
             cleanAudioPlayer_->play();
         }
         setIsPlaying(true);
+        // Said when it matters, the first time something plays, and only once.
+        if (!silentPlaybackNoted_ && services_.mediaPlayers && !services_.mediaPlayers->hasSoundOutput()) {
+            silentPlaybackNoted_ = true;
+            showStatus(QStringLiteral("No sound output found: playback is silent"));
+        }
         return;
     }
 

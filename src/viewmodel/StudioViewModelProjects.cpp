@@ -2,7 +2,10 @@
 // conflicts between two windows), remembered choices and recent projects.
 #include "StudioViewModel.h"
 
+#include "FileNameText.h"
+
 #include "AtomicFile.h"
+#include "FileKind.h"
 #include "PlanMapping.h"
 #include "ProjectFile.h"
 #include "ProjectSession.h"
@@ -15,19 +18,30 @@
 #include <QStandardPaths>
 #include <QUndoStack>
 
+#include <cerrno>
+
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-QString pathText(const fs::path& path) { return QFile::decodeName(path.c_str()); }
+QString pathText(const fs::path& path) { return statusPathText(path); }
 QString nameOf(const fs::path& path) { return pathText(path.filename()); }
 
 Result<ProjectDocument> readProjectFile(const fs::path& file)
 {
     const auto bytes = readWholeFile(file);
     if (!bytes) return bytes.error();
-    return readProjectDocument(*bytes);
+    auto document = readProjectDocument(*bytes);
+    // A project is a JSON object; anything else (a recording opened by mistake) is not a damaged
+    // project but another kind of file, and the reader's own reason follows in brackets.
+    const auto first = bytes->find_first_not_of(" \t\r\n");
+    if (!document && (first == std::string::npos || (*bytes)[first] != '{')) {
+        StudioError error = document.error();
+        error.message = "not an Orvane project (" + error.message + ")";
+        return error;
+    }
+    return document;
 }
 
 bool sameFile(const fs::path& a, const fs::path& b)
@@ -83,8 +97,41 @@ void StudioViewModel::installSession(std::unique_ptr<ProjectSession> session)
     if (session_) {
         session_->shown = applyEdits(session_->base, session_->document.edits);
         setProject(session_->shown);
+        showCaptionLook(session_->document.captionLook.value_or(CaptionLook{}));
     }
     emit projectFileChanged();
+}
+
+void StudioViewModel::showCaptionLook(const CaptionLook& look)
+{
+    if (look == captionLook_) return;
+    captionLook_ = look;
+    emit captionLookChanged();
+}
+
+std::optional<CaptionLook> StudioViewModel::newProjectCaptionLook() const
+{
+    const CaptionLook look = settings_ ? settings_->defaultCaptionLook() : CaptionLook{};
+    // The built-in look is left out of the file, as in projects saved before looks could be chosen.
+    if (look == CaptionLook{}) return std::nullopt;
+    return look;
+}
+
+void StudioViewModel::setCaptionLook(const CaptionLook& look)
+{
+    if (look == captionLook_) return;
+    ProjectSession& session = ensureSession();
+    session.document.captionLook = look;
+    showCaptionLook(look);
+    saveSession();
+}
+
+void StudioViewModel::makeCaptionLookDefault()
+{
+    if (!settings_) return;
+    settings_->setDefaultCaptionLook(captionLook_);
+    showStatus(QStringLiteral("New projects will start with the %1 captions")
+                   .arg(QString::fromUtf8(captionStyleTitle(captionLook_.style))));
 }
 
 ProjectSession& StudioViewModel::ensureSession()
@@ -94,6 +141,7 @@ ProjectSession& StudioViewModel::ensureSession()
         auto session = std::make_unique<ProjectSession>();
         session->base = project_;
         session->shown = project_;
+        if (!(captionLook_ == CaptionLook{})) session->document.captionLook = captionLook_;
         undoStack_->clear();
         session_ = std::move(session);
         emit projectFileChanged();
@@ -101,7 +149,7 @@ ProjectSession& StudioViewModel::ensureSession()
     return *session_;
 }
 
-bool StudioViewModel::reopenCachedAnalysis(const fs::path& video)
+bool StudioViewModel::reopenCachedAnalysis(const fs::path& video, ProjectEdits& editsToKeep)
 {
     const fs::path candidates[] = {projectFileIn(video.parent_path(), video), projectFileIn(dataFolder(), video)};
     for (const fs::path& file : candidates) {
@@ -110,6 +158,13 @@ bool StudioViewModel::reopenCachedAnalysis(const fs::path& video)
         const auto document = readProjectFile(file);
         if (!document || !sameFile(document->recording.path, video)) continue;
         if (checkRecording(document->recording) != RecordingState::matches) continue;
+        // An earlier tool's clean track started at the first sound, not with the picture: the
+        // recording is analysed again, keeping the project's edits that still fit.
+        const auto& cleanup = document->plan.audioCleanup;
+        if (cleanup.cleanWav && !cleanup.cleanWavStartSeconds) {
+            editsToKeep = document->edits;
+            return false;
+        }
         if (openProjectReporting(file, QStringLiteral("Reopened %1 \u2014 cached analysis, nothing was analysed again")))
             return true;
     }
@@ -134,6 +189,11 @@ bool StudioViewModel::openProjectReporting(const fs::path& file, const QString& 
         setProjectMissingRecording(file);
         showStatus(QStringLiteral("The recording of %1 is missing: %2 (Locate\u2026 to find it)")
                        .arg(nameOf(file), pathText(recording.path)));
+        return false;
+    case RecordingState::notAFile:
+        showStatus(QStringLiteral("The recording of %1 is not a video file: %2 is %3")
+                       .arg(nameOf(file), pathText(recording.path),
+                            QString::fromStdString(notAPlainFile(recording.path).value_or("not a plain file"))));
         return false;
     case RecordingState::changed:
         showStatus(QStringLiteral("The recording of %1 has changed since it was analysed (size or time differ): "
@@ -191,9 +251,9 @@ void StudioViewModel::reanalyseEpisode()
     importRecording(*project().sourceURL, false, edits);
 }
 
-bool StudioViewModel::saveSession(bool reportFailure)
+Status StudioViewModel::saveSession(bool reportFailure)
 {
-    if (!session_ || !session_->file) return true;
+    if (!session_ || !session_->file) return Done{};
     ProjectSession& session = *session_;
     QString note;
     if (const auto onDisk = fileStamp(*session.file); onDisk && onDisk != session.diskStamp) {
@@ -215,18 +275,18 @@ bool StudioViewModel::saveSession(bool reportFailure)
         if (reportFailure)
             showStatus(QStringLiteral("Not saved (%1): the edit is kept in memory")
                            .arg(QString::fromStdString(saved.error().message)));
-        return false;
+        return saved;
     }
     session.diskStamp = fileStamp(*session.file);
     if (!note.isEmpty()) showStatus(statusMessage().value_or(QStringLiteral("Saved")) + note);
-    return true;
+    return Done{};
 }
 
 void StudioViewModel::saveNewProject()
 {
     if (!session_ || !session_->file) return;
     const QString analysed = statusMessage().value_or(QString());
-    if (!saveSession(false)) {
+    if (const Status saved = saveSession(false); !saved) {
         // The recording's folder cannot be written: the studio's own data folder instead.
         const fs::path elsewhere = projectFileIn(dataFolder(), session_->document.recording.path);
         std::error_code error;
@@ -235,8 +295,11 @@ void StudioViewModel::saveNewProject()
         session_->diskStamp.reset();
         emit projectFileChanged();
         if (!saveSession()) return;
-        showStatus(analysed + QStringLiteral(" \u00B7 project saved in %1 (the recording\u2019s folder is not writable)")
-                                  .arg(pathText(elsewhere)));
+        const std::int64_t code = saved.error().code;
+        const QString reason = code == ENOSPC || code == EDQUOT
+                                   ? QStringLiteral("no space left on the recording\u2019s disk")
+                                   : QStringLiteral("the recording\u2019s folder is not writable");
+        showStatus(analysed + QStringLiteral(" \u00B7 project saved in %1 (%2)").arg(pathText(elsewhere), reason));
     }
     if (settings_) {
         settings_->addRecentProject(*session_->file);
@@ -284,6 +347,7 @@ void StudioViewModel::setSettings(std::shared_ptr<StudioSettings> settings)
     const bool first = !settings_;
     settings_ = std::move(settings);
     if (!first) return;
+    if (!session_) showCaptionLook(newProjectCaptionLook().value_or(CaptionLook{}));
     // The punch-in switch is one choice for every project, taken from what was chosen last.
     setPunchInCuts(settings_->punchInCuts());
     connect(this, &StudioViewModel::punchInCutsChanged, this, [this] {

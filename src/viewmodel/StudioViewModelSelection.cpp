@@ -6,6 +6,7 @@
 #include "TranscriptWord.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace orvane {
@@ -94,6 +95,21 @@ CaptionPhrase StudioViewModel::currentCaptionPhrase() const
     const std::span<const CaptionWord> phrase = words.phrase(at->phrase);
     const std::size_t i = at->word - words.phrases[at->phrase].first;
     return CaptionPhrase{joinedCaptionText(phrase.first(i)), phrase[i].text, joinedCaptionText(phrase.subspan(i + 1))};
+}
+
+std::vector<CaptionPhraseTiming> StudioViewModel::previewCaptionPhrases() const
+{
+    double end = project_.durationSeconds;
+    for (const TranscriptWord& word : project_.words)
+        if (std::isfinite(word.end)) end = std::max(end, word.end);
+    std::vector<CaptionPhraseTiming> phrases = clipCaptionPhrases(project_.words, project_.cameraSegments, 0.0, end);
+    if (!phrases.empty()) return phrases;
+    for (const CameraSwitchSegment& segment : project_.cameraSegments) {
+        const std::string text = captionText(segment.excerpt);
+        if (text.empty() || !(segment.end > segment.start)) continue;
+        phrases.push_back({{{text, segment.start, segment.end}}, segment.start, segment.end, segment.speaker});
+    }
+    return phrases;
 }
 
 void StudioViewModel::selectHook(const ViralHookClip& hook)

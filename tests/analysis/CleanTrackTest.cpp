@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <stop_token>
+#include <thread>
 
 namespace orvane::tessaly::test {
 namespace {
@@ -149,6 +152,42 @@ TEST(CleanTrack, OddRecordingsGiveAValidPlanAndSayWhatWasFound)
             EXPECT_LT(measureLoudness(out + "/clean.wav").integratedLufs, -65.0) << "left as it is";
         }
     }
+    fs::remove_all(dir);
+}
+
+// A stop asked for while the track is being written (a later stage of the analysis failed) ends the
+// work there, with an error, instead of after every pass over the recording.
+TEST(CleanTrack, AStopEndsTheWorkPartWayThroughTheTrack)
+{
+    ORVANE_NEEDS_COMMANDS("ffmpeg");
+    const std::string dir = scratchDir("clean-stop");
+    const std::string source = dir + "/noise.wav";
+    constexpr double kSeconds = 60.0;
+    ASSERT_EQ(shell("ffmpeg -hide_banner -loglevel error -y -f lavfi -i anoisesrc=d=60:c=pink:a=0.1:seed=3 " + quoted(source)), 0);
+    const std::string wav = dir + "/clean.wav";
+    const std::uintmax_t fullBytes = 44 + static_cast<std::uintmax_t>(kSeconds * 48000 * 2);
+
+    std::stop_source stop;
+    std::jthread watcher([&](std::stop_token ended) {
+        // The first second written: the measuring pass is over and the writing one under way.
+        while (!ended.stop_requested()) {
+            std::error_code error;
+            if (fs::file_size(wav, error) > 44 + 48000 * 2 && !error) {
+                stop.request_stop();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    Progress silent(nullptr);
+    const auto result = cleanVoice(source, wav, silent, stop.get_token());
+    watcher.request_stop();
+    watcher.join();
+    ASSERT_TRUE(stop.stop_requested()) << "the track was never seen being written";
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().message.find("stopped"), std::string::npos) << result.error().message;
+    std::error_code error;
+    EXPECT_LT(fs::file_size(wav, error), fullBytes) << "the whole track was written before the stop was seen";
     fs::remove_all(dir);
 }
 

@@ -132,6 +132,14 @@ TEST(MediaFacts, TheCleanTrackStartsWithTheRecordingWhenItsSoundStartsLate)
     }
     EXPECT_EQ(early, 0.0);
     EXPECT_GT(late, 1000.0);
+    // The sound sets in where it does in the recording, 2 s in, within a video frame at 30 fps: the
+    // player's "Studio Clean" source and the export both take the track's time as the picture's.
+    std::size_t onset = 0;
+    for (double t = 0.0; t < 7.0 && onset == 0; t += 1.0 / 48000.0)
+        if (std::abs(static_cast<double>(sampleAt(t))) > 1000.0) onset = static_cast<std::size_t>(t * 48000.0);
+    EXPECT_NEAR(static_cast<double>(onset) / 48000.0, 2.0, 1.0 / 30.0);
+    // ...and the plan says so, which tells the studio this track needs no re-analysis.
+    EXPECT_EQ(nlohmann::json::parse(readFile(out + "/plan.json"))["audio_cleanup"]["clean_wav_start_s"], 0.0);
     fs::remove_all(dir);
 }
 

@@ -1,9 +1,12 @@
 #include "ToolRun.h"
 
+#include "SpeechModel.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -132,6 +135,28 @@ TEST(ToolCommandLine, NamesThatLookLikeShellVariablesAreJustNames)
     EXPECT_EQ(plan["audio_cleanup"]["clean_wav"], fs::absolute(out + "/clean.wav").lexically_normal().string());
     EXPECT_TRUE(fs::exists(out + "/clean.wav"));
     fs::remove_all(dir);
+}
+
+// Installed as <prefix>/libexec/orvane/tessaly, the tool finds the model that pocketsphinx-en-us puts
+// in <prefix>/share/pocketsphinx before any system-wide one.
+TEST(ToolCommandLine, FindsTheSpeechModelUnderItsInstalledPrefix)
+{
+    const std::string prefix = scratchDir("installed-prefix");
+    const std::string tool = prefix + "/libexec/orvane/tessaly";
+    fs::create_directories(prefix + "/libexec/orvane");
+    std::ofstream(tool) << "";
+    const std::string model = prefix + "/share/pocketsphinx/model/en-us";
+    fs::create_directories(model + "/en-us");
+    for (const char* name : {"/en-us/mdef", "/en-us.lm.bin", "/cmudict-en-us.dict"}) std::ofstream(model + name) << "x";
+
+    const char* set = std::getenv("TESSALY_MODEL_DIR");
+    const std::string earlier = set ? set : "";
+    unsetenv("TESSALY_MODEL_DIR");
+    const auto found = findSpeechModel(tool);
+    if (set) setenv("TESSALY_MODEL_DIR", earlier.c_str(), 1);
+    ASSERT_TRUE(found) << found.error().message;
+    EXPECT_EQ(fs::path(found->languageModel), fs::canonical(model) / "en-us.lm.bin");
+    fs::remove_all(prefix);
 }
 
 } // namespace

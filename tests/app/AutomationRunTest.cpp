@@ -13,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include <sys/types.h>
 
@@ -55,9 +56,10 @@ void startStudio(QProcess& process, const QStringList& arguments, const StudioLa
     }
     process.setProcessEnvironment(environment);
     if (launch.fileSizeLimitBlocks) {
-        // Ignoring SIGXFSZ turns the limit into failing writes (EFBIG) instead of a killed process.
+        // The studio itself must ignore SIGXFSZ, so the limit fails its writes (EFBIG) as a full
+        // disk would instead of killing it.
         const QString limited =
-            QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(*launch.fileSizeLimitBlocks);
+            QStringLiteral("ulimit -f %1; exec \"$0\" \"$@\"").arg(*launch.fileSizeLimitBlocks);
         process.start(QStringLiteral("/bin/sh"), QStringList{"-c", limited, launch.binary} + arguments);
     } else {
         process.start(launch.binary, arguments);
@@ -126,11 +128,47 @@ TEST(AutomationRunTest, HelpAndBadCommandLines)
     for (const QStringList& arguments : {QStringList{"--mode", "diagonal", "--export-fcpxml", "x.fcpxml"},
                                          QStringList{"--import"}, QStringList{"--export-xmeml", "a.xml", "--shout"},
                                          QStringList{"--reanalyse", "--export-fcpxml", "x.fcpxml"},
-                                         QStringList{"--import", "a.mp4", "--open", "a.orvane"}}) {
+                                         QStringList{"--import", "a.mp4", "--open", "a.orvane"},
+                                         // An empty path names no file.
+                                         QStringList{"--import", ""}, QStringList{"--open", ""},
+                                         QStringList{"--export-srt", ""}, QStringList{"--snapshot", ""},
+                                         QStringList{"--clip", ""}}) {
         const StudioRun bad = runStudio(arguments);
         EXPECT_EQ(bad.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(bad.errors.contains("Usage: orvane")) << joined(bad).toStdString();
     }
+}
+
+// A caption choice that is not one of the names, not a #RRGGBB colour or not an installed font stops
+// the run before anything is done, with the reason and the usage; good choices are taken.
+TEST(AutomationRunTest, BadCaptionChoicesExitTwoWithTheUsage)
+{
+    const auto folder = testmedia::scratchFolder("automation-caption-choices");
+    const QString timeline = QString::fromStdString((folder / "episode.fcpxml").string());
+    struct Case {
+        QStringList choice;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--caption-style", "sparkle"}, "--caption-style takes underline/pop/highlight/boxed, not sparkle"},
+        {{"--caption-color", "white"}, "caption color \"white\" is not a colour"},
+        {{"--caption-color", "#FFF"}, "caption color \"#FFF\""},
+        {{"--caption-highlight", "#12345G"}, "caption highlight \"#12345G\""},
+        {{"--caption-size", "xl"}, "--caption-size takes s/m/l, not xl"},
+        {{"--caption-place", "left"}, "--caption-place takes lower/middle/upper, not left"},
+        {{"--caption-font", "No Such Family Orvane"}, "caption font \"No Such Family Orvane\" is not installed"},
+    };
+    for (const Case& c : cases) {
+        const StudioRun bad = runStudio(c.choice + QStringList{"--export-fcpxml", timeline});
+        SCOPED_TRACE(c.choice.join(' ').toStdString());
+        EXPECT_EQ(bad.exitCode, 2) << joined(bad).toStdString();
+        EXPECT_TRUE(bad.errors.contains(c.reason)) << joined(bad).toStdString();
+        EXPECT_TRUE(bad.errors.contains("Usage: orvane")) << joined(bad).toStdString();
+        EXPECT_FALSE(std::filesystem::exists(folder / "episode.fcpxml"));
+    }
+    const StudioRun good = runStudio({"--caption-style", "pop", "--caption-color", "#ffd600", "--caption-size", "l",
+                                      "--caption-place", "upper", "--export-fcpxml", timeline});
+    EXPECT_EQ(good.exitCode, 0) << joined(good).toStdString();
 }
 
 // A timeline that cannot be written completely never replaces the earlier file and fails the run,
@@ -282,6 +320,18 @@ TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
     EXPECT_EQ(failed.lines.value(1),
               QStringLiteral("Loaded video locally (The operation couldn\u2019t be completed. (TessalyCLI error 3.))"));
     EXPECT_TRUE(failed.errors.split('\n').contains("tessaly: episode.mp4 has no audio stream")) << joined(failed).toStdString();
+    // A render of a recording not analysed before names the tool's reason beside its error number too.
+    const auto fresh = folder / "fresh";
+    std::filesystem::create_directories(fresh);
+    const auto freshVideo = writeRecording(fresh);
+    const auto neverStill = folder / "never.png";
+    const StudioRun render = runStudio({"--snapshot", QString::fromStdString(neverStill.string()),
+                                        QString::fromStdString(freshVideo.string())},
+                                       brokenTool);
+    EXPECT_EQ(render.exitCode, 1) << joined(render).toStdString();
+    EXPECT_TRUE(render.errors.contains("(TessalyCLI error 3.)) \u2014 tessaly: episode.mp4 has no audio stream"))
+        << joined(render).toStdString();
+    EXPECT_FALSE(std::filesystem::exists(neverStill));
 }
 
 // Without an analysis tool the studio window keeps the loaded episode's cuts under the recording's
@@ -385,6 +435,21 @@ TEST(AutomationRunTest, ExportsNeverReplaceTheRecording)
         EXPECT_EQ(std::filesystem::file_size(video), size);
     }
     EXPECT_TRUE(testmedia::probe(video).contains("streams"));
+
+    // The open project holds the analysis and the edits; a device would be swapped for a file.
+    const auto project = folder / "episode.orvane";
+    ASSERT_TRUE(std::filesystem::exists(project));
+    const auto projectBytes = std::filesystem::file_size(project);
+    const QString projectPath = QString::fromStdString(project.string());
+    for (const auto& [flag, destination, reason] :
+         {std::tuple{"--export-srt", projectPath, QStringLiteral(" is the open project. Choose another file.")},
+          std::tuple{"--export-fcpxml", projectPath, QStringLiteral(" is the open project. Choose another file.")},
+          std::tuple{"--export-vtt", QStringLiteral("/dev/null"), QStringLiteral(" is a character device, not a file. Choose another file.")}}) {
+        const StudioRun run = runStudio({"--open", projectPath, flag, destination}, tool);
+        EXPECT_EQ(run.exitCode, 1) << joined(run).toStdString();
+        EXPECT_TRUE(run.lines.last().endsWith(destination + reason)) << joined(run).toStdString();
+    }
+    EXPECT_EQ(std::filesystem::file_size(project), projectBytes);
 }
 
 // A file named without a flag takes the place of --import in the commands and of the sample in a
@@ -445,7 +510,7 @@ TEST(AutomationRunTest, TheFileNamedWithoutAFlagIsOpenedOrRefusedWithTheReason)
                                      QStringList{"--snapshot", QString::fromStdString(neverStill.string())}}) {
         const StudioRun refused = runStudio(QStringList(flags) << QString::fromStdString(notAProject.string()), tool);
         EXPECT_EQ(refused.exitCode, 1) << flags[0].toStdString() << ": " << joined(refused).toStdString();
-        EXPECT_TRUE(refused.errors.contains("Could not open notes.orvane: ")) << joined(refused).toStdString();
+        EXPECT_TRUE(refused.errors.contains("Could not open notes.orvane: not an Orvane project (")) << joined(refused).toStdString();
     }
     EXPECT_FALSE(std::filesystem::exists(never));
     EXPECT_FALSE(std::filesystem::exists(neverStill));

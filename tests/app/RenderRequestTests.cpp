@@ -153,11 +153,21 @@ INSTANTIATE_TEST_SUITE_P(
                         "--snapshot needs a value (FILE.png)"},
         CommandLineCase{"framesAsLastArgument", {"--clip", "d", "--frames"}, std::nullopt,
                         "--frames needs a value (COUNT)"},
+        CommandLineCase{"emptyPath", {"--export-srt", ""}, std::nullopt, "--export-srt needs a value (OUT.srt), not an empty one"},
+        CommandLineCase{"framesPastTheBound", {"--clip", "d", "--frames", "10000"}, std::nullopt,
+                        "--frames takes at most 9999, not 10000"},
+        CommandLineCase{"framesAtTheBound", {"--clip", "d", "--frames", "9999"}, RunKind::render},
         CommandLineCase{"bogusMode", {"--clip", "d", "--mode", "bogus"}, std::nullopt,
                         "--mode takes single/split/wide, not bogus"},
         CommandLineCase{"renderOptionAlone", {"--camera", "3"}, std::nullopt, "--camera needs --clip or --snapshot"},
         CommandLineCase{"renderAndAutomation", {"--clip", "d", "--export-xmeml", "x.xml"}, std::nullopt,
-                        "--export-xmeml cannot be used with --clip"}),
+                        "--export-xmeml cannot be used with --clip"},
+        CommandLineCase{"cacheLimitInTheWindow", {"--cache-limit", "500M"}, RunKind::window},
+        CommandLineCase{"cacheLimitWithAnImport", {"--import", "e.mp4", "--cache-limit", "4G"}, RunKind::automation},
+        CommandLineCase{"cacheLimitNotASize", {"--cache-limit", "lots"}, std::nullopt,
+                        "--cache-limit takes a size such as 500M or 4G, not lots"},
+        CommandLineCase{"cacheLimitWithARender", {"--clip", "d", "--cache-limit", "4G"}, std::nullopt,
+                        "--cache-limit cannot be used with --clip"}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLineArguments, FirstOccurrenceCountsAndListedWordsComeBackAsListed)
@@ -170,6 +180,12 @@ TEST(CommandLineArguments, FirstOccurrenceCountsAndListedWordsComeBackAsListed)
     EXPECT_EQ(commandLine->value("--snapshot"), QStringLiteral("a.png"));
     EXPECT_FALSE(commandLine->value("--clip"));
     EXPECT_TRUE(commandLineUsage().contains("--export-vertical OUT.mp4"));
+}
+
+TEST(CommandLineArguments, TheCacheLimitComesBackInBytes)
+{
+    EXPECT_EQ(parseCommandLine({"orvane", "--cache-limit", "500M"})->cacheLimit(), std::optional<std::uint64_t>(500ULL << 20));
+    EXPECT_FALSE(parseCommandLine({"orvane"})->cacheLimit());
 }
 
 TEST(CommandLineArguments, TheFileComesBackAsGivenAndQtOptionValuesAreNotFiles)

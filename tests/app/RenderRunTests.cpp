@@ -5,8 +5,11 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -17,7 +20,8 @@ struct RunResult {
 };
 
 // Runs the studio with no display and no platform chosen: a render run must pick one by itself.
-// With a file size limit (512-byte blocks) every write past it fails as on a full disk.
+// With a file size limit (512-byte blocks) every write past it fails as on a full disk: the studio
+// ignores SIGXFSZ itself.
 RunResult runStudio(const QStringList& arguments, const QString& workingDirectory = {}, int fileSizeLimitBlocks = 0)
 {
     static QTemporaryDir runtimeDir;
@@ -34,7 +38,7 @@ RunResult runStudio(const QStringList& arguments, const QString& workingDirector
     if (fileSizeLimitBlocks > 0)
         studio.start(QStringLiteral("/bin/sh"),
                      QStringList{QStringLiteral("-c"),
-                                 QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(fileSizeLimitBlocks),
+                                 QStringLiteral("ulimit -f %1; exec \"$0\" \"$@\"").arg(fileSizeLimitBlocks),
                                  binary} +
                          arguments);
     else
@@ -207,6 +211,30 @@ TEST_F(RenderRun, FullDiskStopsTheClipWithOneLineAndStaleFramesAreCleared)
     EXPECT_FALSE(stale.exists());
     EXPECT_TRUE(mine.exists()) << "only our own pattern is removed";
     EXPECT_EQ(QDir(directory).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A long clip stops on SIGINT or SIGTERM between frames, ends by that signal, and leaves no
+// half-written frame behind.
+TEST_F(RenderRun, LongClipStopsOnASignal)
+{
+    for (const int number : {SIGTERM, SIGINT}) {
+        const QString directory = path(QStringLiteral("long-%1").arg(number));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess studio;
+        studio.setProcessEnvironment(environment);
+        studio.start(QStringLiteral(ORVANE_BINARY_DIR "/bin/orvane"),
+                     {QStringLiteral("--clip"), directory, QStringLiteral("--frames"), QStringLiteral("9999")});
+        ASSERT_TRUE(studio.waitForStarted());
+        for (int waited = 0; framesIn(directory).size() < 2 && waited < 1200; ++waited)
+            QThread::msleep(50);
+        ASSERT_GE(framesIn(directory).size(), 2) << "the clip never started";
+        kill(static_cast<pid_t>(studio.processId()), number);
+        ASSERT_TRUE(studio.waitForFinished(30000)) << "signal " << number << " was ignored";
+        EXPECT_EQ(studio.exitStatus(), QProcess::CrashExit);
+        EXPECT_LT(framesIn(directory).size(), 9999);
+        EXPECT_TRUE(QDir(directory).entryList({QStringLiteral(".*partial*")}, QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 #include <iterator>
 
@@ -360,6 +362,12 @@ TEST_F(VerticalExportTest, FailuresReportTheirErrorAndLeaveTheDestinationAlone)
     const ShortCase shortCases[] = {
         {"cut-short.mp4", 2.0, 6.0, "cut-short.mp4 is damaged or cut short: its picture ends at 3.0 s of the 12.0 s"},
         {"stripes.mp4", 2.5, 5.0, "The clip ends at 5.0 s, past the end of the recording stripes.mp4 at 3.0 s"},
+        // Times a damaged or hostile project may hold: refused before anything is written.
+        {"stripes.mp4", 1e308, 1e308, "The clip starts at 1e+308 s, after the end of the recording at 3"},
+        {"stripes.mp4", 3.0, 3.5, "The clip starts at 3 s, after the end of the recording"},
+        {"stripes.mp4", -1e308, 1.0, "is longer than a day"},
+        {"stripes.mp4", -5.0, -2.0, "The clip ends at -2 s, before the recording starts"},
+        {"stripes.mp4", std::nan(""), 1.0, "The clip's times are not numbers"},
     };
     for (const ShortCase& c : shortCases) {
         SCOPED_TRACE(c.source);

@@ -10,6 +10,7 @@
 #include <vector>
 
 extern "C" {
+#include <libavutil/channel_layout.h>
 #include <libavutil/dict.h>
 }
 
@@ -153,6 +154,62 @@ TEST(LoudnessMeter, TheLastIntegratedReadingAndTheHighestTruePeak)
     meter.observe(*taggedFrame("not a number", "0"));
     EXPECT_DOUBLE_EQ(meter.result().integratedLufs, -20.25);
     EXPECT_NEAR(meter.result().truePeakDbtp, 20.0 * std::log10(0.5), 1e-12);
+}
+
+// A 1 kHz tone of `seconds` at `peakDbfs` in every channel, tagged as the meter tags a sound too
+// short for a gating block (the floor).
+FramePtr toneAtTheFloor(double seconds, double peakDbfs, int channels, AVSampleFormat format)
+{
+    constexpr int kRate = 48000;
+    FramePtr frame = makeFrame();
+    frame->format = format;
+    frame->sample_rate = kRate;
+    frame->nb_samples = static_cast<int>(std::lround(seconds * kRate));
+    av_channel_layout_default(&frame->ch_layout, channels);
+    EXPECT_EQ(av_frame_get_buffer(frame.get(), 0), 0);
+    const double amplitude = std::pow(10.0, peakDbfs / 20.0);
+    for (int i = 0; i < frame->nb_samples; ++i) {
+        const double value = amplitude * std::sin(2.0 * M_PI * 1000.0 * i / kRate);
+        for (int channel = 0; channel < channels; ++channel) {
+            if (format == AV_SAMPLE_FMT_DBL) {
+                reinterpret_cast<double*>(frame->data[0])[i * channels + channel] = value;
+            } else {
+                reinterpret_cast<float*>(frame->extended_data[channel])[i] = static_cast<float>(value);
+            }
+        }
+    }
+    av_dict_set(&frame->metadata, "lavfi.r128.I", "-70.0", 0);
+    return frame;
+}
+
+// The integrated reading needs a 400 ms block; a shorter sound is read by its level (a 1 kHz tone
+// at -18 dBFS peak is -21 LUFS), a longer one at the floor is the meter's own verdict.
+TEST(LoudnessMeter, ASoundShorterThanABlockIsReadByItsLevel)
+{
+    struct Case {
+        double seconds;
+        double peakDbfs;
+        int channels;
+        AVSampleFormat format;
+        double lufs;
+    };
+    const Case cases[] = {
+        {0.2, -18.0, 1, AV_SAMPLE_FMT_DBL, -21.0},
+        {0.2, -18.0, 2, AV_SAMPLE_FMT_FLTP, -18.0}, // two channels add
+        {0.1, -40.0, 1, AV_SAMPLE_FMT_DBL, -43.0},
+        {0.2, -200.0, 1, AV_SAMPLE_FMT_DBL, kSilenceBelowLufs},
+        {0.5, -18.0, 1, AV_SAMPLE_FMT_DBL, kSilenceBelowLufs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        LoudnessMeter meter;
+        meter.observe(*toneAtTheFloor(c.seconds, c.peakDbfs, c.channels, c.format));
+        EXPECT_NEAR(meter.result().integratedLufs, c.lufs, 0.05);
+    }
+    // Read in several frames as the filters hand them on.
+    LoudnessMeter meter;
+    for (int frame = 0; frame < 4; ++frame) meter.observe(*toneAtTheFloor(0.05, -18.0, 1, AV_SAMPLE_FMT_DBL));
+    EXPECT_NEAR(meter.result().integratedLufs, -21.0, 0.05);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -82,6 +83,31 @@ TEST_F(ExportDestinationCheckTest, RelativePathsAreResolvedFromTheWorkingDirecto
     const Status status = checkExportDestination("episode.mp4", inputs);
     fs::current_path(before);
     EXPECT_FALSE(status.ok());
+}
+
+// An export renames a new file over its destination, which would turn a device or a pipe into a
+// regular file; a link to a plain file is still that file.
+TEST_F(ExportDestinationCheckTest, RefusesDestinationsThatAreNotPlainFiles)
+{
+    ASSERT_EQ(mkfifo((root / "pipe.srt").c_str(), 0600), 0);
+    fs::create_directory(root / "folder.srt");
+    fs::create_symlink(root / "shows" / "other.srt", root / "link.srt");
+    std::ofstream(root / "shows" / "other.srt") << "1";
+    const std::vector<std::pair<fs::path, const char*>> cases{
+        {"/dev/null", "is a character device, not a file."},
+        {root / "pipe.srt", "is a named pipe, not a file."},
+        {root / "folder.srt", "is a folder, not a file."},
+        {root / "link.srt", ""},
+    };
+    for (const auto& [destination, refusal] : cases) {
+        const Status status = checkExportDestination(destination, inputs);
+        if (*refusal == '\0') {
+            EXPECT_TRUE(status.ok()) << destination;
+            continue;
+        }
+        ASSERT_FALSE(status.ok()) << destination;
+        EXPECT_NE(status.error().message.find(refusal), std::string::npos) << status.error().message;
+    }
 }
 
 } // namespace

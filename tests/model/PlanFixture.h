@@ -12,7 +12,7 @@ inline nlohmann::json fullPlanJson()
       "cloud_bytes_uploaded": 0,
       "media": {"path": "/in/ep.mov", "duration_s": 5400.5, "width": 3840, "height": 2160, "fps": 29.97},
       "timings": {"asr_rtfx": 150.25, "diar_median_chunk_ms": 31.5, "projected_2hr_asr_s": 47.9},
-      "audio_cleanup": {"clean_wav": "/tmp/out/clean.wav", "snr_gain_db": 11.5, "noise_floor_after_db": -70.25},
+      "audio_cleanup": {"clean_wav": "/tmp/out/clean.wav", "clean_wav_start_s": 0, "snr_gain_db": 11.5, "noise_floor_after_db": -70.25},
       "diarization": {
         "speaker_count": 2, "camera_switches": 1,
         "segments": [

@@ -99,6 +99,11 @@ TEST(PlanMapping, CleanAudioPathIsKeptAsGivenOrTakenAgainstTheWorkingDirectory)
     document["audio_cleanup"]["clean_wav"] = "out/clean.wav";
     EXPECT_EQ(mapPlanToProject(read(document), "ep.mov", kPrevious).cleanAudioURL,
               fs::current_path() / "out/clean.wav");
+
+    // An earlier tool's track started at the recording's first sound, an offset the plan does not
+    // give: the recording's own sound plays and exports instead, in step with the picture.
+    document["audio_cleanup"].erase("clean_wav_start_s");
+    EXPECT_FALSE(mapPlanToProject(read(document), "ep.mov", kPrevious).cleanAudioURL.has_value());
 }
 
 TEST(PlanMapping, TakesSegmentsAndClipsAsDeliveredAndLabelsTheResolution)

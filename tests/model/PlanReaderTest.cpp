@@ -39,7 +39,7 @@ TEST(PlanReader, ReadsEveryFieldOfAFullDocument)
     expected.cloudBytesUploaded = 0;
     expected.media = {"/in/ep.mov", 5400.5, 3840, 2160, 29.97};
     expected.timings = {150.25, 31.5, 47.9};
-    expected.audioCleanup = {"/tmp/out/clean.wav", 11.5, -70.25};
+    expected.audioCleanup = {"/tmp/out/clean.wav", 11.5, -70.25, 0.0};
     expected.diarization.speakerCount = 2;
     expected.diarization.cameraSwitches = 1;
     expected.diarization.segments = {

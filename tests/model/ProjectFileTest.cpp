@@ -132,6 +132,58 @@ TEST(ProjectFileTest, BadFilesNameTheirFault)
     EXPECT_EQ(refused.error().code, kProjectErrorNewerVersion);
 }
 
+// A chosen caption look is saved and read back as it was; a project that never chose one is written
+// exactly as before looks existed (no key at all), and a look's bad value names where it is.
+TEST(ProjectFileTest, CaptionLookRoundTripsAndIsAbsentUntilChosen)
+{
+    ProjectDocument styled = everyEditDocument();
+    styled.captionLook = CaptionLook{CaptionStyle::pop, "DejaVu Sans", {0x12, 0xAB, 0xEF}, {0xFF, 0xD6, 0x00},
+                                     CaptionSize::large, CaptionPlace::upper};
+    const std::string styledBytes = writeProjectDocument(styled);
+    const auto read = readProjectDocument(styledBytes);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read->captionLook, styled.captionLook);
+    EXPECT_EQ(writeProjectDocument(*read), styledBytes);
+    EXPECT_EQ(json::parse(styledBytes)["caption_look"],
+              json::parse(R"({"style": "pop", "font": "DejaVu Sans", "color": "#12ABEF", "highlight": "#FFD600",
+                              "size": "l", "place": "upper"})"));
+
+    // Without a look the bytes are those of the same document with the key taken out.
+    const std::string plainBytes = writeProjectDocument(everyEditDocument());
+    json stripped = json::parse(styledBytes);
+    stripped.erase("caption_look");
+    EXPECT_EQ(plainBytes, stripped.dump(1) + "\n");
+    const auto plain = readProjectDocument(plainBytes);
+    ASSERT_TRUE(plain.ok()) << plain.error().message;
+    EXPECT_FALSE(plain->captionLook.has_value());
+    EXPECT_EQ(writeProjectDocument(*plain), plainBytes);
+
+    // Keys left out keep the built-in look's values.
+    json partial = json::parse(plainBytes);
+    partial["caption_look"] = {{"style", "Boxed"}};
+    const auto partly = readProjectDocument(partial.dump());
+    ASSERT_TRUE(partly.ok()) << partly.error().message;
+    CaptionLook boxed;
+    boxed.style = CaptionStyle::boxed;
+    EXPECT_EQ(partly->captionLook, boxed);
+
+    struct Bad {
+        const char* key;
+        json value;
+    };
+    const Bad bads[] = {{"style", "sparkle"}, {"color", "white"}, {"highlight", "#12345"}, {"size", "xl"},
+                        {"place", "left"},    {"font", 12}};
+    for (const Bad& bad : bads) {
+        SCOPED_TRACE(bad.key);
+        json document = json::parse(styledBytes);
+        document["caption_look"][bad.key] = bad.value;
+        const auto refused = readProjectDocument(document.dump());
+        ASSERT_FALSE(refused.ok());
+        EXPECT_NE(refused.error().message.find(std::string("caption_look.") + bad.key), std::string::npos)
+            << refused.error().message;
+    }
+}
+
 // A project saved by the first studio that wrote project files, committed as it was written: a
 // renamed or retyped key fails here instead of in users' saved projects. Never regenerate it; a new
 // layout gets a new version number and a fixture of its own beside this one.

@@ -51,6 +51,28 @@ TEST_F(TemporaryOutputFileTest, StalePartialsGoAndLiveOnesStay)
     EXPECT_TRUE(fs::exists(folder / "clip.partial-a1B2c3.mp4"));
 }
 
+// Any name the file system takes as a destination works, though the hidden name is longer; the
+// stem is cut between characters, never inside one.
+TEST_F(TemporaryOutputFileTest, NamesNearTheLimitGetAShortenedPartialName)
+{
+    const std::string accented = "\xc3\xa9"; // two bytes
+    for (const std::string& name : {std::string(245, 'a') + ".mp4", std::string(1, 'b') + accented + std::string(246, 'c') + ".srt",
+                                    std::string(234, 'x') + accented + ".mp4", "." + std::string(254, 'e')}) {
+        ASSERT_LE(name.size(), 255u);
+        auto file = TemporaryOutputFile::create(folder / name);
+        ASSERT_TRUE(file.ok()) << name.size() << ": " << file.error().message;
+        const std::string partial = file->path().filename().string();
+        EXPECT_LE(partial.size(), 255u);
+        EXPECT_EQ(partial.find("\xc3\xa9") == std::string::npos, partial.find('\xc3') == std::string::npos) << partial;
+        ASSERT_EQ(write(file->descriptor(), "x", 1), 1);
+        ASSERT_TRUE(file->commit().ok());
+        EXPECT_EQ(readAll(folder / name), "x");
+    }
+    // Partial names cut short are still recognised as stale ones.
+    std::ofstream(folder / ("." + std::string(232, 'a') + ".partial-a1B2c3.mp4")) << "left";
+    EXPECT_EQ(TemporaryOutputFile::removeStalePartials(folder), 1);
+}
+
 TEST_F(TemporaryOutputFileTest, AtomicWriteKeepsPermissionsAndLinks)
 {
     const fs::path target = folder / "timeline.xml";

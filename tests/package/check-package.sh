@@ -58,6 +58,12 @@ check_unpacked() {
     [ "$(png_size "$usr/share/icons/hicolor/${size}x${size}/apps/$icon.png")" = "${size}x${size}" ] ||
       fail "icon at $size px"
   done
+  # The licence, where Debian's tools and software centres look for it.
+  grep -qx 'License: GPL-3+' "$usr/share/doc/orvane/copyright" || fail "copyright does not name GPL-3+"
+  grep -q '/usr/share/common-licenses/GPL-3' "$usr/share/doc/orvane/copyright" || fail "copyright does not point at the GPL text"
+  dpkg-deb -f "$deb" Description | grep -q 'License: GPL-3.0-or-later' || fail "the description does not state the licence"
+  grep -q '<project_license>GPL-3.0-or-later</project_license>' "$usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "metainfo project_license"
   for doc in README.md changelog.gz screenshot.png; do
     [ -s "$usr/share/doc/orvane/$doc" ] || fail "share/doc/orvane/$doc"
   done

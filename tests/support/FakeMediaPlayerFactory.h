@@ -14,6 +14,9 @@ class FakeMediaPlayerFactory final : public MediaPlayerFactory {
 public:
     VideoPlayerWithTap makeVideoPlayer(const std::filesystem::path& file) override;
     std::shared_ptr<MediaPlayer> makeAudioPlayer(const std::filesystem::path& file) override;
+    bool hasSoundOutput() const override { return soundOutput; }
+
+    bool soundOutput = true;
 
     std::vector<std::shared_ptr<FakeMediaPlayer>> videoPlayers;
     std::vector<std::shared_ptr<FakeFrameTap>> taps;

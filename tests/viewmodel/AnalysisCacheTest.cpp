@@ -1,6 +1,7 @@
 // The analysis cache stays within its size limit by dropping the folders used longest ago, and
 // clears folders of runs that produced nothing.
 #include "AnalysisCache.h"
+#include "FolderLock.h"
 #include "PipelineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <variant>
 
 namespace orvane {
 namespace {
@@ -54,6 +56,54 @@ TEST(AnalysisCacheTest, EvictsTheLeastRecentlyUsedUntilWithinTheLimitAndNeverWha
     EXPECT_TRUE(fs::exists(kept) && fs::exists(older) && fs::exists(recent));
     tiny.evict({});
     EXPECT_FALSE(fs::exists(kept) || fs::exists(older) || fs::exists(recent));
+}
+
+// Earlier studios left tessaly-<UUID> in the temporary folder for every analysis; those go, and
+// nothing else there: not the running tool's own folders, not files, not other names.
+TEST(AnalysisCacheTest, RemovesTheFoldersEarlierStudiosLeftInTheTemporaryFolder)
+{
+    QTemporaryDir temp;
+    const fs::path root = test::pathOf(temp);
+    const fs::path earlier[] = {root / "tessaly-0F8E3C2A-1B2C-4D3E-8F90-A1B2C3D4E5F6",
+                                root / "tessaly-00000000-0000-0000-0000-000000000000"};
+    test::writeFile(earlier[0] / "clean.wav", "RIFF");
+    test::writeFile(earlier[0] / "plan.json", "{}");
+    fs::create_directories(earlier[1]);
+    const fs::path others[] = {root / "tessaly-asr-a1B2c3", root / "tessaly-0f8e3c2a-1b2c-4d3e-8f90-a1b2c3d4e5f6",
+                               root / "tessaly-0F8E3C2A-1B2C-4D3E-8F90-A1B2C3D4E5F6.keep", root / "something-else"};
+    for (const auto& folder : others) fs::create_directories(folder);
+    const fs::path file = root / "tessaly-1F8E3C2A-1B2C-4D3E-8F90-A1B2C3D4E5F6";
+    test::writeFile(file, "a file, not a folder");
+
+    EXPECT_EQ(AnalysisCache::removeEarlierTemporaryFolders(root), 2);
+    for (const auto& folder : earlier) EXPECT_FALSE(fs::exists(folder)) << folder;
+    for (const auto& folder : others) EXPECT_TRUE(fs::exists(folder)) << folder;
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(AnalysisCache::removeEarlierTemporaryFolders(root / "missing"), 0);
+}
+
+// Two imports of the same recording: the one that fails on the folder's lock must leave the folder
+// of the run holding it, whatever it is cleared by.
+TEST(AnalysisCacheTest, AFolderARunHoldsIsNeverRemoved)
+{
+    QTemporaryDir temp;
+    const fs::path root = test::pathOf(temp);
+    const auto writing = makeAnalysis(root, "writing", 1000, 48, false);
+    const auto unreadable = makeAnalysis(root, "unreadable-plan", 1000, 48);
+    {
+        auto heldWriting = FolderLock::take(writing);
+        auto heldUnreadable = FolderLock::take(unreadable);
+        ASSERT_TRUE(std::holds_alternative<FolderLock>(heldWriting) && std::holds_alternative<FolderLock>(heldUnreadable));
+        AnalysisCache::discardIfIncomplete(writing);
+        AnalysisCache::discard(unreadable);
+        AnalysisCache(root, 1).evict();
+        EXPECT_TRUE(fs::exists(writing / "clean.wav"));
+        EXPECT_TRUE(fs::exists(unreadable / "plan.json"));
+    }
+    // Once the run let go they are cleared as before, and the lock leaves nothing behind.
+    AnalysisCache::discardIfIncomplete(writing);
+    AnalysisCache::discard(unreadable);
+    EXPECT_FALSE(fs::exists(writing) || fs::exists(unreadable));
 }
 
 TEST(AnalysisCacheTest, OneFolderPerRecordingUnderTheUsersCache)

@@ -81,9 +81,14 @@ TEST(ExportCommandsTest, SuggestedClipNameComesFromTheSelectedHighlightTitle)
 {
     struct Case {
         std::optional<std::string> title;
-        const char* expected;
+        std::string expected;
     };
+    std::string accented;
+    for (int i = 0; i < 200; ++i) accented += "\xc3\xa9";
     const Case cases[] = {
+        // Long titles are cut to fit a numbered name in 255 bytes, never inside a character.
+        {std::string(300, 'a'), std::string(241, 'a') + "-9x16.mp4"},
+        {accented, accented.substr(0, 240) + "-9x16.mp4"},
         {"Why Clippers Win!", "why-clippers-win-9x16.mp4"},
         {"Q&A: 2025 Recap", "qa-2025-recap-9x16.mp4"},
         {"?!…", "-9x16.mp4"},
@@ -102,7 +107,7 @@ TEST(ExportCommandsTest, SuggestedClipNameComesFromTheSelectedHighlightTitle)
         studio.model->setProject(project);
         studio.model->exportSelectedClipHEVC();
         ASSERT_EQ(studio.dialogs->suggestedNames.size(), 1);
-        EXPECT_EQ(studio.dialogs->suggestedNames[0], QString::fromUtf8(c.expected));
+        EXPECT_EQ(studio.dialogs->suggestedNames[0], QString::fromStdString(c.expected));
         EXPECT_EQ(studio.dialogs->filters[0], "MPEG-4 Movie (*.mp4)");
         // A cancelled dialog is not an error: nothing changes.
         EXPECT_FALSE(studio.model->statusMessage().has_value());
@@ -144,7 +149,14 @@ TEST_F(ExportCommandsFileTest, TimelinesReportTheirCutsAndMarkers)
     EXPECT_NE(readFile(folder_ / "cut.xml").find("<xmeml version=\"5\">"), std::string::npos);
     EXPECT_FALSE(studio.model->isProcessing());
 
+    // A name holding a newline stays on one status line.
+    studio.dialogs->answer = folder_ / "two\nlines\t.xml";
+    studio.model->exportXML(true);
+    EXPECT_EQ(studio.status(), QStringLiteral("Saved two\\nlines\\t.xml (1 cam cuts, %1 hook markers)").arg(hooks));
+
     // Cancelled: the last message stays.
+    studio.dialogs->answer = folder_ / "cut.xml";
+    studio.model->exportXML(true);
     studio.dialogs->answer.reset();
     studio.model->exportXML(false);
     EXPECT_EQ(studio.status(), QStringLiteral("Saved cut.xml (1 cam cuts, %1 hook markers)").arg(hooks));

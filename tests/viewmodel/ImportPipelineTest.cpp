@@ -21,7 +21,8 @@ json basicPlan(const fs::path& cleanWav)
         {"cloud_bytes_uploaded", 512},
         {"media", {{"path", "/elsewhere/episode48.mov"}, {"duration_s", 120.5}, {"width", 1920}, {"height", 1080}, {"fps", 29.97}}},
         {"timings", {{"asr_rtfx", 172.14}, {"diar_median_chunk_ms", 41.5}, {"projected_2hr_asr_s", 41.8}}},
-        {"audio_cleanup", {{"clean_wav", cleanWav.string()}, {"snr_gain_db", 9.5}, {"noise_floor_after_db", -62.0}}},
+        {"audio_cleanup",
+         {{"clean_wav", cleanWav.string()}, {"clean_wav_start_s", 0}, {"snr_gain_db", 9.5}, {"noise_floor_after_db", -62.0}}},
         {"diarization",
          {{"speaker_count", 2},
           {"camera_switches", 1},
@@ -160,6 +161,43 @@ TEST_F(ImportPipelineTest, ToolWritesIntoTheRecordingsOwnFolderInTheAnalysisCach
     test::writeFile(video, "another movie");
     importAndWait();
     EXPECT_NE(QString::fromStdString(test::readFile(argsFile)).split('\n', Qt::SkipEmptyParts).value(3), args[3]);
+}
+
+// The cache's limit is the studio's setting, and "Clear cache" frees what other recordings'
+// analyses take but never the open project's.
+TEST_F(ImportPipelineTest, TheCacheKeepsToItsSetLimitAndClearingKeepsTheOpenProjectsAnalysis)
+{
+    usePlan(basicPlan(cleanWav).dump());
+    const auto folderOfRun = [&] {
+        return fs::path(QString::fromStdString(test::readFile(argsFile)).split('\n', Qt::SkipEmptyParts).value(3).toStdString());
+    };
+    EXPECT_EQ(viewModel.analysisCacheLimit(), 4ULL << 30) << "4 GiB unless set";
+    viewModel.setReuseCachedAnalysis(false); // every import runs the tool and fills its folder
+    importAndWait();
+    const fs::path first = folderOfRun();
+    const std::uint64_t one = viewModel.analysisCacheUse();
+    ASSERT_GT(one, 0u);
+    video = root / "shows" / "episode49.mov";
+    test::writeFile(video, "another movie");
+    importAndWait();
+    const fs::path second = folderOfRun();
+    ASSERT_TRUE(fs::exists(first) && fs::exists(second));
+    EXPECT_GT(viewModel.analysisCacheUse(), one);
+
+    viewModel.clearAnalysisCache();
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second / "plan.json")) << "the open project's analysis";
+    EXPECT_TRUE(statuses.back().startsWith("Cleared the analysis cache: ")) << statuses.back().toStdString();
+
+    // A limit below one analysis: the next import leaves only its own.
+    video = root / "shows" / "episode48.mov";
+    importAndWait();
+    ASSERT_TRUE(fs::exists(first));
+    viewModel.setAnalysisCacheLimit(1);
+    video = root / "shows" / "episode49.mov";
+    importAndWait();
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second));
 }
 
 TEST_F(ImportPipelineTest, FailedRunsLeaveNoFolderButKeepAnEarlierAnalysis)

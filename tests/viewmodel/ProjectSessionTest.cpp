@@ -83,6 +83,7 @@ protected:
         test::writeFile(video, "not really a movie");
         json plan = episodePlan();
         plan["audio_cleanup"]["clean_wav"] = (AnalysisCache().folderFor(video) / "clean.wav").string();
+        plan["audio_cleanup"]["clean_wav_start_s"] = 0;
         usePlan(plan);
         viewModel.setSettings(settings);
     }
@@ -255,6 +256,37 @@ TEST_F(ProjectSessionTest, CorrectedCaptionsReachThePreviewCaption)
     EXPECT_EQ(phrase.prefix, "pricing");
 }
 
+// A project an earlier tool analysed has a clean track that starts at the recording's first
+// sound, early by however late that sound started; importing the recording analyses it again
+// (keeping the edits) instead of reopening it, so monitoring and export stay in step.
+TEST_F(ProjectSessionTest, AnEarlierToolsAnalysisIsRunAgainOnImportKeepingTheEdits)
+{
+    json earlier = episodePlan();
+    earlier["audio_cleanup"]["clean_wav"] = (AnalysisCache().folderFor(video) / "clean.wav").string();
+    usePlan(earlier); // no clean_wav_start_s: written before the track was padded
+    importAndWait();
+    ASSERT_TRUE(toolStarted());
+    EXPECT_FALSE(viewModel.project().cleanAudioURL) << "an early clean track is not played";
+    viewModel.renameHighlight(1, QStringLiteral("Kept title"));
+
+    json current = episodePlan();
+    current["audio_cleanup"]["clean_wav"] = earlier["audio_cleanup"]["clean_wav"];
+    current["audio_cleanup"]["clean_wav_start_s"] = 0;
+    usePlan(current);
+    viewModel.setProject(StudioProject::livingSample());
+    importAndWait();
+    EXPECT_TRUE(toolStarted()) << "analysed again, not reopened";
+    EXPECT_EQ(viewModel.project().hooks[0].title, "Kept title");
+    EXPECT_TRUE(viewModel.project().cleanAudioURL);
+    EXPECT_EQ(savedDocument(projectFile()).plan.audioCleanup.cleanWavStartSeconds, std::optional<double>(0.0));
+
+    // Now current: the next import reopens it.
+    viewModel.setProject(StudioProject::livingSample());
+    importAndWait();
+    EXPECT_FALSE(toolStarted());
+    EXPECT_EQ(viewModel.project().hooks[0].title, "Kept title");
+}
+
 TEST_F(ProjectSessionTest, ReanalysisKeepsTheEditsThatStillFit)
 {
     importAndWait();
@@ -290,6 +322,10 @@ TEST_F(ProjectSessionTest, BadProjectFilesKeepTheCurrentEpisode)
     moved["recording"]["path"] = (root / "gone.mov").string();
     json changed = json::parse(good);
     changed["recording"]["size_bytes"] = 19;
+    json device = json::parse(good);
+    device["recording"]["path"] = "/dev/zero";
+    json folder = json::parse(good);
+    folder["recording"]["path"] = root.string();
 
     struct Case {
         const char* name;
@@ -303,6 +339,9 @@ TEST_F(ProjectSessionTest, BadProjectFilesKeepTheCurrentEpisode)
         {"edit outside the episode", outside.dump(), "edits.highlights[0].end"},
         {"missing recording", moved.dump(), "is missing"},
         {"changed recording", changed.dump(), "has changed since it was analysed"},
+        {"device as recording", device.dump(), "The recording of bad.orvane is not a video file: /dev/zero is a character device"},
+        {"folder as recording", folder.dump(),
+         QStringLiteral("is not a video file: %1 is a folder").arg(QString::fromStdString(root.string()))},
         {"unreadable", std::nullopt, "Could not open bad.orvane"},
     };
     const StudioProject before = viewModel.project();

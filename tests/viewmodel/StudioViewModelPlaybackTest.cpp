@@ -164,6 +164,24 @@ TEST(StudioViewModelPlayback, AttachMakesAPausedVideoPlayerWithATapAndACallback)
     EXPECT_EQ(model.playheadSeconds(), 24.4);
 }
 
+// Without a sound device the studio says so once, when something first plays, and still plays.
+TEST(StudioViewModelPlayback, SilentPlaybackIsSaidOnceOnTheStatusLine)
+{
+    for (const bool soundOutput : {true, false}) {
+        FakeStudio studio;
+        studio.players->soundOutput = soundOutput;
+        StudioViewModel& model = *studio.model;
+        model.attachPlayer("episode.mp4", std::nullopt);
+        EXPECT_FALSE(model.statusMessage());
+        int said = 0;
+        QObject::connect(&model, &StudioViewModel::statusMessageChanged, &model, [&said] { ++said; });
+        for (int press = 0; press < 4; ++press) model.togglePlayback();
+        EXPECT_EQ(said, soundOutput ? 0 : 1);
+        EXPECT_EQ(model.statusMessage(), soundOutput ? std::nullopt
+                                                     : std::optional(QStringLiteral("No sound output found: playback is silent")));
+    }
+}
+
 TEST(StudioViewModelPlayback, TheVideoCallbackSetsThePlayheadOneQueuedUpdateAtATime)
 {
     FakeStudio studio;

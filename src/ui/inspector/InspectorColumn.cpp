@@ -1,6 +1,7 @@
 #include "InspectorColumn.h"
 
 #include "AnalogVUMeterView.h"
+#include "CaptionLookControl.h"
 #include "RecordingSound.h"
 #include "FramingControl.h"
 #include "InspectorLinkRow.h"
@@ -46,6 +47,7 @@ InspectorColumn::InspectorColumn(StudioViewModel& viewModel, QWidget* parent)
     , cleanupSwitch_(new StudioSwitch(this))
     , cameraCutSwitch_(new StudioSwitch(this))
     , captionsSwitch_(new StudioSwitch(this))
+    , captionLook_(new CaptionLookControl(viewModel, this))
     , meter_(new AnalogVUMeterView(this))
     , framing_(new FramingControl(viewModel, this))
     , exportVertical_(new StudioButton(QStringLiteral("Export Vertical Clips"), primaryExportButtonStyle(), this))
@@ -138,7 +140,9 @@ double InspectorColumn::layOut(double width)
 
     y = switchRow(y, kCameraCutTitle, rowText.height(), cameraCutSwitch_);
     y = switchRow(y + kSwitchRowSpacing, kCaptionsTitle, rowText.height(), captionsSwitch_);
-    y = divider(y);
+    const int lookHeight = captionLook_->sizeHint().height();
+    captionLook_->setGeometry(QRectF(kPaddingH, y + kSwitchRowSpacing, inner, lookHeight).toRect());
+    y = divider(y + kSwitchRowSpacing + lookHeight);
 
     texts_.push_back({QRectF(kPaddingH, y, inner, framingText.height()), kFramingTitle, kFramingTitlePx, true});
     y += framingText.height() + kFramingSpacing;

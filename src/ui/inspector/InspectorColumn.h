@@ -8,6 +8,7 @@
 namespace orvane {
 
 class AnalogVUMeterView;
+class CaptionLookControl;
 class FramingControl;
 class InspectorLinkRow;
 class RecordingSound;
@@ -30,6 +31,7 @@ public:
     StudioSwitch& cleanupSwitch() { return *cleanupSwitch_; }
     StudioSwitch& cameraCutSwitch() { return *cameraCutSwitch_; }
     StudioSwitch& captionsSwitch() { return *captionsSwitch_; }
+    CaptionLookControl& captionLook() { return *captionLook_; }
     AnalogVUMeterView& meter() { return *meter_; }
     FramingControl& framing() { return *framing_; }
     StudioButton& exportVerticalButton() { return *exportVertical_; }
@@ -60,6 +62,7 @@ private:
     StudioSwitch* cleanupSwitch_ = nullptr;
     StudioSwitch* cameraCutSwitch_ = nullptr;
     StudioSwitch* captionsSwitch_ = nullptr;
+    CaptionLookControl* captionLook_ = nullptr;
     AnalogVUMeterView* meter_ = nullptr;
     FramingControl* framing_ = nullptr;
     StudioButton* exportVertical_ = nullptr;

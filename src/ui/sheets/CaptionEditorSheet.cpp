@@ -54,7 +54,10 @@ CaptionEditorSheet::CaptionEditorSheet(StudioViewModel& viewModel, QWidget* pare
     // The highlight's share of the phrases the preview and the burned-in captions show.
     if (hook) {
         const StudioProject& project = viewModel_.project();
-        phrases_ = captionPhrasesWithin(captionWords(project.words, project.cameraSegments), hook->start, hook->end);
+        // Cut as the chosen look groups them, so each line is what one caption shows.
+        for (const auto& phrase :
+             captionPhrasesWithin(captionWords(project.words, project.cameraSegments), hook->start, hook->end))
+            for (auto& group : captionGroupsOf(phrase, viewModel_.captionLook().style)) phrases_.push_back(std::move(group));
     }
     auto* list = new QWidget;
     auto* grid = new QGridLayout(list);

@@ -1,5 +1,6 @@
 #include "LocalDetailsSheetView.h"
 
+#include "ByteSize.h"
 #include "DetailsFiguresBox.h"
 #include "SheetParts.h"
 #include "StudioButton.h"
@@ -26,6 +27,24 @@ LocalDetailsSheetView::LocalDetailsSheetView(StudioViewModel& viewModel, QWidget
                                                         "transcript bytes leave this machine."),
                                          12.5, StudioTheme::textSecondary, this));
     column->addWidget(new DetailsFiguresBox(viewModel, this));
+
+    // What the kept analyses take on disk, and a way to take it back; the open project's stays.
+    auto* cacheRow = new QHBoxLayout;
+    auto* cacheUse = makeSheetParagraph(QString(), 12, StudioTheme::textSecondary, this);
+    cacheUse->setObjectName(QStringLiteral("analysisCacheUse"));
+    const auto showCacheUse = [cacheUse, &viewModel] {
+        cacheUse->setText(QStringLiteral("Analysis cache: %1 of %2")
+                              .arg(QString::fromStdString(byteSizeText(viewModel.analysisCacheUse())),
+                                   QString::fromStdString(byteSizeText(viewModel.analysisCacheLimit()))));
+    };
+    showCacheUse();
+    connect(&viewModel, &StudioViewModel::analysisCacheChanged, this, showCacheUse);
+    cacheRow->addWidget(cacheUse, 1);
+    clearCache_ = new StudioButton(QStringLiteral("Clear cache"), defaultSheetButtonStyle(), this);
+    clearCache_->setToolTip(QStringLiteral("Remove the analyses of other recordings; the open project's is kept"));
+    connect(clearCache_, &StudioButton::clicked, &viewModel, &StudioViewModel::clearAnalysisCache);
+    cacheRow->addWidget(clearCache_);
+    column->addLayout(cacheRow);
 
     // The last analysis tool failure in the tool's own words, while the status line reports it.
     auto* toolError = makeSheetParagraph(QString(), 12, StudioTheme::textSecondary, this);

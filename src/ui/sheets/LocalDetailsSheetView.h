@@ -16,9 +16,11 @@ public:
     explicit LocalDetailsSheetView(StudioViewModel& viewModel, QWidget* parent = nullptr);
 
     StudioButton& doneButton() { return *done_; }
+    StudioButton& clearCacheButton() { return *clearCache_; }
 
 private:
     StudioButton* done_ = nullptr;
+    StudioButton* clearCache_ = nullptr;
 };
 
 } // namespace orvane

@@ -1,6 +1,8 @@
 #include "PreviewCaptionOverlay.h"
 
+#include "AssCaptionDocument.h"
 #include "ContinuousCorners.h"
+#include "CropGeometry.h"
 #include "ImageBlur.h"
 #include "ShapePainting.h"
 #include "StudioColors.h"
@@ -9,6 +11,8 @@
 
 #include <QPainter>
 #include <QTextLayout>
+
+#include <cstring>
 
 namespace orvane {
 namespace {
@@ -68,6 +72,14 @@ QImage shadowOf(const QImage& ink, double devicePixelRatio)
     return gaussianBlurred(shadow, kShadowRadius * devicePixelRatio);
 }
 
+QImage imageOf(const CaptionPicture& picture)
+{
+    QImage image(picture.width, picture.height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(image.scanLine(y), picture.pixels.data() + static_cast<std::size_t>(y) * picture.width,
+                    static_cast<std::size_t>(picture.width) * sizeof(std::uint32_t));
+    return image;
+}
 } // namespace
 
 PreviewCaptionOverlay::PreviewCaptionOverlay(StudioViewModel& viewModel, QWidget* parent)
@@ -76,10 +88,16 @@ PreviewCaptionOverlay::PreviewCaptionOverlay(StudioViewModel& viewModel, QWidget
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
+    // The captions follow the playhead, the project's words and segments, and the look.
     shownPhrase_ = viewModel_.currentCaptionPhrase();
-    // The phrase follows the playhead and the project's words and segments.
     connect(&viewModel_, &StudioViewModel::playheadSecondsChanged, this, &PreviewCaptionOverlay::refreshCaption);
-    connect(&viewModel_, &StudioViewModel::projectChanged, this, &PreviewCaptionOverlay::refreshCaption);
+    for (auto changed : {&StudioViewModel::projectChanged, &StudioViewModel::captionLookChanged,
+                         &StudioViewModel::enableMetalFaceTrackChanged}) {
+        connect(&viewModel_, changed, this, [this] {
+            documentStale_ = true;
+            update();
+        });
+    }
     connect(&viewModel_, &StudioViewModel::enableBroadcastCaptionsChanged, this, [this] { update(); });
 }
 
@@ -99,12 +117,30 @@ void PreviewCaptionOverlay::resizeEvent(QResizeEvent*)
 
 void PreviewCaptionOverlay::refreshCaption()
 {
-    CaptionPhrase phrase = viewModel_.currentCaptionPhrase();
-    if (phrase == shownPhrase_)
-        return;
-    shownPhrase_ = std::move(phrase);
+    // The painted caption changes only with its phrase; libass says itself whether its picture did.
+    if (viewModel_.captionLook() == CaptionLook{}) {
+        CaptionPhrase phrase = viewModel_.currentCaptionPhrase();
+        if (phrase == shownPhrase_)
+            return;
+        shownPhrase_ = std::move(phrase);
+    }
     if (viewModel_.enableBroadcastCaptions())
         update();
+}
+
+QRectF PreviewCaptionOverlay::frameRect(const QRectF& box)
+{
+    const double frameAspect = static_cast<double>(verticalRenderSize.width) / verticalRenderSize.height;
+    QSizeF size(box.width(), box.width() / frameAspect);
+    if (size.height() > box.height())
+        size = QSizeF(box.height() * frameAspect, box.height());
+    return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
+                  size.height());
+}
+
+QImage PreviewCaptionOverlay::renderCaption(AssCaptionRenderer& renderer, double seconds, QSize devicePx)
+{
+    return imageOf(renderer.render(seconds, devicePx.width(), devicePx.height()));
 }
 
 QImage PreviewCaptionOverlay::renderCaption(const CaptionPhrase& phrase, QSizeF boxSize, double devicePixelRatio,
@@ -152,18 +188,60 @@ QImage PreviewCaptionOverlay::renderCaption(const CaptionPhrase& phrase, QSizeF 
     return composed;
 }
 
-void PreviewCaptionOverlay::paintCaption(QPainter& painter)
+void PreviewCaptionOverlay::paintPaintedCaption(QPainter& painter)
 {
     const double ratio = painter.device()->devicePixelRatioF();
     const QSize devicePx(qRound(box_.width() * ratio), qRound(box_.height() * ratio));
     shownPhrase_ = viewModel_.currentCaptionPhrase();
-    if (cachedCaption_.isNull() || shownPhrase_ != cachedPhrase_ || devicePx != cachedDevicePx_) {
-        cachedCaption_ = renderCaption(shownPhrase_, box_.size(), ratio, *this);
-        cachedPhrase_ = shownPhrase_;
+    if (paintedCaption_.isNull() || shownPhrase_ != paintedPhrase_ || devicePx != paintedDevicePx_) {
+        paintedCaption_ = renderCaption(shownPhrase_, box_.size(), ratio, *this);
+        paintedPhrase_ = shownPhrase_;
+        paintedDevicePx_ = devicePx;
+    }
+    const double bandHeight = paintedCaption_.height() / paintedCaption_.devicePixelRatio();
+    painter.drawImage(QPointF(box_.left(), box_.bottom() - bandHeight), paintedCaption_);
+}
+
+void PreviewCaptionOverlay::paintCaption(QPainter& painter)
+{
+    // The built-in look keeps the caption the preview has always painted; any chosen look is the
+    // export's own document drawn by libass.
+    if (viewModel_.captionLook() == CaptionLook{}) {
+        paintPaintedCaption(painter);
+        return;
+    }
+    paintStyledCaption(painter);
+}
+
+void PreviewCaptionOverlay::paintStyledCaption(QPainter& painter)
+{
+    if (!rendererTried_) {
+        rendererTried_ = true;
+        if (auto opened = AssCaptionRenderer::open())
+            renderer_.emplace(std::move(opened.value()));
+    }
+    if (!renderer_)
+        return;
+    const double ratio = painter.device()->devicePixelRatioF();
+    const QRectF frame = frameRect(box_);
+    const QSize devicePx(qRound(frame.width() * ratio), qRound(frame.height() * ratio));
+    const bool documentChanged = documentStale_;
+    if (documentStale_) {
+        renderer_->setDocument(buildAssCaptionDocument(viewModel_.previewCaptionPhrases(), viewModel_.captionLook(),
+                                                       viewModel_.enableMetalFaceTrack()));
+        documentStale_ = false;
+    }
+    bool changed = false;
+    const CaptionPicture picture = renderer_->render(viewModel_.playheadSeconds(), devicePx.width(),
+                                                     devicePx.height(), &changed);
+    if (changed || documentChanged || devicePx != cachedDevicePx_ || cachedCaption_.isNull()) {
+        cachedCaption_ = imageOf(picture);
         cachedDevicePx_ = devicePx;
     }
-    const double bandHeight = cachedCaption_.height() / cachedCaption_.devicePixelRatio();
-    painter.drawImage(QPointF(box_.left(), box_.bottom() - bandHeight), cachedCaption_);
+    painter.save();
+    painter.setClipRect(box_);
+    painter.drawImage(frame, cachedCaption_);
+    painter.restore();
 }
 
 void PreviewCaptionOverlay::paintCorners(QPainter& painter)
