@@ -39,7 +39,10 @@ check_unpacked() {
   usr=$root/usr
 
   # Both programs start from the unpacked tree with the libraries the package depends on.
-  "$usr/bin/orvane" --help | grep -q '^Usage: orvane' || fail "orvane --help"
+  # Read whole before matching: grep -q stops early, and a long usage text would then die of SIGPIPE.
+  local help
+  help=$("$usr/bin/orvane" --help) || fail "orvane --help exits non-zero"
+  grep -q '^Usage: orvane' <<<"$help" || fail "orvane --help"
   [ "$("$usr/libexec/orvane/tessaly" --version)" = "tessaly $version" ] ||
     fail "tessaly --version says '$("$usr/libexec/orvane/tessaly" --version)', not 'tessaly $version'"
 
