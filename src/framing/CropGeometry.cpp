@@ -85,6 +85,12 @@ CropWindow previewCropWindow(int textureWidth, int textureHeight, float centerX)
     return {originX, 0.0f, windowWidth, 1.0f};
 }
 
+void advanceAimedCropSpring(CropSpringState& state, const FaceAim& aim, double pictureAspect)
+{
+    const float half = static_cast<float>(portraitWindowWidthShare(pictureAspect, aim.zoom) / 2.0);
+    advanceCropSpring(state, static_cast<float>(aim.centerX), half, 1.0f - half);
+}
+
 CropWindow aimedCropWindow(int textureWidth, int textureHeight, float centerX, const FaceAim& aim)
 {
     const double aspect = textureHeight >= 1 ? static_cast<double>(textureWidth) / textureHeight : 1.0;

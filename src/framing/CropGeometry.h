@@ -110,6 +110,9 @@ void advanceCropSpring(CropSpringState& state, float targetCenterX);
 // The same step held inside [minCenterX, maxCenterX] instead: a cut aimed at a face may go as near
 // the picture's edges as its window allows.
 void advanceCropSpring(CropSpringState& state, float targetCenterX, float minCenterX, float maxCenterX);
+// One step towards a face's aim, held where the aimed window of a picture of `pictureAspect` meets
+// its edges: the preview and the export's follow plan both step this way.
+void advanceAimedCropSpring(CropSpringState& state, const FaceAim& aim, double pictureAspect);
 
 struct CropWindow {
     float originX = 0.0f;

@@ -28,26 +28,24 @@ bool containsWordWide(std::string_view label)
     return false;
 }
 
-// Where the spring heads for a segment at a time, and the limits its centre keeps.
+// Where the spring heads for a segment at a time: the face of the camera's speaker where the
+// analysis knows it (as the preview asks it, by camera), else the camera's seat.
 struct SpringGoal {
     float target = 0.5f;
-    float minX = kPreviewCenterMinX;
-    float maxX = kPreviewCenterMaxX;
     std::optional<FaceAim> aim;
 };
 
 SpringGoal goalOf(const CameraSwitchSegment& segment, double seconds, const SpeakerFaces& faces)
 {
-    const std::optional<FaceAim> aim = faces.aimForSegment(segment, seconds);
-    if (!aim) return {previewTargetCenterX(segment.camera), kPreviewCenterMinX, kPreviewCenterMaxX, std::nullopt};
-    const float half = static_cast<float>(portraitWindowWidthShare(faces.pictureAspect(), aim->zoom) / 2.0);
-    return {static_cast<float>(aim->centerX), half, 1.0f - half, aim};
+    const CameraAim aim = faces.aimForCamera(segment.camera, seconds);
+    if (aim.kind != CameraAim::Kind::face) return {previewTargetCenterX(segment.camera), std::nullopt};
+    return {static_cast<float>(aim.face.centerX), aim.face};
 }
 
-void advance(CropSpringState& spring, const SpringGoal& goal)
+void advance(CropSpringState& spring, const SpringGoal& goal, const SpeakerFaces& faces)
 {
     if (goal.aim) {
-        advanceCropSpring(spring, goal.target, goal.minX, goal.maxX);
+        advanceAimedCropSpring(spring, *goal.aim, faces.pictureAspect());
     } else {
         advanceCropSpring(spring, goal.target);
     }
@@ -88,7 +86,7 @@ std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegmen
         const std::int64_t stepsDue = frame * kSpringStepsPerSecond / framesPerSecond;
         for (; stepsTaken < stepsDue; ++stepsTaken) {
             const double stepSeconds = start + static_cast<double>(stepsTaken + 1) / kSpringStepsPerSecond;
-            advance(spring, goalOf(shown(stepSeconds), stepSeconds, faces));
+            advance(spring, goalOf(shown(stepSeconds), stepSeconds, faces), faces);
         }
         const double frameSeconds = start + static_cast<double>(frame) / framesPerSecond;
         const CameraSwitchSegment& onScreen = shown(frameSeconds);

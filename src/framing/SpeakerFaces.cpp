@@ -87,12 +87,6 @@ std::optional<FaceAim> SpeakerFaces::aimForSpeaker(std::string_view speaker, dou
     return FaceAim{std::clamp(center, half, 1.0 - half), path.centerY, path.zoom};
 }
 
-std::optional<FaceAim> SpeakerFaces::aimForSegment(const CameraSwitchSegment& segment, double seconds) const
-{
-    if (isNobodysTurn(segment) || (wideCamera_ && segment.camera == *wideCamera_)) return std::nullopt;
-    return aimForSpeaker(segment.speaker, seconds);
-}
-
 CameraAim SpeakerFaces::aimForCamera(std::int64_t camera, double seconds) const
 {
     if (bySpeaker_.empty()) return {};

@@ -49,9 +49,6 @@ public:
 
     // The aim on `speaker`'s face at `seconds`, or none when that voice has no face.
     std::optional<FaceAim> aimForSpeaker(std::string_view speaker, double seconds) const;
-    // The aim for the shot a segment shows: none for nobody's turn, the wide camera, or a voice
-    // without a face.
-    std::optional<FaceAim> aimForSegment(const CameraSwitchSegment& segment, double seconds) const;
     // How `camera`'s shot is framed at `seconds`.
     CameraAim aimForCamera(std::int64_t camera, double seconds) const;
 

@@ -39,8 +39,7 @@ CropUniforms CropPreviewCoordinator::advanceFrame(int textureWidth, int textureH
     if (aim_ && cropMode_ == CropFramingMode::single916) {
         // The same window the export cuts around the face, as near the edges as it allows.
         const double aspect = textureHeight >= 1 ? static_cast<double>(textureWidth) / textureHeight : 1.0;
-        const float half = static_cast<float>(portraitWindowWidthShare(aspect, aim_->zoom) / 2.0);
-        advanceCropSpring(spring_, static_cast<float>(aim_->centerX), half, 1.0f - half);
+        advanceAimedCropSpring(spring_, *aim_, aspect);
         const CropWindow window = aimedCropWindow(textureWidth, textureHeight, spring_.currentCenterX, *aim_);
         return makeCropUniforms(window, cropMode_, targetCamera_, showReticle_, playheadTime_);
     }
