@@ -104,8 +104,13 @@ QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost)
     QAction* exportCaptions = addCommand(*file, shortcutHost, QStringLiteral("Export Captions\u2026"), QKeySequence());
     QAction* exportTranscript =
         addCommand(*file, shortcutHost, QStringLiteral("Export Transcript\u2026"), QKeySequence());
+    QAction* markRemoved =
+        addCommand(*file, shortcutHost, QStringLiteral("Mark Cut Words in Captions and Transcript"), QKeySequence());
+    markRemoved->setCheckable(true);
     QAction* punchIn = addCommand(*file, shortcutHost, QStringLiteral("Punch-in camera cuts"), QKeySequence());
     punchIn->setCheckable(true);
+    QAction* tighten = addCommand(*file, shortcutHost, QStringLiteral("Tighten cuts"), QKeySequence());
+    tighten->setCheckable(true);
 
     StudioViewModel* model = &viewModel;
     // The view model remembers the choice with the studio's other settings.
@@ -113,6 +118,19 @@ QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost)
     QObject::connect(punchIn, &QAction::toggled, model, [model](bool checked) { model->setPunchInCuts(checked); });
     QObject::connect(model, &StudioViewModel::punchInCutsChanged, punchIn,
                      [model, punchIn] { punchIn->setChecked(model->punchInCuts()); });
+    // Checked, cut words show in brackets ("[um]"); unchecked, the files leave them out.
+    const auto marking = [model] { return model->removedWordsShown() == DeletedWordsShown::marked; };
+    markRemoved->setChecked(marking());
+    QObject::connect(markRemoved, &QAction::toggled, model, [model](bool checked) {
+        model->setRemovedWordsShown(checked ? DeletedWordsShown::marked : DeletedWordsShown::leftOut);
+    });
+    QObject::connect(model, &StudioViewModel::removedWordsShownChanged, markRemoved,
+                     [marking, markRemoved] { markRemoved->setChecked(marking()); });
+    // The same remembered setting as the inspector's Tighten switch.
+    tighten->setChecked(model->tightenCuts());
+    QObject::connect(tighten, &QAction::toggled, model, [model](bool checked) { model->setTightenCuts(checked); });
+    QObject::connect(model, &StudioViewModel::tightenCutsChanged, tighten,
+                     [model, tighten] { tighten->setChecked(model->tightenCuts()); });
     QObject::connect(exportCaptions, &QAction::triggered, model, [model] { model->exportCaptions(); });
     QObject::connect(exportTranscript, &QAction::triggered, model, [model] { model->exportTranscript(); });
     QObject::connect(import, &QAction::triggered, model, [model] { model->openVideoPanel(); });

@@ -99,6 +99,13 @@ TEST_F(InspectorTest, SwitchesAndFramingFollowTheViewModelBothWays)
     studio.model.setEnableBroadcastCaptions(false);
     EXPECT_FALSE(column.captionsSwitch().isChecked());
 
+    // Tighten starts off; a click sets the remembered setting the File menu shows as well.
+    EXPECT_FALSE(column.tightenSwitch().isChecked());
+    QTest::mouseClick(&column.tightenSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(studio.model.tightenCuts());
+    studio.model.setTightenCuts(false);
+    EXPECT_FALSE(column.tightenSwitch().isChecked());
+
     FramingControl& framing = column.framing();
     QTest::mouseClick(&framing, Qt::LeftButton, {}, framing.optionRect(1).center().toPoint());
     EXPECT_EQ(studio.model.cropMode(), CropFramingMode::split2Up);

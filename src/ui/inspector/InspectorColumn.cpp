@@ -37,6 +37,7 @@ const QString kCleanupTitle = QStringLiteral("Studio Voice\nCleanup");
 const QString kCameraCutTitle = QStringLiteral("Auto Camera Cut");
 const QString kCaptionsTitle = QStringLiteral("Broadcast Captions");
 const QString kFramingTitle = QStringLiteral("9:16 Framing");
+const QString kTightenTitle = QStringLiteral("Tighten Cuts");
 
 } // namespace
 
@@ -47,6 +48,7 @@ InspectorColumn::InspectorColumn(StudioViewModel& viewModel, QWidget* parent)
     , cleanupSwitch_(new StudioSwitch(this))
     , cameraCutSwitch_(new StudioSwitch(this))
     , captionsSwitch_(new StudioSwitch(this))
+    , tightenSwitch_(new StudioSwitch(this))
     , captionLook_(new CaptionLookControl(viewModel, this))
     , meter_(new AnalogVUMeterView(this))
     , framing_(new FramingControl(viewModel, this))
@@ -58,6 +60,7 @@ InspectorColumn::InspectorColumn(StudioViewModel& viewModel, QWidget* parent)
     connect(cleanupSwitch_, &StudioSwitch::clicked, &viewModel_, &StudioViewModel::setEnableDeepFilterNet);
     connect(cameraCutSwitch_, &StudioSwitch::clicked, &viewModel_, &StudioViewModel::setEnableSortformer);
     connect(captionsSwitch_, &StudioSwitch::clicked, &viewModel_, &StudioViewModel::setEnableBroadcastCaptions);
+    connect(tightenSwitch_, &StudioSwitch::clicked, &viewModel_, &StudioViewModel::setTightenCuts);
     connect(exportVertical_, &StudioButton::clicked, &viewModel_, &StudioViewModel::exportSelectedClipHEVC);
     connect(finalCut_, &StudioButton::clicked, &viewModel_, [this] { viewModel_.exportXML(false); });
     connect(premiere_, &StudioButton::clicked, &viewModel_, [this] { viewModel_.exportXML(true); });
@@ -76,7 +79,7 @@ InspectorColumn::InspectorColumn(StudioViewModel& viewModel, QWidget* parent)
     });
 
     for (auto signal : {&StudioViewModel::enableDeepFilterNetChanged, &StudioViewModel::enableSortformerChanged,
-                        &StudioViewModel::enableBroadcastCaptionsChanged})
+                        &StudioViewModel::enableBroadcastCaptionsChanged, &StudioViewModel::tightenCutsChanged})
         connect(&viewModel_, signal, this, &InspectorColumn::syncFromViewModel);
     for (auto signal : {&StudioViewModel::playheadSecondsChanged, &StudioViewModel::enableDeepFilterNetChanged,
                         &StudioViewModel::audioModeChanged, &StudioViewModel::projectChanged,
@@ -93,6 +96,7 @@ void InspectorColumn::syncFromViewModel()
     cleanupSwitch_->setChecked(viewModel_.enableDeepFilterNet());
     cameraCutSwitch_->setChecked(viewModel_.enableSortformer());
     captionsSwitch_->setChecked(viewModel_.enableBroadcastCaptions());
+    tightenSwitch_->setChecked(viewModel_.tightenCuts());
 }
 
 void InspectorColumn::syncMeter()
@@ -149,6 +153,8 @@ double InspectorColumn::layOut(double width)
     framing_->setGeometry(QRectF(kPaddingH, y, inner, FramingControl::kHeight).toRect());
     y = divider(y + FramingControl::kHeight);
 
+    // Tightening shapes what the exports below write, so it heads their group.
+    y = switchRow(y, kTightenTitle, rowText.height(), tightenSwitch_) + kSwitchRowSpacing;
     for (StudioButton* button : {exportVertical_, finalCut_, premiere_}) {
         const int buttonHeight = button->sizeHint().height();
         button->setGeometry(QRectF(kPaddingH, y, inner, buttonHeight).toRect());

@@ -17,7 +17,7 @@ class StudioSwitch;
 class StudioViewModel;
 
 // The scrolling content of the inspector: the cleanup switch with the VU meter, the camera-cut and
-// caption switches, the framing control, the three exports and the links, with hairlines between
+// caption switches, the framing control, the Tighten switch with the three exports and the links, with hairlines between
 // the groups. It paints the texts and dividers and places the controls on resize.
 class InspectorColumn : public QWidget {
     Q_OBJECT
@@ -31,6 +31,7 @@ public:
     StudioSwitch& cleanupSwitch() { return *cleanupSwitch_; }
     StudioSwitch& cameraCutSwitch() { return *cameraCutSwitch_; }
     StudioSwitch& captionsSwitch() { return *captionsSwitch_; }
+    StudioSwitch& tightenSwitch() { return *tightenSwitch_; }
     CaptionLookControl& captionLook() { return *captionLook_; }
     AnalogVUMeterView& meter() { return *meter_; }
     FramingControl& framing() { return *framing_; }
@@ -62,6 +63,7 @@ private:
     StudioSwitch* cleanupSwitch_ = nullptr;
     StudioSwitch* cameraCutSwitch_ = nullptr;
     StudioSwitch* captionsSwitch_ = nullptr;
+    StudioSwitch* tightenSwitch_ = nullptr;
     CaptionLookControl* captionLook_ = nullptr;
     AnalogVUMeterView* meter_ = nullptr;
     FramingControl* framing_ = nullptr;
