@@ -56,11 +56,7 @@ std::vector<SpokenWord> transcriptWithDeletions(std::vector<SpokenWord> words, s
     std::vector<SpokenWord> kept;
     kept.reserve(words.size());
     for (SpokenWord& word : words) {
-        const double middle = (word.start + word.end) / 2.0;
-        const bool cut = std::any_of(deleted.begin(), deleted.end(), [&](const SourceRange& range) {
-            return range.start <= middle && middle < range.end;
-        });
-        if (!cut) {
+        if (!isDeletedWord(deleted, word.start, word.end)) {
             kept.push_back(std::move(word));
         } else if (shown == DeletedWordsShown::marked) {
             word.text = "[" + word.text + "]";

@@ -80,9 +80,7 @@ bool deletedByUser(std::size_t index, const Span& span, const WordDeletions& del
     if (std::find(deleted.wordIndices.begin(), deleted.wordIndices.end(), index) != deleted.wordIndices.end()) {
         return true;
     }
-    const double middle = (span.start + span.end) / 2.0;
-    return std::any_of(deleted.ranges.begin(), deleted.ranges.end(),
-                       [&](const SourceRange& range) { return range.start <= middle && middle < range.end; });
+    return isDeletedWord(deleted.ranges, span.start, span.end);
 }
 
 // A removed word that overlaps a kept one would be cut inside the kept word, so it stays.
@@ -107,6 +105,13 @@ void keepWordsOverlappingKept(std::vector<Candidate>& words)
 }
 
 } // namespace
+
+bool isDeletedWord(std::span<const SourceRange> deleted, double start, double end)
+{
+    const double middle = (start + end) / 2.0;
+    return std::any_of(deleted.begin(), deleted.end(),
+                       [&](const SourceRange& range) { return range.start <= middle && middle < range.end; });
+}
 
 std::vector<std::string> defaultFillerWords() { return {"um", "uh", "erm", "er", "hmm", "mm"}; }
 

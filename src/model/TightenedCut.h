@@ -34,6 +34,9 @@ struct WordDeletions {
     bool operator==(const WordDeletions&) const = default;
 };
 
+// Whether the word [start, end] is one of the deleted ones: its middle lies in one of the ranges.
+bool isDeletedWord(std::span<const SourceRange> deleted, double start, double end);
+
 // "um", "uh", "erm", "er", "hmm", "mm".
 std::vector<std::string> defaultFillerWords();
 

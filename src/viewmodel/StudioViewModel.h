@@ -298,13 +298,24 @@ public:
     void trimHighlight(qint64 rank, TrimEdge edge, double proposedSeconds);
     // The words with these times take the given texts, as one undo step.
     void correctCaptionWords(const std::vector<TranscriptWord>& corrected);
+    // What the caption editor's Save applies, as one undo step: corrected texts, and words cut
+    // out of the highlights or restored (each known by its times).
+    struct CaptionWordEdits {
+        std::vector<TranscriptWord> corrected;
+        std::vector<TranscriptWord> cut;
+        std::vector<TranscriptWord> restored;
+    };
+    void editCaptionWords(const CaptionWordEdits& edits);
+    // Whether the word with these times is cut out of the highlights.
+    bool isWordDeleted(double start, double end) const;
     // Cuts the words with these times out of every highlight (or restores them), as one undo step.
     void setWordsDeleted(const std::vector<TranscriptWord>& words, bool deleted);
     // While playing, a playhead inside a deleted word moves on to the word's end.
     void skipDeletedWordAt(double seconds);
-    // Whether the transcript export marks deleted words ("[um]", the default) or leaves them out.
-    DeletedWordsShown transcriptDeletedWords() const { return transcriptDeletedWords_; }
-    void setTranscriptDeletedWords(DeletedWordsShown shown) { transcriptDeletedWords_ = shown; }
+    // Whether the episode's caption files and transcript mark deleted words ("[um]", the default)
+    // or leave them out.
+    DeletedWordsShown removedWordsShown() const { return removedWordsShown_; }
+    void setRemovedWordsShown(DeletedWordsShown shown);
     bool showCaptionEditor() const { return showCaptionEditor_; }
     void setShowCaptionEditor(bool shown);
     // Frames per second the last vertical export of a recording achieved in this session; absent
@@ -340,6 +351,7 @@ signals:
     void batchExportFinished(int written, int failed);
     void punchInCutsChanged();
     void tightenCutsChanged();
+    void removedWordsShownChanged();
     void isAnalysingChanged();
     void showCaptionEditorChanged();
     void projectFileChanged();
@@ -353,6 +365,8 @@ private:
     const StudioServices& services() const { return services_; }
     std::shared_ptr<std::atomic_bool> beginCancellableExport();
     void endCancellableExport(const std::shared_ptr<std::atomic_bool>& flag);
+    // The episode's words as its caption files and transcript show them.
+    SpokenWords episodeSpokenWords() const;
 
     // A new status; the detail (the failing tool's own words) replaces the previous one.
     void showStatus(const QString& message, const QString& detail = {});
@@ -456,7 +470,7 @@ private:
     QString analysisStage_;
     bool punchInCuts_ = false;
     bool tightenCuts_ = false;
-    DeletedWordsShown transcriptDeletedWords_ = DeletedWordsShown::marked;
+    DeletedWordsShown removedWordsShown_ = DeletedWordsShown::marked;
 
     std::unique_ptr<ProjectSession> session_;
     std::unique_ptr<QUndoStack> undoStack_;

@@ -100,17 +100,36 @@ void StudioViewModel::trimHighlight(qint64 rank, TrimEdge edge, double proposedS
 
 void StudioViewModel::correctCaptionWords(const std::vector<TranscriptWord>& corrected)
 {
+    editCaptionWords({corrected, {}, {}});
+}
+
+void StudioViewModel::editCaptionWords(const CaptionWordEdits& change)
+{
     ProjectSession& session = ensureSession();
     // Corrections are made against the words as analysed, so typing a word back removes its correction.
     std::map<std::pair<double, double>, const TranscriptWord*> analysed;
     for (const TranscriptWord& word : session.base.words) analysed[{word.start, word.end}] = &word;
     ProjectEdits edits = session.document.edits;
-    for (const TranscriptWord& word : corrected) {
+    for (const TranscriptWord& word : change.corrected) {
         const auto found = analysed.find({word.start, word.end});
         if (found == analysed.end() || word.text.empty()) continue;
         edits = withCorrectedWord(std::move(edits), *found->second, word.text);
     }
-    pushEdit(QStringLiteral("Correct Captions"), edits);
+    const bool corrects = edits != session.document.edits;
+    edits = withDeletedWords(std::move(edits), change.restored, false);
+    edits = withDeletedWords(std::move(edits), change.cut, true);
+    const bool cuts = !change.cut.empty();
+    const bool restores = !change.restored.empty();
+    QString text = QStringLiteral("Edit Captions");
+    if (!cuts && !restores) text = QStringLiteral("Correct Captions");
+    else if (!corrects && !restores) text = QStringLiteral("Delete Words");
+    else if (!corrects && !cuts) text = QStringLiteral("Restore Words");
+    pushEdit(text, edits);
+}
+
+bool StudioViewModel::isWordDeleted(double start, double end) const
+{
+    return isDeletedWord(project_.deletedWords, start, end);
 }
 
 void StudioViewModel::setWordsDeleted(const std::vector<TranscriptWord>& words, bool deleted)

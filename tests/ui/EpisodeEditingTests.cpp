@@ -1,6 +1,7 @@
 // Editing in the studio window: the rail's "+", rename in place, Delete, the timeline's trim
 // handles and the caption editor sheet, driven with real input events on an in-memory episode.
 #include "CaptionEditorSheet.h"
+#include "CaptionLineEdit.h"
 #include "EpisodeEditing.h"
 #include "HighlightCardList.h"
 #include "HighlightRailEditing.h"
@@ -14,6 +15,8 @@
 #include "Ui2TestSupport.h"
 
 #include <QLineEdit>
+
+#include <cmath>
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
@@ -145,6 +148,99 @@ TEST(EpisodeEditing, CaptionEditorCorrectsWordsPhraseByPhrase)
     EXPECT_EQ(w.model().undoStack().count(), 1) << "one undo step for the whole sheet";
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.model().showCaptionEditor());
+}
+
+CaptionEditorSheet& openCaptionEditor(EditingWindow& w)
+{
+    w.model().setShowCaptionEditor(true);
+    QCoreApplication::processEvents();
+    auto* sheet = w.window.findChild<CaptionEditorSheet*>();
+    EXPECT_NE(sheet, nullptr);
+    return *sheet;
+}
+
+// Columns where two grabs of a line differ.
+std::vector<int> changedColumns(const QImage& before, const QImage& after)
+{
+    std::vector<int> columns;
+    for (int x = 0; x < before.width(); ++x)
+        for (int y = 0; y < before.height(); ++y)
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                columns.push_back(x);
+                break;
+            }
+    return columns;
+}
+
+TEST(EpisodeEditing, CaptionEditorCutsSelectedWordsStrikesThemAndRestoresThem)
+{
+    EditingWindow w;
+    CaptionEditorSheet* sheet = &openCaptionEditor(w);
+    CaptionLineEdit* first = sheet->phraseLines()[0];
+    ASSERT_EQ(first->text(), "w0 w1 w2 w3 w4");
+
+    // A selection that touches w1 and w2 cuts both whole; the text stays as it was.
+    first->setSelection(4, 3);
+    const QImage plain = first->grab().toImage();
+    QTest::keyClick(first, Qt::Key_Delete);
+    EXPECT_EQ(first->text(), "w0 w1 w2 w3 w4");
+    EXPECT_EQ(first->cutWords(), (std::vector<bool>{false, true, true, false, false}));
+
+    // The mark covers the two words and nothing else.
+    const std::vector<int> marked = changedColumns(plain, first->grab().toImage());
+    const auto w1 = first->wordExtent(1);
+    const auto w2 = first->wordExtent(2);
+    ASSERT_TRUE(w1 && w2);
+    ASSERT_FALSE(marked.empty());
+    EXPECT_GE(marked.front(), std::floor(w1->first) - 1);
+    EXPECT_LE(marked.back(), std::ceil(w2->second) + 1);
+    EXPECT_GE(static_cast<double>(marked.size()), 0.9 * (w2->second - w1->first));
+
+    // Deleting only cut words restores them; Backspace over the whole phrase cuts it.
+    first->setSelection(6, 2);
+    QTest::keyClick(first, Qt::Key_Backspace);
+    EXPECT_EQ(first->cutWords(), (std::vector<bool>{false, true, false, false, false}));
+    CaptionLineEdit* last = sheet->phraseLines()[2];
+    last->selectAll();
+    QTest::keyClick(last, Qt::Key_Backspace);
+    EXPECT_EQ(last->text(), "w10 w11");
+    EXPECT_EQ(last->cutWords(), (std::vector<bool>{true, true}));
+
+    // Without a selection the keys still correct the text.
+    sheet->phraseLines()[1]->setCursorPosition(2);
+    QTest::keyClick(sheet->phraseLines()[1], Qt::Key_Backspace);
+    EXPECT_EQ(sheet->phraseLines()[1]->text(), "w w6 w7 w8 w9");
+    sheet->phraseLines()[1]->setText("w5 w6 w7 w8 w9");
+
+    QTest::mouseClick(&sheet->saveButton(), Qt::LeftButton);
+    const std::vector<TranscriptWord>& words = w.model().project().words;
+    const std::vector<SourceRange> cut{{words[1].start, words[1].end}, {words[10].start, words[10].end},
+                                       {words[11].start, words[11].end}};
+    EXPECT_EQ(w.model().project().deletedWords, cut);
+    ASSERT_EQ(w.model().undoStack().count(), 1);
+    EXPECT_EQ(w.model().undoStack().text(0), QStringLiteral("Delete Words"));
+    QCoreApplication::processEvents();
+
+    // Opened again, the sheet shows the cut words; restoring one and correcting another is one step.
+    sheet = &openCaptionEditor(w);
+    first = sheet->phraseLines()[0];
+    EXPECT_EQ(first->cutWords(), (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(sheet->phraseLines()[2]->cutWords(), (std::vector<bool>{true, true}));
+    first->setText("W0 w1 w2 w3 w4");
+    first->setSelection(3, 2);
+    QTest::keyClick(first, Qt::Key_Delete);
+    EXPECT_EQ(first->text(), "W0 w1 w2 w3 w4");
+    QTest::mouseClick(&sheet->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(w.model().project().words[0].text, "W0");
+    EXPECT_EQ(w.model().project().deletedWords, (std::vector<SourceRange>{cut[1], cut[2]}));
+    ASSERT_EQ(w.model().undoStack().count(), 2);
+    EXPECT_EQ(w.model().undoStack().text(1), QStringLiteral("Edit Captions"));
+
+    w.model().undoStack().undo();
+    EXPECT_EQ(w.model().project().words[0].text, "w0");
+    EXPECT_EQ(w.model().project().deletedWords, cut);
+    w.model().undoStack().undo();
+    EXPECT_TRUE(w.model().project().deletedWords.empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CaptionEditorSheet.h"
 
+#include "CaptionLineEdit.h"
 #include "CaptionWords.h"
 #include "SheetParts.h"
 #include "StudioButton.h"
@@ -10,7 +11,6 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QScrollArea>
 
 namespace orvane {
@@ -48,7 +48,8 @@ CaptionEditorSheet::CaptionEditorSheet(StudioViewModel& viewModel, QWidget* pare
     const auto hook = viewModel_.selectedHook();
     const QString about = hook ? QString::fromStdString(hook->title) : QStringLiteral("No highlight selected");
     column->addWidget(makeSheetParagraph(
-        about + QStringLiteral(" \u2014 correct misheard words; each word keeps its time, so keep the number of words in a line."),
+        about + QStringLiteral(" \u2014 correct misheard words; each word keeps its time, so keep the number of words in a line. Select words and press Delete to cut them from the highlight; "
+                       "delete them again to restore them."),
         kTextPx, StudioTheme::textSecondary, this));
 
     // The highlight's share of the phrases the preview and the burned-in captions show.
@@ -68,7 +69,9 @@ CaptionEditorSheet::CaptionEditorSheet(StudioViewModel& viewModel, QWidget* pare
         auto* time = makeSheetLabel(QString::fromStdString(StudioTheme::formatShortClock(phrases_[i].front().start)),
                                     kTimePx, QFont::Normal, StudioTheme::textTertiary, list);
         time->setFont(studioFont(*this, StudioFontFace::monospaced, kTimePx, QFont::Normal));
-        auto* line = new QLineEdit(QString::fromStdString(joinedCaptionText(phrases_[i])), list);
+        std::vector<bool> cut;
+        for (const CaptionWord& word : phrases_[i]) cut.push_back(viewModel_.isWordDeleted(word.start, word.end));
+        auto* line = new CaptionLineEdit(phrases_[i], std::move(cut), list);
         line->setFont(studioFont(*this, StudioFontFace::system, kLinePx, QFont::Normal));
         line->setStyleSheet(lineStyle(false));
         grid->addWidget(time, static_cast<int>(i), 0);
@@ -101,7 +104,7 @@ CaptionEditorSheet::CaptionEditorSheet(StudioViewModel& viewModel, QWidget* pare
 
 bool CaptionEditorSheet::apply()
 {
-    std::vector<TranscriptWord> corrected;
+    StudioViewModel::CaptionWordEdits edits;
     int faulty = 0;
     for (std::size_t i = 0; i < phrases_.size(); ++i) {
         const auto fixed = correctedPhrase(phrases_[i], lines_[i]->text().toStdString());
@@ -112,7 +115,11 @@ bool CaptionEditorSheet::apply()
         }
         for (std::size_t w = 0; w < fixed->size(); ++w) {
             const CaptionWord& word = (*fixed)[w];
-            if (word.text != phrases_[i][w].text) corrected.push_back(TranscriptWord{word.text, word.start, word.end});
+            const CaptionWord& shown = phrases_[i][w];
+            if (word.text != shown.text) edits.corrected.push_back(TranscriptWord{word.text, word.start, word.end});
+            const bool cut = lines_[i]->cutWords()[w];
+            if (cut != viewModel_.isWordDeleted(shown.start, shown.end))
+                (cut ? edits.cut : edits.restored).push_back(TranscriptWord{shown.text, shown.start, shown.end});
         }
     }
     if (faulty > 0) {
@@ -122,7 +129,7 @@ bool CaptionEditorSheet::apply()
         problem_->show();
         return false;
     }
-    if (!corrected.empty()) viewModel_.correctCaptionWords(corrected);
+    if (!edits.corrected.empty() || !edits.cut.empty() || !edits.restored.empty()) viewModel_.editCaptionWords(edits);
     return true;
 }
 

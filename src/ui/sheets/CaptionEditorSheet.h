@@ -9,31 +9,33 @@
 #include <vector>
 
 class QLabel;
-class QLineEdit;
 
 namespace orvane {
 
+class CaptionLineEdit;
 class StudioButton;
 class StudioViewModel;
 
 // Correcting the captions of the selected highlight: its words phrase by phrase (the phrases every
 // caption shows), one editable line per phrase. Each word keeps its time, so a line must keep its
-// number of words. "Save" applies every changed line as one undo step; "Cancel" drops the changes.
+// number of words. Selected words are cut out of the highlights with Delete (see CaptionLineEdit).
+// "Save" applies every changed line and cut as one undo step; "Cancel" drops the changes.
 class CaptionEditorSheet : public QDialog {
     Q_OBJECT
 
 public:
     explicit CaptionEditorSheet(StudioViewModel& viewModel, QWidget* parent = nullptr);
 
-    const std::vector<QLineEdit*>& phraseLines() const { return lines_; }
+    const std::vector<CaptionLineEdit*>& phraseLines() const { return lines_; }
     StudioButton& saveButton() { return *save_; }
-    // Applies the edited lines; false (and the faulty lines marked) when a line's word count changed.
+    // Applies the edited lines and the cut or restored words; false (and the faulty lines marked)
+    // when a line's word count changed.
     bool apply();
 
 private:
     StudioViewModel& viewModel_;
     std::vector<std::vector<CaptionWord>> phrases_;
-    std::vector<QLineEdit*> lines_;
+    std::vector<CaptionLineEdit*> lines_;
     QLabel* problem_ = nullptr;
     StudioButton* save_ = nullptr;
 };
