@@ -49,6 +49,7 @@ struct AutomationRequest {
     std::optional<bool> captions;
     std::optional<bool> follow;
     bool tighten = false;
+    std::optional<DeletedWordsShown> removedWords;
     // Caption look choices (what, value), already checked; applied over the project's look.
     std::vector<std::pair<std::string, std::string>> captionChoices;
     std::optional<std::uint64_t> cacheLimit;
@@ -116,6 +117,8 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
     request.captions = onOff("--captions");
     request.follow = onOff("--follow");
     request.tighten = onOff("--tighten").value_or(false);
+    if (const auto removed = commandLine.value(QStringLiteral("--removed-words")))
+        request.removedWords = *removed == QLatin1String("omit") ? DeletedWordsShown::leftOut : DeletedWordsShown::marked;
     for (const char* what : {"style", "font", "color", "highlight", "size", "place"}) {
         const auto value = commandLine.value(QStringLiteral("--caption-") + QLatin1String(what));
         if (!value) continue;
@@ -299,6 +302,7 @@ private:
         model_.setCropMode(request_.mode);
         model_.setPunchInCuts(request_.punchIn);
         model_.setTightenCuts(request_.tighten);
+        if (request_.removedWords) model_.setRemovedWordsShown(*request_.removedWords);
         if (request_.captions) {
             model_.setEnableBroadcastCaptions(*request_.captions);
         }

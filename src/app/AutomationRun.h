@@ -8,6 +8,7 @@ namespace orvane {
 //   orvane --import VIDEO [--hook RANK] [--mode single|split|wide]
 //          [--export-vertical OUT.mp4] [--export-fcpxml OUT.fcpxml] [--export-xmeml OUT.xml]
 //          [--punch-in] [--export-srt OUT.srt] [--export-vtt OUT.vtt] [--export-transcript OUT.txt]
+//          [--removed-words mark|omit]
 // Runs without a window through the same view-model operations a user triggers, the file dialogs
 // answered with the given paths; without --import it works on the built-in sample episode.
 

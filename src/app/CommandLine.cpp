@@ -62,6 +62,8 @@ constexpr FlagSpec kFlags[] = {
     {"--export-vtt", "OUT.vtt", kAutomation, true, "write the episode's captions as WebVTT, speakers as voices"},
     {"--export-transcript", "OUT.txt", kAutomation, true,
      "write the transcript, one paragraph per speaker turn (JSON when OUT ends in .json)"},
+    {"--removed-words", "mark|omit", kAutomation, false,
+     "captions and transcript: mark words cut from the highlights in brackets, [um], or omit them (default mark)"},
     {"--export-all", "DIR", kAutomation, true,
      "write every highlight into DIR as NN-<name>-9x16.mp4 with its .srt (exit 0 only if all were written)"},
     {"--captions", "on|off", kAutomation, false, "burn captions into vertical clips (default: the studio's switch, on)"},

@@ -14,6 +14,7 @@ constexpr const char* kLastProjectKey = "lastProject";
 constexpr const char* kGeometryKey = "window/geometry";
 constexpr const char* kPunchInKey = "timelines/punchInCameraCuts";
 constexpr const char* kTightenKey = "Tighten cuts";
+constexpr const char* kMarkRemovedWordsKey = "exports/markRemovedWords";
 constexpr const char* kCacheLimitKey = "analysisCache/limit";
 constexpr const char* kEarlierFoldersKey = "analysisCache/earlierTemporaryFoldersRemoved";
 
@@ -156,6 +157,16 @@ bool StudioSettings::tightenCuts() const
 void StudioSettings::setTightenCuts(bool tighten)
 {
     settings_->setValue(kTightenKey, tighten);
+}
+
+bool StudioSettings::markRemovedWords() const
+{
+    return settings_->value(kMarkRemovedWordsKey, true).toBool();
+}
+
+void StudioSettings::setMarkRemovedWords(bool mark)
+{
+    settings_->setValue(kMarkRemovedWordsKey, mark);
 }
 std::optional<std::uint64_t> StudioSettings::analysisCacheLimit() const
 {

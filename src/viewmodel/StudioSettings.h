@@ -64,6 +64,10 @@ public:
     // projects, off until chosen.
     bool tightenCuts() const;
     void setTightenCuts(bool tighten);
+    // Whether the episode's caption files and transcript mark the words cut from the highlights
+    // ("[um]") rather than leave them out; shared by all projects, marking until chosen.
+    bool markRemovedWords() const;
+    void setMarkRemovedWords(bool mark);
     // The caption look new projects start with; the built-in one until the user makes another the default.
     CaptionLook defaultCaptionLook() const;
     void setDefaultCaptionLook(const CaptionLook& look);

@@ -115,6 +115,13 @@ void StudioViewModel::setTightenCuts(bool enabled)
     }
 }
 
+void StudioViewModel::setRemovedWordsShown(DeletedWordsShown shown)
+{
+    if (assignChanged(removedWordsShown_, shown)) {
+        emit removedWordsShownChanged();
+    }
+}
+
 void StudioViewModel::setIsPlaying(bool playing)
 {
     if (assignChanged(isPlaying_, playing)) {

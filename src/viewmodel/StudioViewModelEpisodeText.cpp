@@ -35,6 +35,16 @@ QString skippedNote(const SpokenWords& spoken)
 
 } // namespace
 
+SpokenWords StudioViewModel::episodeSpokenWords() const
+{
+    // The caption files and the transcript show the words cut from the highlights alike.
+    SpokenWords spoken = spokenWords(project().words, project().cameraSegments);
+    if (!project().deletedWords.empty()) {
+        spoken.words = transcriptWithDeletions(std::move(spoken.words), project().deletedWords, removedWordsShown_);
+    }
+    return spoken;
+}
+
 void StudioViewModel::exportCaptions(CaptionFileType type)
 {
     const auto destination =
@@ -46,7 +56,7 @@ void StudioViewModel::exportCaptions(CaptionFileType type)
         showStatus(QStringLiteral("Caption write failed: ") + QString::fromStdString(free.error().message));
         return;
     }
-    const SpokenWords spoken = spokenWords(project().words, project().cameraSegments);
+    const SpokenWords spoken = episodeSpokenWords();
     const std::vector<CaptionCue> cues = buildCaptionCues(spoken.words);
     const bool webVtt = type == CaptionFileType::webVtt ||
                         (type == CaptionFileType::fromFileName && hasExtension(*destination, "vtt"));
@@ -77,11 +87,7 @@ void StudioViewModel::exportTranscript()
         showStatus(QStringLiteral("Transcript write failed: ") + QString::fromStdString(free.error().message));
         return;
     }
-    SpokenWords spoken = spokenWords(project().words, project().cameraSegments);
-    if (!project().deletedWords.empty()) {
-        spoken.words = transcriptWithDeletions(std::move(spoken.words), project().deletedWords,
-                                               transcriptDeletedWords_);
-    }
+    const SpokenWords spoken = episodeSpokenWords();
     const std::string document = hasExtension(*destination, "json")
                                      ? buildTranscriptJson(project().title, spoken.words)
                                      : buildTranscriptText(spoken.words);

@@ -357,6 +357,10 @@ void StudioViewModel::setSettings(std::shared_ptr<StudioSettings> settings)
     connect(this, &StudioViewModel::tightenCutsChanged, this, [this] {
         if (settings_) settings_->setTightenCuts(tightenCuts_);
     });
+    setRemovedWordsShown(settings_->markRemovedWords() ? DeletedWordsShown::marked : DeletedWordsShown::leftOut);
+    connect(this, &StudioViewModel::removedWordsShownChanged, this, [this] {
+        if (settings_) settings_->setMarkRemovedWords(removedWordsShown_ == DeletedWordsShown::marked);
+    });
     for (auto signal : {&StudioViewModel::selectedHookRankChanged, &StudioViewModel::cropModeChanged,
                         &StudioViewModel::audioModeChanged, &StudioViewModel::enableDeepFilterNetChanged,
                         &StudioViewModel::enableSortformerChanged, &StudioViewModel::enableBroadcastCaptionsChanged})

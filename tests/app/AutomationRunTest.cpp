@@ -617,3 +617,47 @@ TEST(AutomationRunTest, TightenTakesTheFillerOutOfTheVerticalClip)
 
 } // namespace
 } // namespace orvane
+
+namespace orvane {
+namespace {
+
+// A word deleted in the project shows in brackets in the episode's captions and transcript, or,
+// with --removed-words omit, not at all.
+TEST(AutomationRunTest, RemovedWordsAreMarkedOrOmittedInTheEpisodeTexts)
+{
+    const auto folder = testmedia::scratchFolder("automation-removed-words");
+    const auto video = writeRecording(folder);
+    nlohmann::json plan = nlohmann::json::parse(kTwoClipPlan);
+    const auto word = [](const char* text, double start, double end) {
+        return nlohmann::json{{"text", text}, {"start", start}, {"end", end}};
+    };
+    plan["transcript"] = {{"words", {word("we", 0.5, 0.7), word("um", 0.8, 0.95), word("begin", 1.05, 1.5)}}};
+    const auto tool = writePlanTool(folder, plan.dump());
+    ASSERT_EQ(runStudio({"--import", QString::fromStdString(video.string())}, tool).exitCode, 0);
+    const auto project = folder / "episode.orvane";
+    nlohmann::json document = nlohmann::json::parse(std::ifstream(project));
+    document["edits"]["deleted_words"] = {{{"start", 0.8}, {"end", 0.95}}};
+    std::ofstream(project, std::ios::trunc) << document.dump(1);
+
+    const auto read = [&](const std::string& name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const auto& [choice, expected] : {std::pair{"", "we [um] begin"}, std::pair{"mark", "we [um] begin"},
+                                           std::pair{"omit", "we begin"}}) {
+        SCOPED_TRACE(choice);
+        const std::string stem = std::string("texts-") + choice;
+        QStringList arguments{"--open", QString::fromStdString(project.string()), "--export-srt",
+                              QString::fromStdString((folder / (stem + ".srt")).string()), "--export-transcript",
+                              QString::fromStdString((folder / (stem + ".txt")).string())};
+        if (*choice) arguments << "--removed-words" << choice;
+        const StudioRun run = runStudio(arguments, tool);
+        ASSERT_EQ(run.exitCode, 0) << joined(run).toStdString();
+        EXPECT_NE(read(stem + ".srt").find(expected), std::string::npos) << read(stem + ".srt");
+        EXPECT_NE(read(stem + ".txt").find(expected), std::string::npos) << read(stem + ".txt");
+    }
+    EXPECT_EQ(runStudio({"--removed-words", "drop"}).exitCode, 2);
+}
+
+} // namespace
+} // namespace orvane

@@ -63,19 +63,20 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     EXPECT_EQ(file->title(), QStringLiteral("File"));
 
     const QList<QAction*> entries = file->actions();
-    ASSERT_EQ(entries.size(), 13);
+    ASSERT_EQ(entries.size(), 15);
     const QStringList titles{QStringLiteral("Import Multi-Cam Video\u2026"), QStringLiteral("Open Project\u2026"),
                              QStringLiteral("Open Recent"), QStringLiteral("Re-analyse Episode"), QString(),
                              QStringLiteral("Export 9:16 HEVC Clip\u2026"), QStringLiteral("Export All Highlights\u2026"),
                              QStringLiteral("Export Final Cut Pro XML\u2026"),
                              QStringLiteral("Export Premiere / Resolve XML\u2026"), QString(),
                              QStringLiteral("Export Captions\u2026"), QStringLiteral("Export Transcript\u2026"),
-                             QStringLiteral("Punch-in camera cuts")};
+                             QStringLiteral("Mark Cut Words in Captions and Transcript"),
+                             QStringLiteral("Punch-in camera cuts"), QStringLiteral("Tighten cuts")};
     const QList<QKeySequence> shortcuts{QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
                                         QKeySequence(), QKeySequence(), QKeySequence(), QKeySequence(Qt::CTRL | Qt::Key_E),
                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), QKeySequence(), QKeySequence(),
-                                        QKeySequence(), QKeySequence(), QKeySequence()};
+                                        QKeySequence(), QKeySequence(), QKeySequence(), QKeySequence(), QKeySequence()};
     EXPECT_TRUE(entries.at(4)->isSeparator());
     EXPECT_TRUE(entries.at(9)->isSeparator());
     ASSERT_NE(entries.at(2)->menu(), nullptr);
@@ -121,7 +122,7 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     EXPECT_FALSE((*escape)->isEnabled());
 
     // The punch-in switch starts off, sets the view model, and is remembered for the next window.
-    QAction* punchIn = entries.at(12);
+    QAction* punchIn = entries.at(13);
     EXPECT_TRUE(punchIn->isCheckable());
     EXPECT_FALSE(punchIn->isChecked());
     EXPECT_FALSE(model.punchInCuts());
@@ -132,7 +133,31 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     QWidget nextWindow;
     QMenuBar* nextBar = createStudioMenuBar(nextModel, nextWindow);
     EXPECT_TRUE(nextModel.punchInCuts());
-    EXPECT_TRUE(nextBar->actions().first()->menu()->actions().at(12)->isChecked());
+    EXPECT_TRUE(nextBar->actions().first()->menu()->actions().at(13)->isChecked());
+
+    // Tighten starts off and is the remembered setting the inspector's switch shows too: a change
+    // from either side reaches the other.
+    QAction* tighten = entries.at(14);
+    EXPECT_TRUE(tighten->isCheckable());
+    EXPECT_FALSE(tighten->isChecked());
+    EXPECT_FALSE(model.tightenCuts());
+    tighten->trigger();
+    EXPECT_TRUE(model.tightenCuts());
+    EXPECT_TRUE(settings->tightenCuts());
+    model.setTightenCuts(false);
+    EXPECT_FALSE(tighten->isChecked());
+    model.setTightenCuts(true);
+    StudioViewModel thirdModel(StudioServices{dialogs, {}, {}, {}});
+    thirdModel.setSettings(settings);
+    QWidget thirdWindow;
+    EXPECT_TRUE(createStudioMenuBar(thirdModel, thirdWindow)->actions().first()->menu()->actions().at(14)->isChecked());
+
+    // Cut words are marked in the episode's text files until the user chooses to leave them out.
+    QAction* markRemoved = entries.at(12);
+    EXPECT_TRUE(markRemoved->isChecked());
+    markRemoved->trigger();
+    EXPECT_EQ(model.removedWordsShown(), DeletedWordsShown::leftOut);
+    EXPECT_FALSE(settings->markRemovedWords());
 }
 
 } // namespace

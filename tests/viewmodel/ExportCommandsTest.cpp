@@ -458,6 +458,34 @@ TEST_F(ExportCommandsFileTest, CaptionsAndTranscriptsOfTheSampleMatchTheGoldenFi
                                                            "orvane-transcript.txt", "orvane-transcript.txt"}));
 }
 
+// A deleted word is marked in every episode text alike, or left out as if never said.
+TEST_F(ExportCommandsFileTest, EpisodeTextsMarkOrLeaveOutTheDeletedWords)
+{
+    ExportStudio studio;
+    const StudioProject sample = studio.model->project();
+    StudioProject withoutWord = sample;
+    withoutWord.words.erase(withoutWord.words.begin() + 3);
+    StudioProject cut = sample;
+    cut.deletedWords = {{sample.words[3].start, sample.words[3].end}};
+    const auto write = [&](const StudioProject& project, const std::string& name) {
+        studio.model->setProject(project);
+        studio.dialogs->answer = folder_ / name;
+        if (name.ends_with(".txt")) studio.model->exportTranscript();
+        else studio.model->exportCaptions();
+        return readFile(folder_ / name);
+    };
+    StudioProject bracketed = sample;
+    bracketed.words[3].text = "[" + sample.words[3].text + "]";
+    for (const char* extension : {".srt", ".vtt", ".txt"}) {
+        SCOPED_TRACE(extension);
+        studio.model->setRemovedWordsShown(DeletedWordsShown::marked);
+        EXPECT_EQ(write(cut, std::string("marked") + extension), write(bracketed, std::string("bracketed") + extension));
+        studio.model->setRemovedWordsShown(DeletedWordsShown::leftOut);
+        EXPECT_EQ(write(cut, std::string("omitted") + extension), write(withoutWord, std::string("never") + extension));
+    }
+    EXPECT_EQ(studio.status(), "Saved never.txt (5 speaker turns, 48 words)");
+}
+
 TEST_F(ExportCommandsFileTest, CaptionsOfBadWordsSayWhatWasLeftOut)
 {
     ExportStudio studio;
