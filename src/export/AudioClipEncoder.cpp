@@ -1,6 +1,7 @@
 #include "AudioClipEncoder.h"
 
 #include "ClipLoudness.h"
+#include "CutZeroCrossings.h"
 #include "FfmpegError.h"
 #include "LoudnessMeter.h"
 
@@ -144,8 +145,17 @@ Result<AudioClipEncoder> AudioClipEncoder::open(const std::filesystem::path& pat
                   "aformat=sample_fmts=fltp:sample_rates=%d:channel_layouts=%s",
                   std::max(startSeconds, 0.0), std::max(end, 0.0), startSeconds, rate, layout.c_str(), rate,
                   layout.c_str());
-    const std::string preparation = description + piecesJoined(pieces, startSeconds);
     av_channel_layout_uninit(&inputLayout);
+    std::vector<SourceRange> cutPieces = pieces;
+    if (pieces.size() > 1) {
+        auto moved = piecesOnZeroCrossings(path, sourceArgs, description, startSeconds, end, pieces);
+        if (!moved) {
+            av_channel_layout_uninit(&outputLayout);
+            return moved.error();
+        }
+        cutPieces = std::move(moved.value());
+    }
+    const std::string preparation = description + piecesJoined(cutPieces, startSeconds);
     auto filters = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs, "[in]" + preparation + "[out]",
                                           "Preparing the sound of " + path.string());
     if (!filters) {
@@ -184,9 +194,92 @@ Result<AudioClipEncoder> AudioClipEncoder::open(const std::filesystem::path& pat
     return encoder;
 }
 
-Status AudioClipEncoder::filterRange(MediaDecoder& decoder, FilterPipeline& filters, const FrameSink& take)
+Result<std::vector<SourceRange>> AudioClipEncoder::piecesOnZeroCrossings(const std::filesystem::path& path,
+                                                                         const std::string& sourceArgs,
+                                                                         const std::string& preparation,
+                                                                         double startSeconds, double endSeconds,
+                                                                         const std::vector<SourceRange>& pieces)
 {
-    if (auto sought = decoder.seekTo(startSeconds_); !sought) {
+    // The sound (all channels summed) a little either side of each inner edge, in clip seconds;
+    // a start is looked for up to one reach away from its place to give back the drift.
+    constexpr double kAround = 3 * kZeroCrossingReachSeconds;
+    struct Window {
+        double from = 0.0;
+        double to = 0.0;
+        std::int64_t firstSample = -1;
+        std::vector<float> sound;
+    };
+    std::vector<Window> windows;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        for (const double edge : {pieces[i].end, pieces[i + 1].start}) {
+            windows.push_back({edge - startSeconds - kAround, edge - startSeconds + kAround, -1, {}});
+        }
+    }
+    auto reader = MediaDecoder::open(path, AVMEDIA_TYPE_AUDIO);
+    if (!reader) {
+        return reader.error();
+    }
+    auto graph = FilterPipeline::create(AVMEDIA_TYPE_AUDIO, sourceArgs, "[in]" + preparation + "[out]",
+                                        "Finding the cuts' zero crossings");
+    if (!graph) {
+        return graph.error();
+    }
+    double rate = 0.0;
+    const double tick = av_q2d(graph->outputTimeBase());
+    if (auto ran = filterRange(reader.value(), graph.value(), startSeconds, endSeconds, [&](AVFrame& frame) {
+            rate = frame.sample_rate;
+            const double first = static_cast<double>(frame.pts) * tick;
+            const double last = first + frame.nb_samples / rate;
+            for (Window& window : windows) {
+                if (window.to < first || window.from > last) {
+                    continue;
+                }
+                for (int k = 0; k < frame.nb_samples; ++k) {
+                    const std::int64_t sample = std::llround(first * rate) + k;
+                    const double at = sample / rate;
+                    if (at < window.from || at > window.to) {
+                        continue;
+                    }
+                    if (window.firstSample < 0) {
+                        window.firstSample = sample;
+                    }
+                    float sum = 0.0f;
+                    for (int c = 0; c < frame.ch_layout.nb_channels; ++c) {
+                        sum += reinterpret_cast<const float*>(frame.extended_data[c])[k];
+                    }
+                    window.sound.push_back(sum);
+                }
+            }
+            return Status(Done{});
+        });
+        !ran) {
+        return ran.error();
+    }
+    if (rate <= 0.0) {
+        return pieces;
+    }
+    const auto reach = static_cast<std::size_t>(std::llround(kZeroCrossingReachSeconds * rate));
+    const ZeroCrossingNear near = [&](double seconds) -> std::optional<double> {
+        const double clipSeconds = seconds - startSeconds;
+        for (const Window& window : windows) {
+            const std::int64_t target = std::llround(clipSeconds * rate) - window.firstSample;
+            if (window.firstSample < 0 || target < 0 || target >= static_cast<std::int64_t>(window.sound.size())) {
+                continue;
+            }
+            if (const auto found = nearestZeroCrossing(window.sound, static_cast<std::size_t>(target), reach)) {
+                return startSeconds + static_cast<double>(window.firstSample + static_cast<std::int64_t>(*found)) / rate;
+            }
+            return std::nullopt;
+        }
+        return std::nullopt;
+    };
+    return piecesAtZeroCrossings(pieces, near);
+}
+
+Status AudioClipEncoder::filterRange(MediaDecoder& decoder, FilterPipeline& filters, double startSeconds,
+                                     double endSeconds, const FrameSink& take)
+{
+    if (auto sought = decoder.seekTo(startSeconds); !sought) {
         return sought;
     }
     const auto drain = [&]() -> Status {
@@ -209,7 +302,7 @@ Status AudioClipEncoder::filterRange(MediaDecoder& decoder, FilterPipeline& filt
         if (!frame) {
             return frame.error();
         }
-        if (!frame.value() || decoder.frameSeconds(**frame) >= endSeconds_) {
+        if (!frame.value() || decoder.frameSeconds(**frame) >= endSeconds) {
             break;
         }
         AVFrame& f = **frame;

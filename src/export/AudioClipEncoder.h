@@ -39,9 +39,22 @@ public:
 private:
     AudioClipEncoder(MediaDecoder decoder, FilterPipeline filters) :
         decoder_(std::move(decoder)), filters_(std::move(filters)) {}
-    // Decodes the range through `filters`, handing every filtered frame to `take`.
+    // Decodes [startSeconds, endSeconds) of the file through `filters`, handing every filtered
+    // frame to `take`.
     using FrameSink = std::function<Status(AVFrame&)>;
-    Status filterRange(MediaDecoder& decoder, FilterPipeline& filters, const FrameSink& take);
+    static Status filterRange(MediaDecoder& decoder, FilterPipeline& filters, double startSeconds, double endSeconds,
+                              const FrameSink& take);
+    Status filterRange(MediaDecoder& decoder, FilterPipeline& filters, const FrameSink& take)
+    {
+        return filterRange(decoder, filters, startSeconds_, endSeconds_, take);
+    }
+    // The pieces with their inner cuts on the sound's zero crossings (see CutZeroCrossings.h);
+    // `preparation` turns the file's sound into the clip's, from the clip's start.
+    static Result<std::vector<SourceRange>> piecesOnZeroCrossings(const std::filesystem::path& path,
+                                                                  const std::string& sourceArgs,
+                                                                  const std::string& preparation, double startSeconds,
+                                                                  double endSeconds,
+                                                                  const std::vector<SourceRange>& pieces);
     Result<std::vector<PacketPtr>> encodeThrough(MediaDecoder& decoder, FilterPipeline& filters, AVCodecContext& codec);
     // The loudness of the range's sound as the file holds it.
     Result<LoudnessMeasurement> measureSource();

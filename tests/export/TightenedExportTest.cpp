@@ -54,7 +54,49 @@ protected:
                                         " -f lavfi -i sine=frequency=100:sample_rate=48000 -filter_complex "
                                         "\"[1][2]amix=inputs=2:duration=first:normalize=0[a]\" -map 0:v -map \"[a]\""
                                         " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a pcm_s16le -shortest");
+
+        // Held out: another voice and other words, never used to tune the cut. Each phrase and
+        // filler is spoken on its own and laid at a known place among silences of known length.
+        for (const HeldOutPart& part : kHeldOut) {
+            sources_.command(std::string(part.name) + ".wav", "espeak-ng", [part](const std::string& out) {
+                return std::string("-v en-gb-x-rp+f3 -s 150 -w ") + out + " '" + part.text + "'";
+            });
+        }
+        std::string inputs;
+        std::string graph;
+        for (std::size_t i = 0; i < std::size(kHeldOut); ++i) {
+            inputs += " -i " + quoted(source(std::string(kHeldOut[i].name) + ".wav"));
+            graph += "[" + std::to_string(i) + "]aresample=48000,adelay=" + std::to_string(std::lround(kHeldOut[i].silenceBefore * 1000)) +
+                     ":all=1[p" + std::to_string(i) + "];";
+        }
+        for (std::size_t i = 0; i < std::size(kHeldOut); ++i) graph += "[p" + std::to_string(i) + "]";
+        graph += "concat=n=" + std::to_string(std::size(kHeldOut)) + ":v=0:a=1,apad=pad_dur=" + std::to_string(kHeldOutTail);
+        sources_.ffmpeg("held-out-voice.wav", inputs.substr(1) + " -filter_complex \"" + graph + "\" -c:a pcm_s16le");
+        sources_.ffmpeg("held-out.mkv", "-f lavfi -i color=c=0x606060:s=640x360:r=30 -i " + quoted(source("held-out-voice.wav")) +
+                                            " -f lavfi -i sine=frequency=130:sample_rate=48000 -filter_complex "
+                                            "\"[2]volume=0.6[hum];[1][hum]amix=inputs=2:duration=first:normalize=0[a]\" "
+                                            "-map 0:v -map \"[a]\" -c:v libx264 -preset ultrafast -pix_fmt yuv420p "
+                                            "-c:a pcm_s16le -shortest");
     }
+
+    struct HeldOutPart {
+        const char* name;
+        const char* text;
+        // Silence laid before the part.
+        double silenceBefore;
+        bool filler;
+    };
+    // A short lead-in and a short pause stay; the long pauses and the fillers with theirs go.
+    static constexpr HeldOutPart kHeldOut[] = {
+        {"harbour", "Every morning the harbour fills with small boats", 0.3, false},
+        {"held-um", "um", 1.4, true},
+        {"catch", "and the fishermen sort their catch", 0.9, false},
+        {"market", "before the market opens", 1.2, false},
+        {"tide", "when the tide turns", 0.45, false},
+        {"held-uh", "uh", 2.2, true},
+        {"quay", "on the quay", 0.2, false},
+    };
+    static constexpr double kHeldOutTail = 0.4;
 
     void SetUp() override { ORVANE_ASSERT_READY(sources_.readiness()); }
 
@@ -81,6 +123,22 @@ protected:
             }
         }
         return -1.0;
+    }
+
+    // Around every cut between the kept pieces (clip seconds, within 20 ms), no step from one
+    // sample to the next larger than the hum makes.
+    static void expectNoStepAtCuts(const std::vector<float>& sound, const std::vector<SourceRange>& kept)
+    {
+        double cutAt = 0.0;
+        for (std::size_t p = 0; p + 1 < kept.size(); ++p) {
+            cutAt += kept[p].length();
+            SCOPED_TRACE("cut at " + std::to_string(cutAt));
+            float largestStep = 0.0F;
+            for (auto i = static_cast<std::size_t>((cutAt - 0.02) * 48000); i < (cutAt + 0.02) * 48000 && i + 1 < sound.size(); ++i) {
+                largestStep = std::max(largestStep, std::abs(sound[i + 1] - sound[i]));
+            }
+            EXPECT_LT(largestStep, 0.01F);
+        }
     }
 
     // The words as the analysis would time them: each spoken file as one word, where it lies.
@@ -137,16 +195,7 @@ TEST_F(TightenedExportTest, CutsPausesAndFillerWithoutClicksAndKeepsCaptionsOnTh
 
     // At every cut the hum runs on: no step between samples larger than the hum makes by itself.
     const std::vector<float> sound = samples(path("tight.mp4"));
-    double cutAt = 0.0;
-    for (std::size_t p = 0; p + 1 < receipt->keptPieces.size(); ++p) {
-        cutAt += receipt->keptPieces[p].length();
-        SCOPED_TRACE("cut at " + std::to_string(cutAt));
-        float largestStep = 0.0F;
-        for (auto i = static_cast<std::size_t>((cutAt - 0.02) * 48000); i < (cutAt + 0.02) * 48000 && i + 1 < sound.size(); ++i) {
-            largestStep = std::max(largestStep, std::abs(sound[i + 1] - sound[i]));
-        }
-        EXPECT_LT(largestStep, 0.01F);
-    }
+    expectNoStepAtCuts(sound, receipt->keptPieces);
 
     // The filler's caption is gone, and each kept word's caption starts where its sound now starts,
     // within a frame.
@@ -162,6 +211,76 @@ TEST_F(TightenedExportTest, CutsPausesAndFillerWithoutClicksAndKeepsCaptionsOnTh
         const double captioned = shown[0].words[w].start;
         EXPECT_NEAR(onset(sound, captioned - 0.1) - captioned, leadIn, 1.0 / 30);
     }
+}
+
+// Held-out speech: the tightened clip is as long as the script says it should be, keeps each
+// phrase whole where the kept pieces put it, and makes no step at any cut.
+TEST_F(TightenedExportTest, HeldOutSpeechLosesItsFillersAndLongPausesAndKeepsEveryPhrase)
+{
+    std::vector<TranscriptWord> script;
+    double at = 0.0;
+    double expected = kHeldOutTail;
+    for (std::size_t i = 0; i < std::size(kHeldOut); ++i) {
+        const HeldOutPart& part = kHeldOut[i];
+        const double length = seconds(source(std::string(part.name) + ".wav"));
+        at += part.silenceBefore;
+        script.push_back({part.filler ? part.text : part.name, at, at + length});
+        at += length;
+        // A filler goes with the silence on both sides of it, leaving a quarter second; a pause
+        // over 0.6 s becomes a quarter second; a shorter one stays.
+        if (part.filler) {
+            expected += 0.25;
+        } else {
+            expected += length;
+            if (i == 0 || !kHeldOut[i - 1].filler) expected += part.silenceBefore > 0.6 ? 0.25 : part.silenceBefore;
+        }
+    }
+    const double clipEnd = at + kHeldOutTail;
+    ASSERT_NEAR(seconds(source("held-out.mkv")), clipEnd, 0.05);
+
+    const TightenedCut cut = planTightenedCut(0.0, clipEnd, script, {}, TightenSettings{});
+    EXPECT_EQ(cut.fillersRemoved, 2u);
+    EXPECT_EQ(cut.pausesShortened, 1u);
+    ClipFinishing finishing;
+    finishing.pieces = cut.pieces;
+    HevcEncoderSettings settings;
+    settings.preset = "ultrafast";
+    const auto receipt = VideoToolboxExporter::exportVerticalHEVC(source("held-out.mkv"), std::nullopt, 0.0, clipEnd, 0.5,
+                                                                  CropFramingMode::single916, path("held-out.mp4"), {},
+                                                                  settings, finishing);
+    ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+    EXPECT_NEAR(seconds(path("held-out.mp4")), expected, 0.1);
+
+    // Each phrase sounds in the clip where the kept pieces put it, as it sounded in the recording.
+    const std::vector<float> original = samples(source("held-out.mkv"));
+    const std::vector<float> sound = samples(path("held-out.mp4"));
+    TightenedCut asCut;
+    asCut.pieces = receipt->keptPieces;
+    for (const TranscriptWord& word : script) {
+        if (fillerKey(word.text) == "um" || fillerKey(word.text) == "uh") continue;
+        SCOPED_TRACE(word.text);
+        const auto from = static_cast<std::ptrdiff_t>(word.start * 48000);
+        const auto count = static_cast<std::ptrdiff_t>((word.end - word.start) * 48000);
+        const auto placed = static_cast<std::ptrdiff_t>(asCut.tightenedTime(word.start) * 48000);
+        ASSERT_LE(placed + count + 480, static_cast<std::ptrdiff_t>(sound.size()));
+        double best = 0.0;
+        // The sound's cuts may sit a few milliseconds off the picture's, on a zero crossing.
+        for (std::ptrdiff_t lag = -240; lag <= 240; lag += 2) {
+            double both = 0.0, heard = 0.0, said = 0.0;
+            for (std::ptrdiff_t i = 0; i < count; i += 2) {
+                const double a = original[static_cast<std::size_t>(from + i)];
+                const double b = sound[static_cast<std::size_t>(std::max<std::ptrdiff_t>(placed + lag + i, 0))];
+                both += a * b;
+                said += a * a;
+                heard += b * b;
+            }
+            best = std::max(best, both / std::sqrt(said * heard + 1e-12));
+        }
+        EXPECT_GT(best, 0.9);
+    }
+
+    // No step between samples at any cut larger than the hum makes by itself.
+    expectNoStepAtCuts(sound, receipt->keptPieces);
 }
 
 } // namespace
