@@ -24,7 +24,7 @@ using nlohmann::json;
 ProjectDocument everyEditDocument()
 {
     ProjectDocument document;
-    document.recording = {"/shows/ep 48.mov", 123456789, 1700000000123456789};
+    document.recording = {"/shows/ep 48.mov", 123456789, 1700000000123456789, 0x8000000000001234ULL, "0badf00d12345678"}; // an inode with the top bit set, as overlay file systems give
     document.plan = readAnalysisPlan(test::fullPlanJson().dump()).value();
     // rank, added, deleted, title, start, end
     document.edits.highlights = {
@@ -34,6 +34,7 @@ ProjectDocument everyEditDocument()
         {3, true, false, "Missed moment", 100.0, 130.0},
     };
     document.edits.captions = {{0.0, 0.5, "Hullo"}, {10.5, 11.0, "Yeah"}};
+    document.measuredExportFps = 212.5;
     return document;
 }
 
