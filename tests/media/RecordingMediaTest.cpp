@@ -1,4 +1,5 @@
 // Single pictures and sound levels read from real files made with the ffmpeg tool.
+#include "AudioLayerMessages.h"
 #include "ExportTestMedia.h"
 #include "MonitorFraming.h"
 #include "RecordingFrameReader.h"
@@ -6,6 +7,8 @@
 #include "SoundLevels.h"
 
 #include <QColor>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,24 @@ TEST(RecordingFrameReader, DamagedShortOrPictureLessFilesKeepTheLastGoodPictureO
     const auto none = RecordingFrameReader::open(sound);
     ASSERT_FALSE(none);
     EXPECT_NE(none.error().message.find("video stream"), std::string::npos) << none.error().message;
+}
+
+// What reached the handler installed before the audio layer's filter.
+QStringList passedOn;
+
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    passedOn << message;
+}
+
+TEST(AudioLayerMessages, AMissingSoundServerIsNotSaidOnStandardErrorAndTheRestIs)
+{
+    const QtMessageHandler before = qInstallMessageHandler(recordMessage);
+    quietenMissingSoundServer();
+    qWarning("PulseAudioService: pa_context_connect() failed");
+    qWarning("QFont: something else entirely");
+    qInstallMessageHandler(before);
+    EXPECT_EQ(passedOn, QStringList{QStringLiteral("QFont: something else entirely")});
 }
 
 TEST(SoundLevels, AToneReadsItsLevelAndSilenceReadsNothing)
