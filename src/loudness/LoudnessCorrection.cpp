@@ -21,8 +21,6 @@ constexpr double kLoudnessToleranceLu = 0.2;
 constexpr double kLargestGainStepDb = 6.0;
 // Gain steps smaller than this say too little about how the loudness follows the gain.
 constexpr double kSmallestGainStepDb = 0.05;
-// Room under the ceiling worth raising a lowered limiter for.
-constexpr double kUsefulPeakRoomDb = 0.2;
 // However hard the limiter works, a decibel of gain is taken to bring at least this much loudness.
 constexpr double kLeastLoudnessPerDb = 0.2;
 
@@ -56,19 +54,12 @@ std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessTarget&
     LoudnessCorrection next = last.correction;
     bool changed = false;
     const double peakExcess = result.truePeakDbtp - (target.truePeakCeilingDbtp - kMeasuredPeakMarginDb);
-    const double shortfall = target.integratedLufs - result.integratedLufs;
-    const double firstLimitDbfs = target.truePeakCeilingDbtp - kLimiterHeadroomDb;
     if (std::isfinite(peakExcess) && peakExcess > 0.0) {
         next.limit = true;
         next.limitDbfs = last.correction.limitDbfs - peakExcess;
         changed = true;
-    } else if (last.correction.limit && last.correction.limitDbfs < firstLimitDbfs && shortfall > kLoudnessToleranceLu &&
-               -peakExcess > kUsefulPeakRoomDb) {
-        // A limiter an earlier try brought down holds the peaks well under the ceiling while the sound
-        // is still short: it goes back up by the room left, never past where it started.
-        next.limitDbfs = std::min(last.correction.limitDbfs - peakExcess, firstLimitDbfs);
-        changed = true;
     }
+    const double shortfall = target.integratedLufs - result.integratedLufs;
     if (std::abs(shortfall) > kLoudnessToleranceLu) {
         // Under a limiter a decibel of gain brings less than a decibel of loudness; how much less is
         // read from the two last tries with the same limiter.

@@ -48,8 +48,7 @@ struct LoudnessTry {
 // After measuring the `last` try (and the one `before` it, if any): the correction to try next, or
 // none when it meets the target. A limiter or an encoder takes some loudness off, which more gain
 // makes up; peaks that still pass the ceiling between samples or after encoding bring the limiter's
-// level down, and a limiter brought down that leaves room under the ceiling while the sound is short
-// goes back up towards where it started.
+// level down.
 std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessTarget& target, const LoudnessTry& last,
                                                            const std::optional<LoudnessTry>& before = std::nullopt);
 

@@ -78,16 +78,6 @@ TEST(LoudnessCorrection, RefinedUntilTheLimitedSoundMeetsTheTarget)
     const auto limited = refineLoudnessCorrection(kClips, {{4.0, false, -2.0}, {-14.0, -0.5}});
     ASSERT_TRUE(limited);
     EXPECT_TRUE(limited->limit);
-    // A limiter an earlier try brought down, the peaks well under the ceiling and the sound short:
-    // the limiter goes back up by the room, never past where it started, and the gain makes up the
-    // rest. With the peaks near the ceiling it stays where it is.
-    const auto raised = refineLoudnessCorrection(kClips, {{24.0, true, -3.2}, {-15.2, -2.5}});
-    ASSERT_TRUE(raised);
-    EXPECT_NEAR(raised->limitDbfs, -1.8, 1e-9);
-    EXPECT_NEAR(raised->gainDb, 25.2, 1e-9);
-    EXPECT_NEAR(refineLoudnessCorrection(kClips, {{24.0, true, -2.0}, {-15.2, -4.0}})->limitDbfs, -1.7, 1e-9);
-    EXPECT_DOUBLE_EQ(refineLoudnessCorrection(kClips, {{24.0, true, -3.2}, {-15.2, -1.2}})->limitDbfs, -3.2);
-    EXPECT_FALSE(refineLoudnessCorrection(kClips, {{24.0, true, -3.2}, {-14.1, -2.5}})) << "on target: done";
     EXPECT_FALSE(refineLoudnessCorrection(kClips, {tried, {-14.1, -1.6}}));
     EXPECT_FALSE(refineLoudnessCorrection(kClips, {tried, {-80.0, -60.0}}));
     // The step is measured from the sound's own target: on target for the clean track is 2 LU

@@ -196,7 +196,7 @@ TEST(ProjectFileTest, VersionOneFileOpensWithEveryEdit)
     ASSERT_TRUE(read.ok()) << read.error().message;
     const ProjectDocument& document = *read;
     EXPECT_EQ(document.version, 1);
-    EXPECT_EQ(document.recording, (RecordingStamp{"/shows/tiny episode.mp4", 482133, 1765584000250000000}));
+    EXPECT_EQ(document.recording, (RecordingStamp{"/shows/tiny episode.mp4", 482133, 1765584000250000000, std::nullopt, std::nullopt}));
     EXPECT_EQ(document.plan.media.durationSeconds, 60.0);
     EXPECT_EQ(document.plan.audioCleanup.cleanWav, std::optional<std::string>("/tmp/tessaly-tiny/clean.wav"));
     ASSERT_EQ(document.plan.diarization.segments.size(), 2u);

@@ -81,7 +81,7 @@ TEST(RecordingCheck, AReplacementOfTheSameSizeAndTimeIsAChange)
     EXPECT_EQ(fileEndsDigest(folder / "short.mp4"), fileEndsDigest(folder / "short-copy.mp4"));
     EXPECT_EQ(fileEndsDigest(folder / "short.mp4")->size(), 16u);
     EXPECT_FALSE(fileEndsDigest(folder / "missing.mp4"));
-    EXPECT_EQ(checkRecording(RecordingStamp{folder / "missing.mp4", 4, 0}), RecordingState::missing);
+    EXPECT_EQ(checkRecording(RecordingStamp{folder / "missing.mp4", 4, 0, std::nullopt, std::nullopt}), RecordingState::missing);
     fs::remove_all(folder);
 }
 
