@@ -5,8 +5,8 @@
 #include "RecordingFrameReader.h"
 #include "StudioViewModel.h"
 #include "TapeTimelineMath.h"
+#include "WatcherWait.h"
 
-#include <QCoreApplication>
 #include <QtConcurrent>
 
 #include <cstdio>
@@ -99,11 +99,7 @@ void TrackPortraits::takeDecoded()
 
 void TrackPortraits::waitForPictures()
 {
-    do {
-        watcher_.waitForFinished();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    } while (watcher_.isRunning());
+    waitForWatcher(watcher_);
 }
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SpeakerFaces.h"
 #include "TrackPortrait.h"
 
 #include <QFutureWatcher>
