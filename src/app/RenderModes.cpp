@@ -1,6 +1,7 @@
 #include "RenderModes.h"
 
 #include "ClipFramePlan.h"
+#include "HighlightThumbnails.h"
 #include "LaunchFileOpening.h"
 #include "PngFrameWriter.h"
 #include "ShutdownSignals.h"
@@ -8,6 +9,7 @@
 #include "StudioViewModel.h"
 #include "StudioWorkspaceView.h"
 #include "TemporaryOutputFile.h"
+#include "TrackPortraits.h"
 #include "WorkspaceImage.h"
 
 #include <QCoreApplication>
@@ -74,6 +76,12 @@ int runClip(const RenderRequest& request, StudioViewModel& viewModel, StudioWork
 
 int runSnapshot(const RenderRequest& request, StudioWorkspaceView& view)
 {
+    // A still shows the recording's pictures that are decoded in the background: the cards'
+    // thumbnails and the tracks' portraits.
+    for (auto* thumbnails : view.findChildren<HighlightThumbnails*>())
+        thumbnails->waitForPictures();
+    for (auto* portraits : view.findChildren<TrackPortraits*>())
+        portraits->waitForPictures();
     // One large picture: its rows are compressed in bands on every core.
     const QImage still = renderFrame(view, kSnapshotScale);
     if (const auto failure = PngFrameWriter::writeNow(still, request.outputPath, QThread::idealThreadCount()))

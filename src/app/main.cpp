@@ -1,3 +1,4 @@
+#include "AudioLayerMessages.h"
 #include "AutomationRun.h"
 #include "CommandLine.h"
 #include "OrvaneApp.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     if (commandLine->run != orvane::RunKind::window)
         orvane::useOffscreenPlatformUnlessChosen();
 
+    orvane::quietenMissingSoundServer();
     QApplication application(argc, argv);
     // The analysis tool never outlives the run that started it: not on quit, not on a signal.
     const orvane::ShutdownSignals shutdownSignals;

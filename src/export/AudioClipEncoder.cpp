@@ -13,6 +13,7 @@
 extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 }
 
 namespace orvane {
@@ -32,6 +33,20 @@ int aacSampleRate(int sourceRate)
     return kFallbackSampleRate;
 }
 
+// Opens an AAC encoder with the coder that searches its quantisers from a constant start. The
+// default two-loop coder now and then writes a frame whose decoded peak lands two or three
+// decibels over what went in: a loudness try reads that as peaks to limit, lowers the limiter for
+// the whole clip and ends short of the target. FFmpeg's developers also find the constant coder
+// the better sounding one at these rates.
+int openAacEncoder(AVCodecContext& codec, const AVCodec* aac)
+{
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "aac_coder", "fast", 0);
+    const int rc = avcodec_open2(&codec, aac, &options);
+    av_dict_free(&options);
+    return rc;
+}
+
 // A fresh AAC encoder set up as `model`: each loudness trial encodes from the start, and its packets
 // must be interchangeable with the model's (same settings, so the same stream header).
 Result<CodecContextPtr> encoderLike(const AVCodecContext& model)
@@ -47,7 +62,7 @@ Result<CodecContextPtr> encoderLike(const AVCodecContext& model)
     codec->bit_rate = model.bit_rate;
     codec->time_base = model.time_base;
     codec->flags = model.flags;
-    if (const int rc = avcodec_open2(codec.get(), aac, nullptr); rc < 0) {
+    if (const int rc = openAacEncoder(*codec, aac); rc < 0) {
         return ffmpegError(rc, "Opening the AAC encoder");
     }
     return codec;
@@ -178,7 +193,7 @@ Result<AudioClipEncoder> AudioClipEncoder::open(const std::filesystem::path& pat
     if (globalHeader) {
         codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
-    if (const int rc = avcodec_open2(codec.get(), aac, nullptr); rc < 0) {
+    if (const int rc = openAacEncoder(*codec, aac); rc < 0) {
         return ffmpegError(rc, "Opening the AAC encoder");
     }
     av_buffersink_set_frame_size(filters->sink(), codec->frame_size);

@@ -1,6 +1,6 @@
 #include "QtFrameTap.h"
 
-#include "FfmpegPtr.h"
+#include "BgraScaler.h"
 
 #include <QThreadPool>
 #include <QTimer>
@@ -27,6 +27,8 @@ struct QtFrameTap::Shared {
     std::atomic<std::uint64_t> serial{0};
     std::vector<QString> problems;
     std::atomic<bool> hasProblems{false};
+    // Used by the one conversion running at a time.
+    BgraScaler scaler;
 
     void convertWhileFramesWait();
 };
@@ -81,7 +83,26 @@ AVPixelFormat ffmpegLayout(QVideoFrameFormat::PixelFormat format)
 // Converts the mapped planes with libswscale, which is several times faster than Qt's own
 // conversion (it renders through an OpenGL context of its own, in software on machines without a
 // GPU). Null when the layout is one Qt has to handle.
-QImage convertedWithFfmpeg(QVideoFrame frame)
+AVColorSpace statedColorSpace(QVideoFrameFormat::ColorSpace space)
+{
+    switch (space) {
+    case QVideoFrameFormat::ColorSpace_BT601: return AVCOL_SPC_SMPTE170M;
+    case QVideoFrameFormat::ColorSpace_BT709: return AVCOL_SPC_BT709;
+    case QVideoFrameFormat::ColorSpace_BT2020: return AVCOL_SPC_BT2020_NCL;
+    default: return AVCOL_SPC_UNSPECIFIED;
+    }
+}
+
+AVColorRange statedRange(QVideoFrameFormat::ColorRange range)
+{
+    switch (range) {
+    case QVideoFrameFormat::ColorRange_Video: return AVCOL_RANGE_MPEG;
+    case QVideoFrameFormat::ColorRange_Full: return AVCOL_RANGE_JPEG;
+    default: return AVCOL_RANGE_UNSPECIFIED;
+    }
+}
+
+QImage convertedWithFfmpeg(QVideoFrame frame, BgraScaler& scaler)
 {
     const QVideoFrameFormat::PixelFormat pixelFormat = frame.pixelFormat();
     const AVPixelFormat layout = ffmpegLayout(pixelFormat);
@@ -100,32 +121,21 @@ QImage convertedWithFfmpeg(QVideoFrame frame)
         std::swap(planes[1], planes[2]);
         std::swap(strides[1], strides[2]);
     }
-    QImage image;
-    ScalerPtr scaler(sws_getContext(width, height, layout, width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr,
-                                    nullptr, nullptr));
-    if (scaler && width > 0 && height > 0) {
-        const QVideoFrameFormat format = frame.surfaceFormat();
-        const int matrix = format.colorSpace() == QVideoFrameFormat::ColorSpace_BT709 ? SWS_CS_ITU709
-                           : format.colorSpace() == QVideoFrameFormat::ColorSpace_BT2020 ? SWS_CS_BT2020
-                           : height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
-        const int fullRange = format.colorRange() == QVideoFrameFormat::ColorRange_Full ? 1 : 0;
-        sws_setColorspaceDetails(scaler.get(), sws_getCoefficients(matrix), fullRange, sws_getCoefficients(matrix), 1,
-                                 0, 1 << 16, 1 << 16);
-        image = QImage(width, height, QImage::Format_ARGB32);
-        uint8_t* out[4] = {image.bits(), nullptr, nullptr, nullptr};
-        int outStrides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
-        if (sws_scale(scaler.get(), planes, strides, 0, height, out, outStrides) != height)
-            image = QImage();
-    }
+    const QVideoFrameFormat format = frame.surfaceFormat();
+    QImage image(width, height, QImage::Format_ARGB32);
+    const PlanarPicture picture{planes, strides, width, height, layout, statedColorSpace(format.colorSpace()),
+                                statedRange(format.colorRange())};
+    if (image.isNull() || !scaler.scale(picture, image.bits(), static_cast<int>(image.bytesPerLine()), width, height))
+        image = QImage();
     frame.unmap();
     return image;
 }
 
 } // namespace
 
-QImage uprightImage(const QVideoFrame& frame)
+QImage uprightImage(const QVideoFrame& frame, BgraScaler& scaler)
 {
-    QImage image = convertedWithFfmpeg(frame);
+    QImage image = convertedWithFfmpeg(frame, scaler);
     if (image.isNull())
         image = frame.toImage();
     if (image.isNull())
@@ -145,7 +155,7 @@ void QtFrameTap::Shared::convertWhileFramesWait()
         pending = QVideoFrame();
         hasPending = false;
         lock.unlock();
-        QImage image = uprightImage(frame);
+        QImage image = uprightImage(frame, scaler);
         lock.lock();
         if (!image.isNull()) {
             latest = std::move(image);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BgraScaler.h"
 #include "FrameTap.h"
 
 #include <QObject>
@@ -45,7 +46,8 @@ private:
     std::set<QString> reported_;
 };
 
-// A decoded frame as an upright Format_ARGB32 picture; null when its pixels cannot be converted.
-QImage uprightImage(const QVideoFrame& frame);
+// A decoded frame as an upright Format_ARGB32 picture, converted with `scaler`; null when its
+// pixels cannot be converted.
+QImage uprightImage(const QVideoFrame& frame, BgraScaler& scaler);
 
 } // namespace orvane

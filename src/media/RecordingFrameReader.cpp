@@ -2,11 +2,6 @@
 
 #include "FfmpegError.h"
 
-extern "C" {
-#include <libavutil/display.h>
-}
-
-#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -17,18 +12,18 @@ namespace {
 // The decoder skips seeks to time 0 or before; a microsecond in still rewinds to the first frame.
 constexpr double kRewindSeconds = 1e-6;
 
-// Degrees the stored picture turns clockwise to stand upright, from the stream's display matrix.
-int clockwiseTurnDegrees(const AVStream& stream)
+// The display matrix as a Qt transform (Qt maps (x, y) to (m11 x + m21 y, m12 x + m22 y), the
+// layer geometry's a, b, c, d); anything but quarter turns and mirrors is taken as upright.
+QTransform uprightTransform(const AVStream& stream)
 {
-    const uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-    if (matrix == nullptr)
-        return 0;
-    // FFmpeg gives the counter-clockwise angle, in (-180, 180].
-    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-    if (std::isnan(counterClockwise))
-        return 0;
-    const int quarters = static_cast<int>(std::lround(-counterClockwise / 90.0));
-    return ((quarters % 4) + 4) % 4 * 90;
+    const AffineTransform t = displayTransform(stream);
+    const auto whole = [](double v) { return std::lround(v); };
+    const bool axisAligned = std::abs(t.a - whole(t.a)) < 1e-3 && std::abs(t.b - whole(t.b)) < 1e-3 &&
+                             std::abs(t.c - whole(t.c)) < 1e-3 && std::abs(t.d - whole(t.d)) < 1e-3 &&
+                             std::abs(t.a * t.d - t.b * t.c) > 0.5;
+    if (!axisAligned) return {};
+    return QTransform(static_cast<double>(whole(t.a)), static_cast<double>(whole(t.b)),
+                      static_cast<double>(whole(t.c)), static_cast<double>(whole(t.d)), 0.0, 0.0);
 }
 
 } // namespace
@@ -42,7 +37,7 @@ Result<RecordingFrameReader> RecordingFrameReader::open(const std::filesystem::p
 }
 
 RecordingFrameReader::RecordingFrameReader(MediaDecoder decoder)
-    : decoder_(std::move(decoder)), turnDegrees_(clockwiseTurnDegrees(*decoder_.stream()))
+    : decoder_(std::move(decoder)), upright_(uprightTransform(*decoder_.stream()))
 {
 }
 
@@ -108,24 +103,24 @@ QImage RecordingFrameReader::toImage(const AVFrame& frame, QSize maxSize)
     if (frame.width <= 0 || frame.height <= 0 || maxSize.isEmpty())
         return {};
     // Fit the upright picture, then scale the stored one to match.
-    const bool quarter = turnDegrees_ % 180 != 0;
+    const bool quarter = upright_.m11() == 0.0;
     const QSize upright = quarter ? QSize(frame.height, frame.width) : QSize(frame.width, frame.height);
     const QSize fitted = upright.scaled(maxSize, Qt::KeepAspectRatio).boundedTo(upright).expandedTo(QSize(1, 1));
     const QSize stored = quarter ? fitted.transposed() : fitted;
 
-    scaler_.reset(sws_getCachedContext(scaler_.release(), frame.width, frame.height,
-                                       static_cast<AVPixelFormat>(frame.format), stored.width(), stored.height(),
-                                       AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!scaler_)
-        return {};
     QImage image(stored, QImage::Format_ARGB32);
-    uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-    int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
-    if (sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, planes, strides) <= 0)
+    const PlanarPicture picture{frame.data,
+                                frame.linesize,
+                                frame.width,
+                                frame.height,
+                                static_cast<AVPixelFormat>(frame.format),
+                                frame.colorspace,
+                                frame.color_range};
+    if (!scaler_.scale(picture, image.bits(), static_cast<int>(image.bytesPerLine()), stored.width(), stored.height()))
         return {};
-    if (turnDegrees_ == 0)
+    if (upright_.isIdentity())
         return image;
-    return image.transformed(QTransform().rotate(turnDegrees_));
+    return image.transformed(upright_);
 }
 
 } // namespace orvane

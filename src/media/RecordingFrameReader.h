@@ -1,10 +1,12 @@
 #pragma once
 
+#include "BgraScaler.h"
 #include "MediaDecoder.h"
 #include "Result.h"
 
 #include <QImage>
 #include <QSize>
+#include <QTransform>
 
 #include <filesystem>
 #include <optional>
@@ -13,8 +15,9 @@ namespace orvane {
 
 // Single pictures of a recording, decoded on demand with FFmpeg: thumbnails and stills at a
 // given time. Any pixel format the decoder produces (10-bit, 4:2:2 and the rest) comes out as an
-// upright Format_ARGB32 picture, turned the way the file says it is shown. Not thread-safe: one
-// reader per worker thread.
+// upright Format_ARGB32 picture, turned and mirrored the way the file says it is shown, in the
+// colours the player shows (BT.709 for HD that states no matrix). Not thread-safe: one reader per
+// worker thread.
 class RecordingFrameReader {
 public:
     // A file without a picture fails with FFmpeg's "stream not found".
@@ -34,9 +37,9 @@ private:
     QImage toImage(const AVFrame& frame, QSize maxSize);
 
     MediaDecoder decoder_;
-    ScalerPtr scaler_;
-    // Quarter turns (0, 90, 180, 270) clockwise that stand the stored picture upright.
-    int turnDegrees_ = 0;
+    BgraScaler scaler_;
+    // What stands the stored picture upright: quarter turns and mirrors from the display matrix.
+    QTransform upright_;
 };
 
 } // namespace orvane

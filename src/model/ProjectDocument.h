@@ -16,12 +16,16 @@ namespace orvane {
 inline constexpr std::int64_t kProjectFormatVersion = 1;
 inline constexpr const char* kProjectFileExtension = ".orvane";
 
-// The recording a project belongs to, as it was when analysed. Size and modification time tell
-// whether the cached analysis still fits the file.
+// The recording a project belongs to, as it was when analysed. Size, modification time, inode and
+// a digest of the file's first and last mebibyte tell whether the cached analysis still fits the
+// file: a copy made with its time kept (cp -p) has the size and time of the one it replaced.
 struct RecordingStamp {
     std::filesystem::path path;
     std::int64_t sizeBytes = 0;
     std::int64_t modifiedNs = 0; // since the Unix epoch
+    // Absent in projects saved before they were kept; then only what the project has is compared.
+    std::optional<std::uint64_t> inode;
+    std::optional<std::string> endsDigest;
 
     bool operator==(const RecordingStamp&) const = default;
 };
@@ -77,6 +81,9 @@ struct ProjectDocument {
     // How the project's captions look; absent in files written before looks could be chosen (and
     // then the built-in look), so such files open and save unchanged.
     std::optional<CaptionLook> captionLook;
+    // Frames a second the last vertical export of this recording reached on this computer; absent
+    // until one is made (and in files written before it was kept).
+    std::optional<double> measuredExportFps;
 
     bool operator==(const ProjectDocument&) const = default;
 };

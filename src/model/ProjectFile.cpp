@@ -48,6 +48,8 @@ RecordingStamp readRecording(const json& value, const JsonPath& path)
     recording.path = fields.text("path");
     recording.sizeBytes = fields.integer("size_bytes");
     recording.modifiedNs = fields.integer("modified_ns");
+    if (const auto inode = fields.optionalInteger("inode")) recording.inode = static_cast<std::uint64_t>(*inode);
+    recording.endsDigest = fields.optionalText("ends_crc32");
     return recording;
 }
 
@@ -166,6 +168,7 @@ ProjectDocument readDocument(const json& document)
     const JsonPath editsPath = root.key("edits");
     project.edits = readEdits(fields.required("edits"), editsPath, limitsOf(project.plan));
     if (const json* look = fields.find("caption_look")) project.captionLook = readCaptionLook(*look, root.key("caption_look"));
+    project.measuredExportFps = fields.optionalNumber("export_fps");
     return project;
 }
 
@@ -285,12 +288,17 @@ Result<ProjectDocument> readProjectDocument(std::string_view bytes)
 
 std::string writeProjectDocument(const ProjectDocument& document)
 {
+    json recording = {{"path", document.recording.path.string()},
+                      {"size_bytes", document.recording.sizeBytes},
+                      {"modified_ns", document.recording.modifiedNs}};
+    // Kept as a signed number, whose 64 bits read back as the same inode: overlay file systems set
+    // the top bit, which the reader's whole numbers do not take unsigned.
+    if (document.recording.inode) recording["inode"] = static_cast<std::int64_t>(*document.recording.inode);
+    if (document.recording.endsDigest) recording["ends_crc32"] = *document.recording.endsDigest;
     json out = {
         {"format", kFormatName},
         {"version", kProjectFormatVersion},
-        {"recording",
-         {{"path", document.recording.path.string()}, {"size_bytes", document.recording.sizeBytes},
-          {"modified_ns", document.recording.modifiedNs}}},
+        {"recording", recording},
         {"plan", planJson(document.plan)},
         {"edits",
          {{"highlights", arrayJson(document.edits.highlights, highlightEditJson)},
@@ -302,6 +310,7 @@ std::string writeProjectDocument(const ProjectDocument& document)
         });
     }
     if (document.captionLook) out["caption_look"] = captionLookJson(*document.captionLook);
+    if (document.measuredExportFps) out["export_fps"] = finite(*document.measuredExportFps);
     return out.dump(1) + "\n";
 }
 

@@ -321,6 +321,9 @@ public:
     // Frames per second the last vertical export of a recording achieved in this session; absent
     // before the first one (the sample's export measures nothing about the user's material).
     std::optional<double> lastExportFps() const { return lastExportFps_; }
+    // The frames a second an export of the open recording reached: shown, and kept in its project
+    // so the details show it again after a reopen.
+    void keepExportFps(double fps);
 
 signals:
     void projectChanged();

@@ -154,10 +154,7 @@ void StudioViewModel::exportSelectedClipHEVC()
         if (cancel->load()) {
             showStatus(QStringLiteral("Export cancelled"));
         } else if (outcome && outcome->ok()) {
-            if (measuresRecording) {
-                lastExportFps_ = outcome->value().fpsAchieved;
-                emit lastExportFpsChanged();
-            }
+            if (measuresRecording) keepExportFps(outcome->value().fpsAchieved);
             showStatus(clipSavedStatus(job, savedClipMessage(job.destination, outcome->value().fpsAchieved)));
         } else {
             const QString reason = outcome ? QString::fromStdString(outcome->error().message) : QString();

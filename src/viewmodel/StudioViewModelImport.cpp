@@ -140,7 +140,7 @@ void StudioViewModel::importRecording(const fs::path& video, bool reuseCache, co
         analysisFolder_ = outputDirectory;
         AnalysisCache::markUsed(outputDirectory);
         analysisCache_.evict({outputDirectory});
-        finishAnalysis(video, stamp.value_or(RecordingStamp{video, 0, 0}), std::move(plan).value(), keptEdits);
+        finishAnalysis(video, stamp.value_or(RecordingStamp{video, 0, 0, std::nullopt, std::nullopt}), std::move(plan).value(), keptEdits);
     });
     emit isAnalysingChanged();
 }

@@ -126,6 +126,15 @@ void StudioViewModel::setCaptionLook(const CaptionLook& look)
     saveSession();
 }
 
+void StudioViewModel::keepExportFps(double fps)
+{
+    lastExportFps_ = fps;
+    emit lastExportFpsChanged();
+    if (!projectFile()) return;
+    session_->document.measuredExportFps = fps;
+    saveSession();
+}
+
 void StudioViewModel::makeCaptionLookDefault()
 {
     if (!settings_) return;
@@ -196,7 +205,7 @@ bool StudioViewModel::openProjectReporting(const fs::path& file, const QString& 
                             QString::fromStdString(notAPlainFile(recording.path).value_or("not a plain file"))));
         return false;
     case RecordingState::changed:
-        showStatus(QStringLiteral("The recording of %1 has changed since it was analysed (size or time differ): "
+        showStatus(QStringLiteral("The recording of %1 has changed since it was analysed (its size, time or content differ): "
                                   "import %2 again to analyse it")
                        .arg(nameOf(file), nameOf(recording.path)));
         return false;
@@ -212,6 +221,10 @@ bool StudioViewModel::openProjectReporting(const fs::path& file, const QString& 
     session->base = mapPlanToProject(document->plan, recording.path, project().metrics);
     installSession(std::move(session));
     setProjectMissingRecording(std::nullopt);
+    if (document->measuredExportFps) {
+        lastExportFps_ = document->measuredExportFps;
+        emit lastExportFpsChanged();
+    }
     attachPlayer(recording.path, project().cleanAudioURL);
     // The analysis this project reads is in use again; the cache evicts by last use.
     analysisFolder_ = project().cleanAudioURL ? analysisCache_.folderHolding(*project().cleanAudioURL) : std::nullopt;
@@ -331,6 +344,10 @@ void StudioViewModel::locateMissingRecording()
     const auto stamp = stampRecording(*chosen);
     if (!stamp || stamp->sizeBytes != document->recording.sizeBytes) {
         showStatus(QStringLiteral("%1 is not the recording of %2 (its size differs)").arg(nameOf(*chosen), nameOf(file)));
+        return;
+    }
+    if (document->recording.endsDigest && stamp->endsDigest != document->recording.endsDigest) {
+        showStatus(QStringLiteral("%1 is not the recording of %2 (its content differs)").arg(nameOf(*chosen), nameOf(file)));
         return;
     }
     document->recording = *stamp;

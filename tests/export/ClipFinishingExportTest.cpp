@@ -65,6 +65,21 @@ protected:
                         grey + "-f lavfi -i \"aevalsrc=0.05*sin(2*PI*300*t)+0.6*lt(mod(t\\,0.5)\\,0.01)*sin(2*PI*900*t):s=48000:d=3\"" +
                             video);
         sources_.ffmpeg("silent.mp4", grey + "-f lavfi -i anullsrc=r=48000:cl=stereo" + video + " -t 3");
+        // A highlight of 17.8 s: quiet speech with a sharp knock every 2.3 s. Raised to the target the
+        // limiter works on every knock, where an encoder's stray overshoot once lowered it for the
+        // whole clip and the tries ended more than a decibel short.
+        sources_.command("long-voice.wav", "espeak-ng", [](const std::string& out) {
+            return "-v en-us+m3 -s 150 -w " + out +
+                   " 'So here is the thing about making a show on your own computer. Nothing leaves the machine, "
+                   "nothing waits on an upload, and the edit is ready when the conversation ends. People ask me "
+                   "whether it sounds as good as the studio, and honestly, once the levels are right, nobody can "
+                   "tell the difference at all.'";
+        });
+        sources_.ffmpeg("knocks.mp4",
+                        "-f lavfi -i color=c=0x808080:s=640x360:r=30:d=18 -i " + quoted(source("long-voice.wav")) +
+                            " -f lavfi -i \"aevalsrc=0.9*lt(mod(t\\,2.3)\\,0.003)*sin(2*PI*3000*t):s=22050:d=18\" "
+                            "-filter_complex \"[1]volume=-20dB,apad[v];[v][2]amix=inputs=2:normalize=0:duration=shortest[a]\" "
+                            "-map 0:v -map \"[a]\" -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 192k -t 18");
     }
 
     void SetUp() override { ORVANE_ASSERT_READY(sources_.readiness()); }
@@ -211,10 +226,11 @@ TEST_F(ClipFinishingExportTest, SoundMeetsPlatformLoudnessAndSilenceStaysSilent)
 {
     ClipFinishing finishing;
     finishing.normaliseLoudness = true;
-    for (const char* name : {"quiet.mp4", "hot.mp4", "bright.mp4", "speech.mp4", "peaky.mp4"}) {
+    for (const char* name : {"quiet.mp4", "hot.mp4", "bright.mp4", "speech.mp4", "peaky.mp4", "knocks.mp4"}) {
         SCOPED_TRACE(name);
         const std::string out = std::string("loud-") + name;
-        ASSERT_TRUE(exportClip(name, 0.0, 3.0, out, finishing).ok());
+        const double end = std::string(name) == "knocks.mp4" ? 17.8 : 3.0;
+        ASSERT_TRUE(exportClip(name, 0.0, end, out, finishing).ok());
         const LoudnessReading reading = measuredLoudness(path(out));
         EXPECT_NEAR(reading.integratedLufs, -14.0, 0.5);
         EXPECT_LE(reading.truePeakDbtp, -1.0);

@@ -1,4 +1,5 @@
 // Single pictures and sound levels read from real files made with the ffmpeg tool.
+#include "AudioLayerMessages.h"
 #include "ExportTestMedia.h"
 #include "MonitorFraming.h"
 #include "RecordingFrameReader.h"
@@ -6,12 +7,16 @@
 #include "SoundLevels.h"
 
 #include <QColor>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace orvane {
 namespace {
@@ -31,10 +36,27 @@ QColor colourAt(const QImage& image, double x, double y)
     return image.pixelColor(static_cast<int>(x * (image.width() - 1)), static_cast<int>(y * (image.height() - 1)));
 }
 
-bool isColour(const QColor& colour, int red, int green, int blue)
+bool isColour(const QColor& colour, int red, int green, int blue, int tolerance = 48)
 {
-    return std::abs(colour.red() - red) < 48 && std::abs(colour.green() - green) < 48 &&
-           std::abs(colour.blue() - blue) < 48;
+    return std::abs(colour.red() - red) < tolerance && std::abs(colour.green() - green) < tolerance &&
+           std::abs(colour.blue() - blue) < tolerance;
+}
+
+// Writes a horizontal mirror into the display matrix of an MP4's only track, as a phone's front
+// camera marks its recordings; the ffmpeg tool of this system cannot write one.
+void markMirrored(const fs::path& file)
+{
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const std::string identity("\x00\x01\x00\x00" + std::string(12, '\0') + "\x00\x01\x00\x00" +
+                                   std::string(12, '\0') + "\x40\x00\x00\x00",
+                               36);
+    const auto header = bytes.find("tkhd");
+    ASSERT_NE(header, std::string::npos);
+    const auto matrix = bytes.find(identity, header);
+    ASSERT_NE(matrix, std::string::npos);
+    stream.seekp(static_cast<std::streamoff>(matrix));
+    stream.write("\xff\xff\x00\x00", 4); // a = -1 in 16.16: x turns into -x
 }
 
 TEST(RecordingFrameReader, PicturesOfEveryKindOfSourceComeOutUprightAndInTime)
@@ -46,12 +68,15 @@ TEST(RecordingFrameReader, PicturesOfEveryKindOfSourceComeOutUprightAndInTime)
         std::string encode;
         QSize upright;
         bool turned = false;
+        bool mirrored = false;
     };
     const Source sources[] = {
         {"plain.mp4", "-c:v libx264 -pix_fmt yuv420p", {320, 180}, false},
         {"tenbit422.mov", "-c:v prores_ks -pix_fmt yuv422p10le", {320, 180}, false},
         // A phone held upright: stored on its side, shown turned a quarter.
         {"phone.mp4", "-c:v libx264 -pix_fmt yuv420p", {180, 320}, true},
+        // A front camera's recording, shown mirrored.
+        {"mirror.mp4", "-c:v libx264 -pix_fmt yuv420p", {320, 180}, false, true},
     };
     for (const Source& source : sources) {
         SCOPED_TRACE(source.name);
@@ -64,6 +89,8 @@ TEST(RecordingFrameReader, PicturesOfEveryKindOfSourceComeOutUprightAndInTime)
             ASSERT_TRUE(ffmpeg("-i \"" + stored.string() + "\" -c copy -metadata:s:v:0 rotate=90 \"" +
                                file.string() + "\""));
         }
+        if (source.mirrored)
+            markMirrored(file);
         auto reader = RecordingFrameReader::open(file);
         ASSERT_TRUE(reader) << reader.error().message;
 
@@ -73,8 +100,12 @@ TEST(RecordingFrameReader, PicturesOfEveryKindOfSourceComeOutUprightAndInTime)
         EXPECT_EQ(early->format(), QImage::Format_ARGB32);
         // Where the ffmpeg tool shows red and blue once it has turned the picture upright.
         const fs::path still = folder / (std::string(source.name) + ".png");
-        ASSERT_TRUE(ffmpeg("-ss 0.5 -i \"" + file.string() + "\" -frames:v 1 \"" + still.string() + "\""));
-        const QImage reference(QString::fromStdString(still.string()));
+        // That tool reads a mirror as a half turn: the stored picture, mirrored here.
+        ASSERT_TRUE(ffmpeg(std::string(source.mirrored ? "-noautorotate " : "") + "-ss 0.5 -i \"" + file.string() +
+                           "\" -frames:v 1 \"" + still.string() + "\""));
+        QImage reference(QString::fromStdString(still.string()));
+        if (source.mirrored)
+            reference = reference.mirrored(true, false);
         ASSERT_EQ(reference.size(), source.upright);
         for (const auto& spot : {std::pair{0.2, 0.2}, std::pair{0.8, 0.8}}) {
             const QColor want = colourAt(reference, spot.first, spot.second);
@@ -90,6 +121,42 @@ TEST(RecordingFrameReader, PicturesOfEveryKindOfSourceComeOutUprightAndInTime)
         auto again = reader->frameAt(0.2, QSize(320, 320));
         ASSERT_TRUE(again);
         EXPECT_FALSE(isColour(colourAt(*again, 0.5, 0.5), 0, 128, 0));
+    }
+}
+
+// Pure red stored with one YUV matrix or the other, read as a player reads it: by the matrix the
+// stream names, else BT.709 for HD and BT.601 below. Read with the other matrix, red comes out
+// 20 to 25 levels off in one channel.
+TEST(RecordingFrameReader, ColoursAreReadWithTheMatrixThePlayerUses)
+{
+    ORVANE_NEEDS_COMMANDS("ffmpeg");
+    const fs::path folder = scratchFolder("frame-reader-colour");
+    struct Source {
+        const char* name;
+        const char* size;
+        const char* matrix;  // the one the red is stored with
+        const char* flag;    // what the stream says, if anything
+    };
+    const Source sources[] = {
+        {"hd.mp4", "1280x720", "bt709", ""},
+        {"hd-named-601.mp4", "1280x720", "bt601", "-colorspace smpte170m"},
+        {"sd.mp4", "640x360", "bt601", ""},
+        {"sd-named-709.mp4", "640x360", "bt709", "-colorspace bt709"},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        const fs::path file = folder / source.name;
+        ASSERT_TRUE(ffmpeg(std::string("-f lavfi -i color=c=red:s=") + source.size + ":r=30:d=0.5 -vf scale=out_color_matrix=" +
+                           source.matrix + ":out_range=tv -c:v libx264 -qp 0 -pix_fmt yuv420p " + source.flag + " \"" +
+                           file.string() + "\""));
+        auto reader = RecordingFrameReader::open(file);
+        ASSERT_TRUE(reader) << reader.error().message;
+        for (int round = 0; round < 2; ++round) { // the second through the scaler kept from the first
+            auto picture = reader->frameAt(0.1 + 0.2 * round, QSize(640, 640));
+            ASSERT_TRUE(picture) << picture.error().message;
+            const QColor colour = colourAt(*picture, 0.5, 0.5);
+            EXPECT_TRUE(isColour(colour, 255, 0, 0, 10)) << colour.red() << "," << colour.green() << "," << colour.blue();
+        }
     }
 }
 
@@ -121,6 +188,24 @@ TEST(RecordingFrameReader, DamagedShortOrPictureLessFilesKeepTheLastGoodPictureO
     const auto none = RecordingFrameReader::open(sound);
     ASSERT_FALSE(none);
     EXPECT_NE(none.error().message.find("video stream"), std::string::npos) << none.error().message;
+}
+
+// What reached the handler installed before the audio layer's filter.
+QStringList passedOn;
+
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    passedOn << message;
+}
+
+TEST(AudioLayerMessages, AMissingSoundServerIsNotSaidOnStandardErrorAndTheRestIs)
+{
+    const QtMessageHandler before = qInstallMessageHandler(recordMessage);
+    quietenMissingSoundServer();
+    qWarning("PulseAudioService: pa_context_connect() failed");
+    qWarning("QFont: something else entirely");
+    qInstallMessageHandler(before);
+    EXPECT_EQ(passedOn, QStringList{QStringLiteral("QFont: something else entirely")});
 }
 
 TEST(SoundLevels, AToneReadsItsLevelAndSilenceReadsNothing)

@@ -24,7 +24,7 @@ using nlohmann::json;
 ProjectDocument everyEditDocument()
 {
     ProjectDocument document;
-    document.recording = {"/shows/ep 48.mov", 123456789, 1700000000123456789};
+    document.recording = {"/shows/ep 48.mov", 123456789, 1700000000123456789, 0x8000000000001234ULL, "0badf00d12345678"}; // an inode with the top bit set, as overlay file systems give
     document.plan = readAnalysisPlan(test::fullPlanJson().dump()).value();
     // rank, added, deleted, title, start, end
     document.edits.highlights = {
@@ -34,6 +34,7 @@ ProjectDocument everyEditDocument()
         {3, true, false, "Missed moment", 100.0, 130.0},
     };
     document.edits.captions = {{0.0, 0.5, "Hullo"}, {10.5, 11.0, "Yeah"}};
+    document.measuredExportFps = 212.5;
     return document;
 }
 
@@ -195,7 +196,7 @@ TEST(ProjectFileTest, VersionOneFileOpensWithEveryEdit)
     ASSERT_TRUE(read.ok()) << read.error().message;
     const ProjectDocument& document = *read;
     EXPECT_EQ(document.version, 1);
-    EXPECT_EQ(document.recording, (RecordingStamp{"/shows/tiny episode.mp4", 482133, 1765584000250000000}));
+    EXPECT_EQ(document.recording, (RecordingStamp{"/shows/tiny episode.mp4", 482133, 1765584000250000000, std::nullopt, std::nullopt}));
     EXPECT_EQ(document.plan.media.durationSeconds, 60.0);
     EXPECT_EQ(document.plan.audioCleanup.cleanWav, std::optional<std::string>("/tmp/tessaly-tiny/clean.wav"));
     ASSERT_EQ(document.plan.diarization.segments.size(), 2u);

@@ -15,6 +15,7 @@
 #include "StudioBackdrop.h"
 #include "StudioButton.h"
 #include "SupportSheetView.h"
+#include "TrackPortraits.h"
 #include "VuMeterMath.h"
 #include "Ui2TestSupport.h"
 
@@ -164,6 +165,37 @@ TEST_F(RecordingStudio, HighlightThumbnailsAreTheRecordingAtEachStart)
     ASSERT_FALSE(turn.isNull());
     EXPECT_LE(colourDistance(opening.pixel(opening.width() / 4, opening.height() / 2), qRgb(255, 0, 0)), 40);
     EXPECT_LE(colourDistance(turn.pixel(turn.width() / 2, turn.height() / 2), qRgb(0, 128, 0)), 40);
+}
+
+// Camera 1's voice was seen on the right (blue), away from its seat on the left; camera 2's voice
+// has no face, so its track shows camera 2's close shot while it speaks (the green second).
+TEST_F(RecordingStudio, TrackPortraitsShowEachSpeakersOwnFaceElseTheirCamerasShot)
+{
+    TrackPortraits portraits(studio.model);
+    EXPECT_TRUE(portraits.portrait(1).isNull()); // the sample keeps its stills
+
+    StudioProject project = recordingProject(clip);
+    project.faces = FacePlan{std::nullopt,
+                             {{5, {{0.5, 0.75, 0.5, 0.3}}}},
+                             {{"SPEAKER_01", 5, 0.9}, {"SPEAKER_02", std::nullopt, 0.0}},
+                             16.0 / 9.0};
+    studio.model.setProject(project);
+    portraits.waitForPictures();
+    const QImage face = portraits.portrait(1);
+    const QImage shot = portraits.portrait(2);
+    ASSERT_FALSE(face.isNull());
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(face.size(), QSize(TrackPortraits::kSidePx, TrackPortraits::kSidePx));
+    EXPECT_LE(colourDistance(face.pixel(face.width() / 2, face.height() / 2), qRgb(0, 0, 255)), 40);
+    EXPECT_LE(colourDistance(shot.pixel(shot.width() / 2, shot.height() / 2), qRgb(0, 128, 0)), 40);
+
+    // Without faces, camera 1's close shot of its seat on the left.
+    project.faces.reset();
+    studio.model.setProject(project);
+    portraits.waitForPictures();
+    const QImage seat = portraits.portrait(1);
+    ASSERT_FALSE(seat.isNull());
+    EXPECT_LE(colourDistance(seat.pixel(seat.width() / 2, seat.height() / 2), qRgb(255, 0, 0)), 40);
 }
 
 TEST_F(RecordingStudio, NeedleReadsTheMonitoredSoundAtThePlayhead)

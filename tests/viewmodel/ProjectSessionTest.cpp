@@ -168,6 +168,27 @@ TEST_F(ProjectSessionTest, AnalysedEpisodeIsSavedAndReimportingReusesIt)
     test::writeFile(video, "a longer recording now");
     importAndWait();
     EXPECT_TRUE(toolStarted());
+    // Replaced by another of the same size with its time kept (cp -p): analysed again too.
+    const auto time = fs::last_write_time(video);
+    test::writeFile(video, "a longer recording NOW");
+    fs::last_write_time(video, time);
+    importAndWait();
+    EXPECT_TRUE(toolStarted());
+}
+
+// The rate an export reached is kept in the project, so the details show it again after a reopen.
+TEST_F(ProjectSessionTest, TheMeasuredExportRateIsKeptInTheProject)
+{
+    importAndWait();
+    EXPECT_FALSE(savedDocument(projectFile()).measuredExportFps);
+    viewModel.keepExportFps(212.5);
+    EXPECT_EQ(savedDocument(projectFile()).measuredExportFps, 212.5);
+
+    test::PipelineServices otherFakes;
+    StudioViewModel reopened{otherFakes.services()};
+    EXPECT_FALSE(reopened.lastExportFps());
+    ASSERT_TRUE(reopened.openProject(projectFile()));
+    EXPECT_EQ(reopened.lastExportFps(), 212.5);
 }
 
 // Deleting words is one undo step, saved at once; undo restores the words, redo deletes them again.

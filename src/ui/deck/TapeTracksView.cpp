@@ -5,6 +5,7 @@
 #include "StudioColors.h"
 #include "StudioViewModel.h"
 #include "TapeTimelineMath.h"
+#include "TrackPortraits.h"
 #include "WaveformTrackPainter.h"
 
 #include <QMouseEvent>
@@ -19,9 +20,13 @@ constexpr double kPlayheadBarWidth = 2;
 } // namespace
 
 TapeTracksView::TapeTracksView(StudioViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel)
+    : QWidget(parent), viewModel_(viewModel), portraits_(new TrackPortraits(viewModel, this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(portraits_, &TrackPortraits::portraitsChanged, this, [this] {
+        tracksCache_ = QPixmap();
+        update();
+    });
     connect(&viewModel_, &StudioViewModel::projectChanged, this, [this] {
         tracksCache_ = QPixmap();
         update();
@@ -78,8 +83,11 @@ void TapeTracksView::paintTracks(QPainter& painter)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const QRectF row = rowRect(static_cast<int>(i));
         const auto spans = trackActiveSpans(project.cameraSegments, rows[i]);
+        // The sample keeps its stills; a recording shows its own people.
+        const QImage portrait = portraits_->portrait(rows[i].avatarCam);
+        const QImage* face = project.sourceURL ? &portrait : nullptr;
         if (sound == nullptr) {
-            paintWaveformTrackRow(painter, *this, row, rows[i], spans, total);
+            paintWaveformTrackRow(painter, *this, row, rows[i], spans, total, nullptr, face);
             continue;
         }
         // One sound track per microphone gives each speaker its own; else the mix, masked.
@@ -87,7 +95,7 @@ void TapeTracksView::paintTracks(QPainter& painter)
         const std::vector<WaveformBar> bars =
             measuredWaveformBars(waveformCanvasWidth(row), row.height(), total, spans,
                                  ownTrack ? (*sound)[i] : sound->front(), loudest, !ownTrack);
-        paintWaveformTrackRow(painter, *this, row, rows[i], spans, total, &bars);
+        paintWaveformTrackRow(painter, *this, row, rows[i], spans, total, &bars, face);
     }
 }
 

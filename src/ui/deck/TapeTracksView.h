@@ -6,8 +6,10 @@
 namespace orvane {
 
 class StudioViewModel;
+class TrackPortraits;
 
-// The deck's tracks area: the two speaker tape tracks and the playhead across them. A press or drag
+// The deck's tracks area: the two speaker tape tracks, each headed by its speaker's portrait, and
+// the playhead across them. A press or drag
 // anywhere in it seeks continuously. The tracks are cached as one layer; playback only moves the
 // playhead over it.
 class TapeTracksView : public QWidget {
@@ -22,6 +24,8 @@ public:
 
     // The rectangle of track row 0 (top) or 1 (bottom), label column included.
     QRectF rowRect(int row) const;
+    // The recording's portraits the tracks show.
+    TrackPortraits& portraits() { return *portraits_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +40,7 @@ private:
     void seekTo(double x);
 
     StudioViewModel& viewModel_;
+    TrackPortraits* portraits_ = nullptr;
     QPixmap tracksCache_;
     bool seeking_ = false;
 };

@@ -25,17 +25,21 @@ constexpr double kQuietBarOpacity = 0.32;
 constexpr double kBarRadius = 1;
 constexpr double kCutMarkOpacity = 0.22;
 
-void paintAvatar(QPainter& painter, const QRectF& box, std::int64_t camera)
+void paintAvatar(QPainter& painter, const QRectF& box, std::int64_t camera, const QImage* portrait)
 {
     const double ratio = painter.device()->devicePixelRatioF();
     const QSize devicePx = (box.size() * ratio).toSize();
-    QImage still = scaledToCover(studioStillImage(studioStillName(camera)), devicePx);
-    still.setDevicePixelRatio(ratio);
     painter.save();
     QPainterPath circle;
     circle.addEllipse(box);
     painter.setClipPath(circle);
-    painter.drawImage(box.topLeft(), still);
+    if (portrait != nullptr && portrait->isNull()) {
+        painter.fillPath(circle, studioColor(StudioTheme::hairline));
+    } else {
+        QImage face = scaledToCover(portrait != nullptr ? *portrait : studioStillImage(studioStillName(camera)), devicePx);
+        face.setDevicePixelRatio(ratio);
+        painter.drawImage(box.topLeft(), face);
+    }
     painter.restore();
     painter.setPen(QPen(studioColor(StudioTheme::hairline), 1.0));
     painter.setBrush(Qt::NoBrush);
@@ -43,11 +47,11 @@ void paintAvatar(QPainter& painter, const QRectF& box, std::int64_t camera)
 }
 
 void paintLabelColumn(QPainter& painter, const QPaintDevice& fontDevice, const QRectF& column,
-                      const WaveformTrackRow& row)
+                      const WaveformTrackRow& row, const QImage* portrait)
 {
     const QRectF avatar(column.left() + kLabelPaddingH, column.center().y() - kAvatarSize / 2, kAvatarSize,
                         kAvatarSize);
-    paintAvatar(painter, avatar, row.avatarCam);
+    paintAvatar(painter, avatar, row.avatarCam, portrait);
 
     const QFont font = studioFont(fontDevice, StudioFontFace::system, kLabelPx, QFont::Medium);
     const double textLeft = avatar.right() + kAvatarSpacing;
@@ -93,10 +97,11 @@ void paintWaveform(QPainter& painter, const QRectF& canvas, const WaveformTrackR
 
 void paintWaveformTrackRow(QPainter& painter, const QPaintDevice& fontDevice, const QRectF& rowRect,
                            const WaveformTrackRow& row, const std::vector<CameraSwitchSegment>& activeSpans,
-                           double totalSeconds, const std::vector<WaveformBar>* measuredBars)
+                           double totalSeconds, const std::vector<WaveformBar>* measuredBars,
+                           const QImage* portrait)
 {
     const QRectF column(rowRect.left(), rowRect.top(), kTrackLabelWidth, rowRect.height());
-    paintLabelColumn(painter, fontDevice, column, row);
+    paintLabelColumn(painter, fontDevice, column, row, portrait);
     const double canvasWidth = waveformCanvasWidth(rowRect);
     if (canvasWidth > 0)
         paintWaveform(painter, QRectF(column.right(), rowRect.top(), canvasWidth, rowRect.height()), row,

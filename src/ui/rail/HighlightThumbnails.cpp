@@ -3,8 +3,8 @@
 #include "RecordingFrameReader.h"
 #include "StudioBackdrop.h"
 #include "StudioViewModel.h"
+#include "WatcherWait.h"
 
-#include <QCoreApplication>
 #include <QtConcurrent>
 
 #include <cstdio>
@@ -73,11 +73,7 @@ void HighlightThumbnails::takeDecoded()
 
 void HighlightThumbnails::waitForPictures()
 {
-    do {
-        watcher_.waitForFinished();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    } while (watcher_.isRunning());
+    waitForWatcher(watcher_);
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "FrameTap.h"
 #include "MonitorFraming.h"
+#include "PictureCut.h"
 #include "StudioBackdrop.h"
 #include "StudioViewModel.h"
 
@@ -61,13 +62,7 @@ QImage CameraMonitorFeed::cameraShot(const QImage& picture, std::int64_t camera,
     if (picture.isNull() || devicePx.isEmpty())
         return {};
     const double aspect = static_cast<double>(devicePx.width()) / devicePx.height();
-    const GeometryRect cut = monitorSourceRect(picture.width(), picture.height(), aspect, camera, aim);
-    const QRect pixels(static_cast<int>(std::floor(cut.x)), static_cast<int>(std::floor(cut.y)),
-                       std::max(1, static_cast<int>(std::lround(cut.width))),
-                       std::max(1, static_cast<int>(std::lround(cut.height))));
-    return picture.copy(pixels)
-        .scaled(devicePx, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return pictureCut(picture, monitorSourceRect(picture.width(), picture.height(), aspect, camera, aim), devicePx);
 }
 
 void CameraMonitorFeed::refresh()
