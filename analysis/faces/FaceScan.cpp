@@ -43,13 +43,14 @@ constexpr double kBoxHoldSeconds = 1.5;
 constexpr double kLostFaceSeconds = 4.0;
 // The cascade's settings (a step of 1.2 finds the same faces as 1.15 on the tuning episodes for
 // three quarters of the time): window growth per scale, neighbours needed, face sizes looked for as
-// fractions of the picture height (a wide shot of two to four people up to a close-up). The search
-// of the whole picture, most of the cascade's cost, steps by 1.3: it finds the same faces there
-// for two thirds of the time, and the searches round them then take the size to within 1.2.
+// fractions of the picture height (a wide shot of two to four people up to a close-up; the cascade
+// boxes a face a little larger than it is, so a face a tenth of the height still gets found). The
+// search of the whole picture, most of the cascade's cost, steps by 1.3: it finds the same faces
+// on the tuning episodes for two thirds of the time, and the searches round them keep the 1.2.
 constexpr double kScaleStep = 1.2;
 constexpr double kFullSearchScaleStep = 1.3;
 constexpr int kMinNeighbours = 3;
-constexpr double kMinFace = 0.06;
+constexpr double kMinFace = 0.09;
 constexpr double kMaxFace = 0.6;
 constexpr int kCascadeWindow = 20; // the frontal cascade's own window, the smallest face it sees
 // The grid of luma samples taken in the lower face (the mouth and jaw).
