@@ -34,7 +34,8 @@ constexpr double kFullSearchInterval = 2.0;
 constexpr double kNearbyFaces = 0.5;    // searched this many face sizes round a known face
 constexpr double kNearbySizeRange = 1.2; // at sizes within this factor of it
 constexpr int kDetectWidth = 480;
-// Speech moves the mouth several times a second; twelve frame differences a second see it.
+// Speech moves the mouth several times a second; twelve frame differences a second see it, and so
+// do the fewer of a stream whose B frames are skipped (its P frames, often seven or eight).
 constexpr double kMotionInterval = 1.0 / 12.0;
 // A box not confirmed by a detection for this long is no longer measured.
 constexpr double kBoxHoldSeconds = 1.5;
