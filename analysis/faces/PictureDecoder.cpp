@@ -18,8 +18,9 @@ namespace {
 // compared (an encoder that predicts from B frames does so within the first few).
 constexpr double kProbeSeconds = 3.0;
 constexpr int kProbeFrames = 8;
-// Frames of one decoder waiting for the other's at the same time; more means they drifted apart.
-constexpr std::size_t kMaxAwaiting = 32;
+// Frames of one decoder waiting for the other's at the same time (each held in memory); more
+// means the two have drifted apart and the probe gives up.
+constexpr std::size_t kMaxAwaiting = 8;
 
 StudioError decodeError(const std::string& message) { return {kErrorDomain, kExitAnalysis, message}; }
 
