@@ -39,15 +39,15 @@ constexpr int kDetectWidth = 480;
 constexpr double kMotionInterval = 1.0 / 12.0;
 // A box not confirmed by a detection for this long is no longer measured.
 constexpr double kBoxHoldSeconds = 1.5;
-// While no face is known the whole picture is searched every 2 s too, but every time in the
-// first seconds after the last face was lost (the tracker bridges a miss this long).
+// While no face is known the whole picture is searched every 2 s too, but at every sample in the
+// first seconds and in those after the last face was lost (the tracker bridges a miss this long).
 constexpr double kLostFaceSeconds = 4.0;
 // The cascade's settings (a step of 1.2 finds the same faces as 1.15 on the tuning episodes for
 // three quarters of the time): window growth per scale, neighbours needed, face sizes looked for as
 // fractions of the picture height (a wide shot of two to four people up to a close-up; the cascade
 // boxes a face a little larger than it is, so a face a tenth of the height still gets found). The
 // search of the whole picture, most of the cascade's cost, steps by 1.3: it finds the same faces
-// on the tuning episodes for two thirds of the time, and the searches round them keep the 1.2.
+// on the tuning episodes in two thirds of the time, and the searches round them keep the 1.2.
 constexpr double kScaleStep = 1.2;
 constexpr double kFullSearchScaleStep = 1.3;
 constexpr int kMinNeighbours = 3;
