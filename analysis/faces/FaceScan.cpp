@@ -4,6 +4,7 @@
 #include "FfmpegError.h"
 #include "FfmpegPtr.h"
 #include "MediaInput.h"
+#include "PictureDecoder.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 extern "C" {
@@ -32,16 +34,24 @@ constexpr double kFullSearchInterval = 2.0;
 constexpr double kNearbyFaces = 0.5;    // searched this many face sizes round a known face
 constexpr double kNearbySizeRange = 1.2; // at sizes within this factor of it
 constexpr int kDetectWidth = 480;
-// Speech moves the mouth several times a second; twelve frame differences a second see it.
+// Speech moves the mouth several times a second; twelve frame differences a second see it, and so
+// do the fewer of a stream whose B frames are skipped (its P frames, often seven or eight).
 constexpr double kMotionInterval = 1.0 / 12.0;
 // A box not confirmed by a detection for this long is no longer measured.
 constexpr double kBoxHoldSeconds = 1.5;
+// While no face is known the whole picture is searched every 2 s too, but at every sample in the
+// first seconds and in those after the last face was lost (the tracker bridges a miss this long).
+constexpr double kLostFaceSeconds = 4.0;
 // The cascade's settings (a step of 1.2 finds the same faces as 1.15 on the tuning episodes for
 // three quarters of the time): window growth per scale, neighbours needed, face sizes looked for as
-// fractions of the picture height (a wide shot of two to four people up to a close-up).
+// fractions of the picture height (a wide shot of two to four people up to a close-up; the cascade
+// boxes a face a little larger than it is, so a face a tenth of the height still gets found). The
+// search of the whole picture, most of the cascade's cost, steps by 1.3: it finds the same faces
+// on the tuning episodes in two thirds of the time, and the searches round them keep the 1.2.
 constexpr double kScaleStep = 1.2;
+constexpr double kFullSearchScaleStep = 1.3;
 constexpr int kMinNeighbours = 3;
-constexpr double kMinFace = 0.06;
+constexpr double kMinFace = 0.09;
 constexpr double kMaxFace = 0.6;
 constexpr int kCascadeWindow = 20; // the frontal cascade's own window, the smallest face it sees
 // The grid of luma samples taken in the lower face (the mouth and jaw).
@@ -132,6 +142,7 @@ private:
     double nextDetect_ = -1e9;
     double nextFullSearch_ = -1e9;
     double nextMotion_ = -1e9;
+    double lastFaceSeen_ = 0.0; // the first seconds are searched as if a face was just lost
     ScalerPtr smallScaler_;
     ScalerPtr lumaScaler_;
     std::vector<std::uint8_t> small_;
@@ -143,6 +154,8 @@ private:
 Status FaceScanner::detect(const AVFrame& frame, double t)
 {
     if (displayWidth_ <= 0 || displayHeight_ <= 0) return Done{};
+    const bool fullSearch = t >= nextFullSearch_ || (boxes_.empty() && t - lastFaceSeen_ <= kLostFaceSeconds);
+    if (!fullSearch && boxes_.empty()) return Done{};
     const double scale = std::min(1.0, static_cast<double>(kDetectWidth) / displayWidth_);
     const int codedWidth = std::max(1, static_cast<int>(std::lround(frame.width * scale)));
     const int codedHeight = std::max(1, static_cast<int>(std::lround(frame.height * scale)));
@@ -165,9 +178,9 @@ Status FaceScanner::detect(const AVFrame& frame, double t)
     std::vector<cv::Rect> found;
     const int smallest = std::max(kCascadeWindow, static_cast<int>(kMinFace * shown.rows));
     const int largest = std::max(smallest + 1, static_cast<int>(kMaxFace * shown.rows));
-    if (t >= nextFullSearch_ || boxes_.empty()) {
+    if (fullSearch) {
         if (t >= nextFullSearch_) nextFullSearch_ = t + kFullSearchInterval - 0.5 * kDetectInterval;
-        cascade_.detectMultiScale(shown, found, kScaleStep, kMinNeighbours, 0, cv::Size(smallest, smallest), cv::Size(largest, largest));
+        cascade_.detectMultiScale(shown, found, kFullSearchScaleStep, kMinNeighbours, 0, cv::Size(smallest, smallest), cv::Size(largest, largest));
     } else {
         for (const auto& box : boxes_) {
             const double side = box.where.size * shown.rows;
@@ -195,6 +208,7 @@ Status FaceScanner::detect(const AVFrame& frame, double t)
         sampled.faces.push_back({t, (r.x + 0.5 * r.width) / shown.cols, (r.y + 0.5 * r.height) / shown.rows,
                                  static_cast<double>(r.height) / shown.rows});
     observations_.frames.push_back(sampled);
+    if (!found.empty()) lastFaceSeen_ = t;
 
     // The boxes measured from now on: each face seen now, keeping an earlier box (and its last
     // samples) where the face has hardly moved, and earlier boxes the detector just missed.
@@ -284,6 +298,8 @@ Status FaceScanner::measure(const AVFrame& frame, double t)
 
 Result<FaceObservations> observeFaces(const std::string& videoPath, std::stop_token stop)
 {
+    // For measuring what the faces cost: the analysis as if the recording had no picture.
+    if (const char* skip = std::getenv("TESSALY_SKIP_FACES"); skip && *skip) return FaceObservations{};
     AVFormatContext* raw = nullptr;
     int status = avformat_open_input(&raw, videoPath.c_str(), nullptr, nullptr);
     if (status < 0) return inputError("cannot open " + videoPath + ": " + ffmpegErrorText(status));
@@ -291,9 +307,9 @@ Result<FaceObservations> observeFaces(const std::string& videoPath, std::stop_to
     status = avformat_find_stream_info(format.get(), nullptr);
     if (status < 0) return inputError("cannot read " + videoPath + ": " + ffmpegErrorText(status));
 
-    const AVCodec* decoder = nullptr;
-    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (index < 0 || !decoder || (format->streams[index]->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0)
+    const AVCodec* codec = nullptr;
+    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (index < 0 || !codec || (format->streams[index]->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0)
         return FaceObservations{};
     for (unsigned i = 0; i < format->nb_streams; ++i)
         if (static_cast<int>(i) != index) format->streams[i]->discard = AVDISCARD_ALL;
@@ -306,52 +322,27 @@ Result<FaceObservations> observeFaces(const std::string& videoPath, std::stop_to
     // The pass runs on one thread beside recognition; OpenCV's own workers would only compete.
     cv::setNumThreads(1);
 
-    CodecContextPtr codec(avcodec_alloc_context3(decoder));
-    if (!codec) return faceError("out of memory opening the picture's decoder");
-    status = avcodec_parameters_to_context(codec.get(), stream.codecpar);
-    // Only a small grey copy is looked at: the loop filter's smoothing and the frames nothing
-    // refers to can go, which leaves the reference frames, still several a second.
-    codec->thread_count = 1;
-    codec->skip_loop_filter = AVDISCARD_ALL;
-    codec->skip_frame = AVDISCARD_NONREF;
-    codec->flags2 |= AV_CODEC_FLAG2_FAST;
-    if (status >= 0) status = avcodec_open2(codec.get(), decoder, nullptr);
-    if (status < 0) return faceError("cannot open the picture's decoder: " + ffmpegErrorText(status));
-
+    auto decoder = PictureDecoder::open(stream);
+    if (!decoder) return decoder.error();
     const double start = format->start_time == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(format->start_time) / AV_TIME_BASE;
     FaceScanner scanner(stream, start, std::move(cascade));
     PacketPtr packet = makePacket();
-    FramePtr frame = makeFrame();
-    if (!packet || !frame) return faceError("out of memory reading the picture");
-
-    auto drain = [&]() -> Status {
-        while (true) {
-            const int received = avcodec_receive_frame(codec.get(), frame.get());
-            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return Done{};
-            if (received == AVERROR_INVALIDDATA) continue;
-            if (received < 0) return faceError("cannot decode the picture: " + ffmpegErrorText(received));
-            const Status taken = scanner.take(*frame);
-            av_frame_unref(frame.get());
-            if (!taken) return taken;
-        }
-    };
+    if (!packet) return faceError("out of memory reading the picture");
+    const auto take = [&](const AVFrame& frame) { return scanner.take(frame); };
     while (true) {
         if (stop.stop_requested()) return faceError("stopped: a later stage of the analysis failed");
         const int read = av_read_frame(format.get(), packet.get());
         // A file cut short or damaged further on keeps what was seen up to there.
         if (read < 0) break;
         if (packet->stream_index == index) {
-            const int sent = avcodec_send_packet(codec.get(), packet.get());
+            const Status sent = decoder->send(packet.get(), take);
             av_packet_unref(packet.get());
-            if (sent < 0 && sent != AVERROR_INVALIDDATA && sent != AVERROR(EAGAIN))
-                return faceError("cannot decode the picture: " + ffmpegErrorText(sent));
-            if (const Status drained = drain(); !drained) return drained.error();
+            if (!sent) return sent.error();
         } else {
             av_packet_unref(packet.get());
         }
     }
-    avcodec_send_packet(codec.get(), nullptr);
-    if (const Status drained = drain(); !drained) return drained.error();
+    if (const Status drained = decoder->send(nullptr, take); !drained) return drained.error();
     return scanner.result();
 }
 

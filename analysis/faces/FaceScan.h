@@ -20,10 +20,10 @@ struct FaceObservations {
     std::vector<MouthMotion> motion;
 };
 
-// Decodes the picture at reduced cost (no loop filter, non-reference frames skipped, each
-// sampled frame scaled straight to a small grey image) and runs OpenCV's frontal face cascade.
-// Fails when the detector is not installed or the picture cannot be decoded; ends early, with an
-// error, once `stop` is requested.
+// Decodes the picture at reduced cost (see PictureDecoder; each sampled frame scaled straight to
+// a small grey image) and runs OpenCV's frontal face cascade. Fails when the detector is not
+// installed or the picture cannot be decoded; ends early, with an error, once `stop` is requested.
+// With TESSALY_SKIP_FACES set it reads nothing and reports no picture (for measuring the cost).
 Result<FaceObservations> observeFaces(const std::string& videoPath, std::stop_token stop = {});
 
 } // namespace orvane::tessaly
