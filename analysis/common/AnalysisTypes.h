@@ -3,6 +3,7 @@
 #include "CameraSwitchSegment.h"
 #include "TranscriptWord.h"
 #include "ViralHookClip.h"
+#include "VoiceSeparation.h"
 
 #include <cstdint>
 #include <optional>
@@ -59,6 +60,7 @@ struct Diarization {
     std::size_t tracks = 0;     // microphone tracks in the recording
     std::size_t voiceless = 0;  // of them silent or hum only, left out
     int wideCamera = 1;         // the camera of the wide shot
+    std::optional<VoiceSeparation> separation; // one mixed track: how clearly its voices came apart
 };
 
 // Where one face is on a sampled frame: its box centre as fractions of the displayed picture's

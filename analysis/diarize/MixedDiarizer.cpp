@@ -110,11 +110,12 @@ void relabelRun(const std::vector<std::vector<double>>& frameScores, const Frame
 
 } // namespace
 
-FrameLabels labelVoicesByClustering(const std::vector<VoiceVector>& rawFeatures, const std::vector<bool>& speech)
+MixedVoices labelVoicesByClustering(const std::vector<VoiceVector>& rawFeatures, const std::vector<bool>& speech)
 {
-    FrameLabels labels(speech.size(), kNoSpeech);
+    MixedVoices result{FrameLabels(speech.size(), kNoSpeech), VoiceGrouping::kNoMarginNear, std::nullopt};
+    FrameLabels& labels = result.labels;
     const auto runs = speechRuns(speech);
-    if (runs.empty()) return labels;
+    if (runs.empty()) return result;
     const auto features = normalise(rawFeatures, speech);
     std::vector<VoiceVector> speechFeatures;
     for (const auto& run : runs)
@@ -125,10 +126,13 @@ FrameLabels labelVoicesByClustering(const std::vector<VoiceVector>& rawFeatures,
 
     const auto pieces = voicePieces(features, runs, mixture);
     const auto weights = oneVoiceWeights(pieces, mixture);
-    auto voices = absorbSmallVoices(voicesOfPieces(pieces, clusterPieces(pieces, mixture, weights)), speechFrames, mixture, weights);
+    const auto grouping = clusterPieces(pieces, mixture, weights);
+    result.joinMargin = grouping.joinMargin;
+    result.splitMargin = grouping.splitMargin;
+    auto voices = absorbSmallVoices(voicesOfPieces(pieces, grouping.voiceOfPiece), speechFrames, mixture, weights);
     if (voices.size() <= 1) {
         for (const auto& run : runs) std::fill(labels.begin() + static_cast<std::ptrdiff_t>(run.begin), labels.begin() + static_cast<std::ptrdiff_t>(run.end), 0);
-        return labels;
+        return result;
     }
 
     for (int pass = 0; pass < kRelabelPasses; ++pass) {
@@ -150,7 +154,7 @@ FrameLabels labelVoicesByClustering(const std::vector<VoiceVector>& rawFeatures,
         for (std::size_t f = 0; f < labels.size(); ++f)
             if (labels[f] >= 0) mixture.accumulate(features[f], voices[static_cast<std::size_t>(labels[f])]);
     }
-    return labels;
+    return result;
 }
 
 } // namespace orvane::tessaly

@@ -81,8 +81,8 @@ std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& features, co
 
 // Each group's nearest neighbour is kept up to date after a merge instead of rescanning every
 // pair (a two-hour episode has a few thousand pieces).
-std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture,
-                               const VoiceMixture::FeatureWeights& weights)
+VoiceGrouping clusterPieces(const std::vector<VoicePiece>& pieces, const VoiceMixture& mixture,
+                            const VoiceMixture::FeatureWeights& weights)
 {
     const std::size_t n = pieces.size();
     std::vector<SoundStats> groups(n);
@@ -109,6 +109,7 @@ std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const Voic
     for (std::size_t i = 0; i < n; ++i) findNearest(i);
 
     std::vector<double> history; // the cost of each merge made
+    VoiceGrouping grouping;
     while (true) {
         std::size_t keep = n;
         for (std::size_t i = 0; i < n; ++i)
@@ -118,7 +119,14 @@ std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const Voic
         double recent = 0.0;
         const std::size_t looked = std::min(kJumpHistory, history.size());
         for (std::size_t h = history.size() - looked; h < history.size(); ++h) recent += history[h] / static_cast<double>(looked);
-        if (next >= kStopFactor && (looked == 0 || next >= kJumpFactor * recent)) break;
+        // A join is refused when it costs over both lines; how far it lies from that, as a ratio.
+        const double overStop = std::log(std::max(next, 1e-9) / kStopFactor);
+        const double overJump = looked == 0 ? overStop : std::log(std::max(next, 1e-9) / (kJumpFactor * std::max(recent, 1e-9)));
+        if (overStop >= 0.0 && overJump >= 0.0) {
+            grouping.splitMargin = std::min(overStop, overJump);
+            break;
+        }
+        grouping.joinMargin = std::min(grouping.joinMargin, std::max(-overStop, -overJump));
         history.push_back(next);
         const std::size_t drop = nearest[keep];
         groups[keep].merge(groups[drop]);
@@ -139,9 +147,9 @@ std::vector<int> clusterPieces(const std::vector<VoicePiece>& pieces, const Voic
     int next = 0;
     for (std::size_t i = 0; i < n; ++i)
         if (alive[i]) index[i] = next++;
-    std::vector<int> voices(n);
-    for (std::size_t i = 0; i < n; ++i) voices[i] = index[owner[i]];
-    return voices;
+    grouping.voiceOfPiece.resize(n);
+    for (std::size_t i = 0; i < n; ++i) grouping.voiceOfPiece[i] = index[owner[i]];
+    return grouping;
 }
 
 } // namespace orvane::tessaly

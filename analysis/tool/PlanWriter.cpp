@@ -89,6 +89,13 @@ nlohmann::ordered_json planDocument(const Plan& plan)
     document["diarization"] = {{"speaker_count", plan.diarization.speakerCount},
                                {"camera_switches", plan.diarization.cameraSwitches},
                                {"segments", std::move(segments)}};
+    if (const auto& separation = plan.diarization.separation) {
+        nlohmann::ordered_json fields = {{"speakers", separation->speakers},
+                                         {"join_margin", figure(separation->joinMargin)}};
+        if (separation->splitMargin) fields["split_margin"] = figure(*separation->splitMargin);
+        fields["snr_db"] = figure(separation->snrDb);
+        document["diarization"]["separation"] = std::move(fields);
+    }
     auto clips = nlohmann::ordered_json::array();
     for (const auto& c : plan.clips) clips.push_back(clipObject(c));
     document["clips"] = std::move(clips);

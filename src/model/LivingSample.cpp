@@ -100,6 +100,7 @@ StudioProject StudioProject::livingSample()
                     .videoToolboxFps = 468.0,
                     .siliconLabel = "Apple Silicon"},
         .faces = std::nullopt,
+        .voiceSeparation = std::nullopt,
     };
 }
 

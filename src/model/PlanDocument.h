@@ -4,6 +4,7 @@
 #include "FacePlan.h"
 #include "TranscriptWord.h"
 #include "ViralHookClip.h"
+#include "VoiceSeparation.h"
 
 #include <cstdint>
 #include <optional>
@@ -52,6 +53,9 @@ struct CLIAnalyzePlan {
         std::int64_t speakerCount = 0;   // not used by the studio
         std::int64_t cameraSwitches = 0; // not used by the studio
         std::vector<CameraSwitchSegment> segments;
+        // "separation": how clearly the voices of a mixed track came apart; absent per microphone
+        // and in plans made before it.
+        std::optional<VoiceSeparation> separation;
 
         bool operator==(const Diarization&) const = default;
     };

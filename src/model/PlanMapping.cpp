@@ -38,6 +38,7 @@ StudioProject mapPlanToProject(CLIAnalyzePlan&& plan, const std::filesystem::pat
     project.cameraSegments = std::move(plan.diarization.segments);
     if (plan.transcript && plan.transcript->words) project.words = std::move(*plan.transcript->words);
     project.faces = std::move(plan.faces);
+    project.voiceSeparation = plan.diarization.separation;
     project.metrics = {
         .cloudBytesUploaded = plan.cloudBytesUploaded,
         .asrRTFx = plan.timings.asrRTFx,

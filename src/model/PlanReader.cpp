@@ -51,6 +51,15 @@ CLIAnalyzePlan::Diarization readDiarization(const json& value, const JsonPath& p
     const JsonPath segmentsPath = path.key("segments");
     diarization.segments =
         array<CameraSwitchSegment>(fields.required("segments"), segmentsPath, cameraSwitchSegment);
+    if (const json* separation = fields.find("separation")) {
+        const Object separationFields(*separation, path.key("separation"));
+        diarization.separation = VoiceSeparation{
+            .speakers = separationFields.integer("speakers"),
+            .joinMargin = separationFields.number("join_margin"),
+            .splitMargin = separationFields.optionalNumber("split_margin"),
+            .snrDb = separationFields.number("snr_db"),
+        };
+    }
     return diarization;
 }
 

@@ -249,6 +249,13 @@ json planJson(const CLIAnalyzePlan& plan)
         out["transcript"] = std::move(transcript);
     }
     if (plan.faces) out["faces"] = facesJson(*plan.faces);
+    if (const auto& separation = plan.diarization.separation) {
+        json fields = {{"speakers", separation->speakers},
+                       {"join_margin", finite(separation->joinMargin)},
+                       {"snr_db", finite(separation->snrDb)}};
+        if (separation->splitMargin) fields["split_margin"] = finite(*separation->splitMargin);
+        out["diarization"]["separation"] = std::move(fields);
+    }
     return out;
 }
 

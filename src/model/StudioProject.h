@@ -6,6 +6,7 @@
 #include "TightenedCut.h"
 #include "TranscriptWord.h"
 #include "ViralHookClip.h"
+#include "VoiceSeparation.h"
 
 #include <filesystem>
 #include <optional>
@@ -28,6 +29,8 @@ struct StudioProject {
     LocalBenchmarkMetrics metrics;
     // The people in the picture, when the analysis found them; without it crops aim by seat.
     std::optional<FacePlan> faces;
+    // How clearly the voices of one mixed track came apart; absent per microphone.
+    std::optional<VoiceSeparation> voiceSeparation;
     // The stretches of the words the user cut out (episode seconds): every export and the preview
     // leave them out.
     std::vector<SourceRange> deletedWords;

@@ -57,6 +57,17 @@ TEST_P(TuningEpisodes, SpeakersCountedFollowedAndCutOnTime)
 
     EXPECT_EQ(diarization.perMicrophone, layout == "mics");
     EXPECT_EQ(diarization.speakerCount, speakers);
+    // One mixed track says how clearly its voices came apart: a grouping that stopped at the
+    // right count has made every join under its line and refused the next one over it.
+    ASSERT_EQ(diarization.separation.has_value(), layout == "mixed");
+    if (diarization.separation) {
+        EXPECT_EQ(diarization.separation->speakers, speakers);
+        EXPECT_GT(diarization.separation->joinMargin, 0.0);
+        ASSERT_TRUE(diarization.separation->splitMargin.has_value());
+        EXPECT_GT(*diarization.separation->splitMargin, 0.0);
+        EXPECT_GT(diarization.separation->snrDb, 8.0) << "rooms of 10 dB and quieter";
+        EXPECT_LT(diarization.separation->snrDb, 33.0);
+    }
     const auto crosstalk = trueCrosstalk(episode.truth());
     expectOneCameraPerSpeaker(turns, diarization.segments, 0.0, crosstalk);
 

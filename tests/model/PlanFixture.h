@@ -5,7 +5,8 @@
 namespace orvane::test {
 
 // A complete document as the analysis tool writes it: every key present, two clips, two segments
-// (one without its label), three words, and one face that one of the two voices speaks with.
+// (one without its label) on one mixed track, three words, and one face that one of the two voices
+// speaks with.
 inline nlohmann::json fullPlanJson()
 {
     return nlohmann::json::parse(R"({
@@ -19,7 +20,8 @@ inline nlohmann::json fullPlanJson()
           {"speaker": "SPEAKER_00", "camera": 1, "camera_label": "CAM 1 · Host", "start": 0, "end": 10.5,
            "duration": 10.5, "excerpt": "Hello there."},
           {"speaker": "SPEAKER_01", "camera": 3, "start": 10.5, "end": 20}
-        ]
+        ],
+        "separation": {"speakers": 2, "join_margin": 0.75, "split_margin": 0.12, "snr_db": 14.5}
       },
       "clips": [
         {"rank": 1, "title": "Best", "start": 1.5, "end": 31.5, "duration": 30, "score": 97,

@@ -46,6 +46,7 @@ TEST(PlanReader, ReadsEveryFieldOfAFullDocument)
         {"SPEAKER_00", 1, "CAM 1 \u00B7 Host", 0.0, 10.5, 10.5, "Hello there."},
         {"SPEAKER_01", 3, "CAM 3", 10.5, 20.0, 9.5, ""},
     };
+    expected.diarization.separation = VoiceSeparation{2, 0.75, 0.12, 14.5};
     ViralHookClip best(1, "Best", 1.5, 31.5, 97, "\u201CHi\u2026\u201D", "Because.", 2, {2, 1});
     ViralHookClip second(1, "Second", 40.0, 70.0, 85, "", "", 4, {1, 2});
     expected.clips = {best, second};
@@ -71,6 +72,7 @@ TEST(PlanReader, ReadsTheSmallestDocument)
     EXPECT_FALSE(plan->audioCleanup.cleanWav.has_value());
     EXPECT_FALSE(plan->transcript.has_value());
     EXPECT_FALSE(plan->faces.has_value()) << "plans made before faces were found frame by seat";
+    EXPECT_FALSE(plan->diarization.separation.has_value()) << "per microphone, or before it was measured";
     EXPECT_TRUE(plan->clips.empty());
     EXPECT_TRUE(plan->diarization.segments.empty());
 }
@@ -167,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "diarization.segments: expected an array, found an object", kWrong},
         FaultCase{"/diarization/segments/1/camera", json("3"),
                   "diarization.segments[1].camera: expected a whole number, found text", kWrong},
+        FaultCase{"/diarization/separation/join_margin", std::nullopt,
+                  "diarization.separation.join_margin: required value is missing", kMissing},
         FaultCase{"/clips", std::nullopt, "clips: required value is missing", kMissing},
         FaultCase{"/clips/1", json(5), "clips[1]: expected an object, found 5", kWrong},
         FaultCase{"/clips/1/start", json("x"), "clips[1].start: expected a number, found text", kWrong},

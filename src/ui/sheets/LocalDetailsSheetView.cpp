@@ -72,6 +72,18 @@ LocalDetailsSheetView::LocalDetailsSheetView(StudioViewModel& viewModel, QWidget
     connect(&viewModel, &StudioViewModel::projectChanged, this, showFraming);
     column->addWidget(framing);
 
+    // How many voices the mixed track was heard to hold, and whether that may be wrong.
+    auto* voices = makeSheetParagraph(QString(), 12, StudioTheme::textSecondary, this);
+    voices->setObjectName(QStringLiteral("voiceSeparationLine"));
+    const auto showVoices = [voices, &viewModel] {
+        const auto note = voiceSeparationNote(viewModel.project().voiceSeparation);
+        voices->setText(note ? QString::fromStdString(*note) : QString());
+        voices->setVisible(note.has_value());
+    };
+    showVoices();
+    connect(&viewModel, &StudioViewModel::projectChanged, this, showVoices);
+    column->addWidget(voices);
+
     connect(done_, &StudioButton::clicked, this, &QDialog::accept);
 }
 

@@ -1,0 +1,18 @@
+#include "VoiceSeparation.h"
+
+namespace orvane {
+
+std::optional<std::string> voiceSeparationNote(const std::optional<VoiceSeparation>& separation)
+{
+    if (!separation) return std::nullopt;
+    const std::string count = "speakers: " + std::to_string(separation->speakers);
+    const bool noisySound = separation->snrDb < kNoisySoundDb;
+    const std::string noisy = noisySound ? "; noisy sound" : "";
+    if (separation->joinMargin < (noisySound ? kClearSeparationMarginInNoise : kClearSeparationMargin))
+        return count + " (voices may be merged" + noisy + ")";
+    if (separation->splitMargin && *separation->splitMargin < kClearSeparationMargin)
+        return count + " (a voice may be split" + noisy + ")";
+    return count + " (clear)";
+}
+
+} // namespace orvane
