@@ -75,11 +75,11 @@ protected:
                    "whether it sounds as good as the studio, and honestly, once the levels are right, nobody can "
                    "tell the difference at all.'";
         });
-        sources_.ffmpeg("knocks.mp4",
+        sources_.ffmpeg("knocks.mov",
                         "-f lavfi -i color=c=0x808080:s=640x360:r=30:d=18 -i " + quoted(source("long-voice.wav")) +
                             " -f lavfi -i \"aevalsrc=0.9*lt(mod(t\\,2.3)\\,0.003)*sin(2*PI*3000*t):s=22050:d=18\" "
                             "-filter_complex \"[1]volume=-20dB,apad[v];[v][2]amix=inputs=2:normalize=0:duration=shortest[a]\" "
-                            "-map 0:v -map \"[a]\" -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 192k -t 18");
+                            "-map 0:v -map \"[a]\" -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a pcm_s16le -ar 48000 -t 18");
     }
 
     void SetUp() override { ORVANE_ASSERT_READY(sources_.readiness()); }
@@ -226,10 +226,10 @@ TEST_F(ClipFinishingExportTest, SoundMeetsPlatformLoudnessAndSilenceStaysSilent)
 {
     ClipFinishing finishing;
     finishing.normaliseLoudness = true;
-    for (const char* name : {"quiet.mp4", "hot.mp4", "bright.mp4", "speech.mp4", "peaky.mp4", "knocks.mp4"}) {
+    for (const char* name : {"quiet.mp4", "hot.mp4", "bright.mp4", "speech.mp4", "peaky.mp4", "knocks.mov"}) {
         SCOPED_TRACE(name);
-        const std::string out = std::string("loud-") + name;
-        const double end = std::string(name) == "knocks.mp4" ? 17.8 : 3.0;
+        const std::string out = std::string("loud-") + std::filesystem::path(name).stem().string() + ".mp4";
+        const double end = std::string(name) == "knocks.mov" ? 17.8 : 3.0;
         ASSERT_TRUE(exportClip(name, 0.0, end, out, finishing).ok());
         const LoudnessReading reading = measuredLoudness(path(out));
         EXPECT_NEAR(reading.integratedLufs, -14.0, 0.5);

@@ -48,9 +48,8 @@ void markMirrored(const fs::path& file)
 {
     std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    const std::string identity("\x00\x01\x00\x00" + std::string(12, '\0') + "\x00\x01\x00\x00" +
-                                   std::string(12, '\0') + "\x40\x00\x00\x00",
-                               36);
+    const std::string one("\x00\x01\x00\x00", 4);
+    const std::string identity = one + std::string(12, '\0') + one + std::string(12, '\0') + std::string("\x40\x00\x00\x00", 4);
     const auto header = bytes.find("tkhd");
     ASSERT_NE(header, std::string::npos);
     const auto matrix = bytes.find(identity, header);
@@ -124,6 +123,23 @@ TEST(RecordingFrameReader, PicturesOfEveryKindOfSourceComeOutUprightAndInTime)
     }
 }
 
+// A mirror is not a half turn: a red corner at the top left shows at the top right.
+TEST(RecordingFrameReader, AMirroredRecordingShowsItsCornerOnTheOtherSide)
+{
+    ORVANE_NEEDS_COMMANDS("ffmpeg");
+    const fs::path file = scratchFolder("frame-reader-mirror") / "corner.mp4";
+    ASSERT_TRUE(ffmpeg("-f lavfi -i color=c=blue:s=320x180:r=30:d=1 -vf drawbox=x=0:y=0:w=80:h=45:color=red:t=fill "
+                       "-c:v libx264 -pix_fmt yuv420p \"" + file.string() + "\""));
+    markMirrored(file);
+    auto reader = RecordingFrameReader::open(file);
+    ASSERT_TRUE(reader) << reader.error().message;
+    auto picture = reader->frameAt(0.5, QSize(320, 320));
+    ASSERT_TRUE(picture) << picture.error().message;
+    EXPECT_TRUE(isColour(colourAt(*picture, 0.95, 0.1), 255, 0, 0));
+    EXPECT_TRUE(isColour(colourAt(*picture, 0.05, 0.1), 0, 0, 255));
+    EXPECT_TRUE(isColour(colourAt(*picture, 0.95, 0.9), 0, 0, 255));
+}
+
 // Pure red stored with one YUV matrix or the other, read as a player reads it: by the matrix the
 // stream names, else BT.709 for HD and BT.601 below. Read with the other matrix, red comes out
 // 20 to 25 levels off in one channel.
@@ -146,8 +162,8 @@ TEST(RecordingFrameReader, ColoursAreReadWithTheMatrixThePlayerUses)
     for (const Source& source : sources) {
         SCOPED_TRACE(source.name);
         const fs::path file = folder / source.name;
-        ASSERT_TRUE(ffmpeg(std::string("-f lavfi -i color=c=red:s=") + source.size + ":r=30:d=0.5 -vf scale=out_color_matrix=" +
-                           source.matrix + ":out_range=tv -c:v libx264 -qp 0 -pix_fmt yuv420p " + source.flag + " \"" +
+        ASSERT_TRUE(ffmpeg(std::string("-f lavfi -i color=c=red:s=") + source.size + ":r=30:d=0.5 -vf format=rgb24,scale=out_color_matrix=" +
+                           source.matrix + ":out_range=tv,format=yuv420p -c:v libx264 -qp 0 -pix_fmt yuv420p " + source.flag + " \"" +
                            file.string() + "\""));
         auto reader = RecordingFrameReader::open(file);
         ASSERT_TRUE(reader) << reader.error().message;
