@@ -586,18 +586,25 @@ TEST(AutomationRunTest, ExportAllWritesEveryHighlightAndFailsWhenOneIsNotWritten
 namespace orvane {
 namespace {
 
+// The two-clip plan whose opening highlight (0.5 s to 1.5 s) says "we um begin", the filler's
+// edges on the clip's frames.
+std::filesystem::path writeFillerPlanTool(const std::filesystem::path& folder)
+{
+    nlohmann::json plan = nlohmann::json::parse(kTwoClipPlan);
+    const auto word = [](const char* text, double start, double end) {
+        return nlohmann::json{{"text", text}, {"start", start}, {"end", end}};
+    };
+    plan["transcript"] = {{"words", {word("we", 0.5, 0.7), word("um", 0.76667, 0.96667), word("begin", 1.05, 1.5)}}};
+    return writePlanTool(folder, plan.dump());
+}
+
 // --tighten on takes the filler out of the opening highlight (0.5 s to 1.5 s) and says so; without
 // it the clip is cut as spoken. The filler's edges lie on the clip's frames, so the count is exact.
 TEST(AutomationRunTest, TightenTakesTheFillerOutOfTheVerticalClip)
 {
     const auto folder = testmedia::scratchFolder("automation-tighten");
     const auto video = writeRecording(folder);
-    nlohmann::json plan = nlohmann::json::parse(kTwoClipPlan);
-    const auto word = [](const char* text, double start, double end) {
-        return nlohmann::json{{"text", text}, {"start", start}, {"end", end}};
-    };
-    plan["transcript"] = {{"words", {word("we", 0.5, 0.7), word("um", 0.76667, 0.96667), word("begin", 1.05, 1.5)}}};
-    const auto tool = writePlanTool(folder, plan.dump());
+    const auto tool = writeFillerPlanTool(folder);
     const auto exportOpening = [&](const char* name, QStringList extra) {
         QStringList arguments{"--import", QString::fromStdString(video.string()), "--export-vertical",
                               QString::fromStdString((folder / name).string())};
@@ -627,16 +634,11 @@ TEST(AutomationRunTest, RemovedWordsAreMarkedOrOmittedInTheEpisodeTexts)
 {
     const auto folder = testmedia::scratchFolder("automation-removed-words");
     const auto video = writeRecording(folder);
-    nlohmann::json plan = nlohmann::json::parse(kTwoClipPlan);
-    const auto word = [](const char* text, double start, double end) {
-        return nlohmann::json{{"text", text}, {"start", start}, {"end", end}};
-    };
-    plan["transcript"] = {{"words", {word("we", 0.5, 0.7), word("um", 0.8, 0.95), word("begin", 1.05, 1.5)}}};
-    const auto tool = writePlanTool(folder, plan.dump());
+    const auto tool = writeFillerPlanTool(folder);
     ASSERT_EQ(runStudio({"--import", QString::fromStdString(video.string())}, tool).exitCode, 0);
     const auto project = folder / "episode.orvane";
     nlohmann::json document = nlohmann::json::parse(std::ifstream(project));
-    document["edits"]["deleted_words"] = {{{"start", 0.8}, {"end", 0.95}}};
+    document["edits"]["deleted_words"] = {{{"start", 0.76667}, {"end", 0.96667}}};
     std::ofstream(project, std::ios::trunc) << document.dump(1);
 
     const auto read = [&](const std::string& name) {

@@ -236,7 +236,7 @@ TEST_F(TightenedExportTest, HeldOutSpeechLosesItsFillersAndLongPausesAndKeepsEve
         }
     }
     const double clipEnd = at + kHeldOutTail;
-    ASSERT_NEAR(seconds(source("held-out.mkv")), clipEnd, 0.05);
+    ASSERT_NEAR(seconds(source("held-out-voice.wav")), clipEnd, 0.005) << "the parts lie where the script says";
 
     const TightenedCut cut = planTightenedCut(0.0, clipEnd, script, {}, TightenSettings{});
     EXPECT_EQ(cut.fillersRemoved, 2u);

@@ -1,7 +1,6 @@
 // Editing in the studio window: the rail's "+", rename in place, Delete, the timeline's trim
 // handles and the caption editor sheet, driven with real input events on an in-memory episode.
 #include "CaptionEditorSheet.h"
-#include "CaptionLineEdit.h"
 #include "EpisodeEditing.h"
 #include "HighlightCardList.h"
 #include "HighlightRailEditing.h"

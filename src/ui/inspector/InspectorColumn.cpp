@@ -153,13 +153,14 @@ double InspectorColumn::layOut(double width)
     framing_->setGeometry(QRectF(kPaddingH, y, inner, FramingControl::kHeight).toRect());
     y = divider(y + FramingControl::kHeight);
 
-    // Tightening shapes what the exports below write, so it heads their group.
-    y = switchRow(y, kTightenTitle, rowText.height(), tightenSwitch_) + kSwitchRowSpacing;
     for (StudioButton* button : {exportVertical_, finalCut_, premiere_}) {
         const int buttonHeight = button->sizeHint().height();
         button->setGeometry(QRectF(kPaddingH, y, inner, buttonHeight).toRect());
         y += buttonHeight + kExportSpacing;
     }
+    // The exports' option sits under them, where the column was already scrolled to: the column
+    // above keeps its place.
+    y = switchRow(y + kSwitchRowSpacing - kExportSpacing, kTightenTitle, rowText.height(), tightenSwitch_) + kExportSpacing;
     y += kGroupSpacing - kExportSpacing + kLinksExtraTop;
     const QSize links = links_->sizeHint();
     links_->setGeometry(qRound(kPaddingH), qRound(y), std::max(links.width(), qRound(inner)), links.height());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaptionLineEdit.h"
 #include "CaptionWords.h"
 
 #include <QDialog>
@@ -12,7 +13,6 @@ class QLabel;
 
 namespace orvane {
 
-class CaptionLineEdit;
 class StudioButton;
 class StudioViewModel;
 
