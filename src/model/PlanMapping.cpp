@@ -38,6 +38,8 @@ StudioProject mapPlanToProject(CLIAnalyzePlan&& plan, const std::filesystem::pat
     project.cameraSegments = std::move(plan.diarization.segments);
     if (plan.transcript && plan.transcript->words) project.words = std::move(*plan.transcript->words);
     project.faces = std::move(plan.faces);
+    project.sources = std::move(plan.sources);
+    project.refusedSources = std::move(plan.refusedSources);
     project.metrics = {
         .cloudBytesUploaded = plan.cloudBytesUploaded,
         .asrRTFx = plan.timings.asrRTFx,
