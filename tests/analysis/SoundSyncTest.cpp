@@ -2,12 +2,14 @@
 #include "AudioDecoder.h"
 #include "EpisodeSync.h"
 #include "Levels.h"
+#include "PlanReader.h"
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace orvane::tessaly::test {
 namespace {
@@ -64,7 +66,7 @@ TEST_P(SoundSync, PlacesEveryFileOnTheFirstFilesClockAsTheTruthSays)
 
 INSTANTIATE_TEST_SUITE_P(Tuning, SoundSync, testing::ValuesIn(angleSetNames("tuning")));
 
-// The held-out half: never run while tuning; bench/sync/run-held-out runs it for the figures.
+// The held-out half: never run while tuning; bench/sync/run-sync-bench runs it for the figures.
 class SoundSyncHeldOut : public testing::TestWithParam<std::string> {};
 
 TEST_P(SoundSyncHeldOut, DISABLED_PlacesEveryFileAsTheTruthSays)
@@ -75,6 +77,47 @@ TEST_P(SoundSyncHeldOut, DISABLED_PlacesEveryFileAsTheTruthSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(HeldOut, SoundSyncHeldOut, testing::ValuesIn(angleSetNames("held-out")));
+
+// The tool given two more cameras, a camera from elsewhere and two microphone files: the plan
+// lists the files it placed on the first one's clock, the stranger is refused by name and the
+// voices are told apart by the microphones.
+TEST(SoundSyncTool, ListsThePlacedFilesRefusesTheStrangerAndListensToTheMicrophones)
+{
+    const AngleSet set = angleSet("tune-late-early");
+    ORVANE_ASSERT_READY(set.readiness);
+    const AngleSet elsewhere = angleSet("tune-unrelated");
+    ORVANE_ASSERT_READY(elsewhere.readiness);
+    const std::string stranger = std::filesystem::absolute(elsewhere.file("other.mp4")).lexically_normal().string();
+    const std::string out = scratchDir("sync-tool");
+    const auto run = runTool({"analyze", set.file("wide.mp4"), "--angle", set.file("close1.mp4"), "--angle", stranger,
+                              "--angle", set.file("close2.mp4"), "--sound", set.file("mic1.wav"), "--sound",
+                              set.file("mic2.wav"), "--out", out});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_NE(run.standardError.find(" sync\n"), std::string::npos) << "a progress line for the stage";
+    EXPECT_NE(run.standardError.find("\ntiming sync "), std::string::npos) << run.standardError;
+    EXPECT_NE(run.standardError.find("diarization per-microphone"), std::string::npos) << run.standardError;
+    EXPECT_NE(run.standardError.find("tessaly: refused " + stranger + ": its sound matches nowhere"), std::string::npos)
+        << run.standardError;
+
+    const auto plan = readAnalysisPlan(readFile(out + "/plan.json"));
+    ASSERT_TRUE(plan.ok()) << plan.error().message;
+    const auto truth = nlohmann::json::parse(readFile(set.truth())).at("files");
+    ASSERT_EQ(plan->sources.size(), truth.size());
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+        const auto& source = plan->sources[i];
+        const std::string name = truth[i].at("name");
+        EXPECT_EQ(std::filesystem::path(source.path).filename(), name);
+        EXPECT_TRUE(std::filesystem::path(source.path).is_absolute()) << source.path;
+        EXPECT_EQ(sourceKindName(source.kind), truth[i].at("kind").get<std::string>()) << name;
+        EXPECT_NEAR(source.clock.offsetSeconds, truth[i].at("offset_s").get<double>(), kOffsetToleranceSeconds) << name;
+        EXPECT_NEAR(source.clock.driftPpm, truth[i].at("drift_ppm").get<double>(), kDriftTolerancePpm) << name;
+        EXPECT_GT(source.durationSeconds, 100.0) << name;
+    }
+    EXPECT_EQ(plan->sources[0].confidence, 1.0);
+    ASSERT_EQ(plan->refusedSources.size(), 1u);
+    EXPECT_EQ(plan->refusedSources[0].path, stranger);
+    EXPECT_EQ(plan->refusedSources[0].kind, SourceKind::camera);
+}
 
 // A recorder 2 s early whose clock runs 100 ppm fast: its levels and samples land where the
 // episode's clock puts them, the drift included, and nothing is made up outside the file.

@@ -96,7 +96,8 @@ std::string trimmed(std::string text)
 std::vector<std::string> angleSetNames(const std::string& half)
 {
     std::vector<std::string> names;
-    for (const auto& entry : syncCases().at("cases"))
+    const auto cases = syncCases(); // kept alive through the loop
+    for (const auto& entry : cases.at("cases"))
         if (entry.at("half") == half) names.push_back(entry.at("name").get<std::string>());
     return names;
 }
