@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraSwitchSegment.h"
+#include "EpisodeSource.h"
 #include "TranscriptWord.h"
 #include "ViralHookClip.h"
 #include "VoiceSeparation.h"
@@ -50,6 +51,10 @@ struct CleanupResult {
 using Word = TranscriptWord;
 using Segment = CameraSwitchSegment; // one camera shot: the speaker it follows and the camera on them
 using Clip = ViralHookClip;
+using orvane::EpisodeSource;
+using orvane::RefusedSource;
+using orvane::SourceClock;
+using orvane::SourceKind;
 
 struct Diarization {
     int speakerCount = 0;
@@ -103,6 +108,8 @@ struct Plan {
     Transcript transcript;
     std::vector<Clip> clips;
     std::optional<FaceFindings> faces; // only for inputs with a picture
+    std::vector<EpisodeSource> sources; // only for an episode of several files, the first included
+    std::vector<RefusedSource> refusedSources;
 };
 
 } // namespace orvane::tessaly

@@ -2,6 +2,7 @@
 
 #include "AudioDecoder.h"
 #include "Diarizer.h"
+#include "EpisodeSources.h"
 #include "FacePass.h"
 #include "Highlights.h"
 #include "Levels.h"
@@ -182,10 +183,24 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     });
     StageClock besideCleanup(outcome.timings, [&] { return cleaning.cpuSecondsSoFar() + faces.cpuSecondsSoFar(); });
 
+    // Further files of the episode: placed on the video's clock, and perhaps a better sound to
+    // tell the voices apart by.
+    std::optional<DecodedAudio> diarizationSound;
+    if (!options.anglePaths.empty() || !options.soundPaths.empty()) {
+        progress.beginStage("sync", 0.2, 0.2);
+        besideCleanup.start();
+        auto linedUp = lineUpSources(options, audio, outcome.notices);
+        plan.sources = std::move(linedUp.sources);
+        plan.refusedSources = std::move(linedUp.refused);
+        diarizationSound = std::move(linedUp.diarizationSound);
+        besideCleanup.stop("sync");
+    }
+
     progress.beginStage("diarize", 0.2, 0.3);
     besideCleanup.start();
     const auto pitch = trackPitch(audio.mix, speech);
-    plan.diarization = diarize(audio, speech, pitch, progress);
+    plan.diarization = diarize(diarizationSound ? *diarizationSound : audio, speech, pitch, progress);
+    diarizationSound.reset();
     besideCleanup.stop("diarize");
     describeFindings(plan.diarization, outcome.notices);
 

@@ -17,6 +17,9 @@ struct AnalysisOptions {
     int topClips = 6;
     unsigned threads = 2;
     std::string executablePath; // to find a speech model installed beside the tool
+    // Further files of the same episode, lined up with the video by their sound.
+    std::vector<std::string> anglePaths; // cameras
+    std::vector<std::string> soundPaths; // sound recorders, one file per microphone or a room mix
 };
 
 struct StageTiming {

@@ -25,13 +25,16 @@ bool parsePositive(const std::string& text, int limit, int& value)
 
 std::string usageText()
 {
-    return "Usage: tessaly analyze VIDEO [--out DIR] [--top N] [--threads N] [--json]\n"
+    return "Usage: tessaly analyze VIDEO [--angle FILE]... [--sound FILE]... [--out DIR] [--top N] [--threads N] [--json]\n"
            "       tessaly --help | --version\n"
            "\n"
            "Analyses a multi-camera podcast recording on this machine: cleans the voice track,\n"
            "follows who speaks and maps speakers to cameras, transcribes with word times and\n"
            "ranks highlight clips. Writes DIR/plan.json and DIR/clean.wav.\n"
            "\n"
+           "  --angle FILE  another camera of the same episode (repeatable), lined up with VIDEO by sound\n"
+           "  --sound FILE  a sound recorder or microphone file of the episode (repeatable); its tracks\n"
+           "                then tell the voices apart\n"
            "  --out DIR     output folder, created if needed (default: VIDEO's name + \"-tessaly\")\n"
            "  --top N       number of highlight clips (default 6)\n"
            "  --threads N   speech recognition threads (default: all cores)\n"
@@ -76,6 +79,9 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args)
             if (!value(text) || !parsePositive(text, static_cast<int>(kMaxThreads), threads))
                 return usageError("--threads needs a whole number from 1 to " + std::to_string(kMaxThreads));
             command.options.threads = static_cast<unsigned>(threads);
+        } else if (arg == "--angle" || arg == "--sound") {
+            if (!value(text) || text.empty()) return usageError(arg + " needs a file");
+            (arg == "--angle" ? command.options.anglePaths : command.options.soundPaths).push_back(text);
         } else if (arg == "--json") {
             command.printJson = true;
         } else if (arg.size() > 1 && arg[0] == '-') {

@@ -15,7 +15,7 @@ struct CommandLine {
     bool printJson = false;
 };
 
-// tessaly analyze VIDEO [--out DIR] [--top N] [--threads N] [--json] | --help | --version
+// tessaly analyze VIDEO [--angle FILE]... [--sound FILE]... [--out DIR] [--top N] [--threads N] [--json] | --help | --version
 // Without --out the results go to "<video name>-tessaly" in the current folder.
 Result<CommandLine> parseCommandLine(const std::vector<std::string>& args);
 

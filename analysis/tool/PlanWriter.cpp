@@ -63,6 +63,20 @@ nlohmann::ordered_json facesObject(const FaceFindings& faces)
     return {{"wide_camera", faces.wideCamera}, {"tracks", std::move(tracks)}, {"voices", std::move(voices)}};
 }
 
+nlohmann::ordered_json sourcesArray(const std::vector<EpisodeSource>& sources)
+{
+    auto out = nlohmann::ordered_json::array();
+    // Offsets to the tenth of a millisecond: the sync places files to a fraction of a sample.
+    for (const auto& s : sources)
+        out.push_back({{"path", s.path},
+                       {"kind", sourceKindName(s.kind)},
+                       {"offset_s", rounded(s.clock.offsetSeconds, 4)},
+                       {"drift_ppm", rounded(s.clock.driftPpm, 1)},
+                       {"confidence", figure(s.confidence)},
+                       {"duration_s", seconds(s.durationSeconds)}});
+    return out;
+}
+
 } // namespace
 
 nlohmann::ordered_json planDocument(const Plan& plan)
@@ -104,6 +118,12 @@ nlohmann::ordered_json planDocument(const Plan& plan)
         words.push_back({{"text", w.text}, {"start", seconds(w.start)}, {"end", seconds(w.end)}});
     document["transcript"] = {{"words", std::move(words)}};
     if (plan.faces) document["faces"] = facesObject(*plan.faces);
+    if (!plan.sources.empty()) document["sources"] = sourcesArray(plan.sources);
+    if (!plan.refusedSources.empty()) {
+        auto refused = nlohmann::ordered_json::array();
+        for (const auto& r : plan.refusedSources) refused.push_back({{"path", r.path}, {"kind", sourceKindName(r.kind)}, {"reason", r.reason}});
+        document["refused_sources"] = std::move(refused);
+    }
     return document;
 }
 

@@ -38,6 +38,9 @@ orvane::Status checkVideo(const std::string& path)
 int runAnalysis(const CommandLine& command, const char* argv0)
 {
     if (const auto ok = checkVideo(command.options.videoPath); !ok) return fail(ok.error());
+    for (const auto& paths : {command.options.anglePaths, command.options.soundPaths})
+        for (const auto& path : paths)
+            if (const auto ok = checkVideo(path); !ok) return fail(ok.error());
     auto folder = OutputFolder::claim(command.options.outputDir);
     if (!folder) return fail(folder.error());
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraSwitchSegment.h"
+#include "EpisodeSource.h"
 #include "FacePlan.h"
 #include "TranscriptWord.h"
 #include "ViralHookClip.h"
@@ -76,6 +77,10 @@ struct CLIAnalyzePlan {
     std::optional<Transcript> transcript;
     // "faces": where the people sit and which voice is whose; absent in plans made before it.
     std::optional<FacePlan> faces;
+    // "sources": the files of an episode recorded as several, the first (the recording itself)
+    // at offset 0; "refused_sources": those that could not be lined up. Empty for one file.
+    std::vector<EpisodeSource> sources;
+    std::vector<RefusedSource> refusedSources;
 
     bool operator==(const CLIAnalyzePlan&) const = default;
 };

@@ -39,6 +39,8 @@ StudioProject mapPlanToProject(CLIAnalyzePlan&& plan, const std::filesystem::pat
     if (plan.transcript && plan.transcript->words) project.words = std::move(*plan.transcript->words);
     project.faces = std::move(plan.faces);
     project.voiceSeparation = plan.diarization.separation;
+    project.sources = std::move(plan.sources);
+    project.refusedSources = std::move(plan.refusedSources);
     project.metrics = {
         .cloudBytesUploaded = plan.cloudBytesUploaded,
         .asrRTFx = plan.timings.asrRTFx,

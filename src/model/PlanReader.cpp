@@ -3,6 +3,8 @@
 #include "RecordJson.h"
 #include "StrictJson.h"
 
+#include <cmath>
+
 namespace orvane {
 namespace {
 
@@ -111,6 +113,38 @@ FacePlan readFaces(const json& value, const JsonPath& path, const CLIAnalyzePlan
     return faces;
 }
 
+SourceKind sourceKind(const Object& fields)
+{
+    const std::string name = fields.text("kind");
+    const auto kind = sourceKindNamed(name);
+    if (!kind) failExpected(fields.path().key("kind"), "\"camera\" or \"sound\"", *fields.find("kind"));
+    return *kind;
+}
+
+// A drift is a few hundred ppm at most; one past a thousand is a broken plan, not a clock.
+constexpr double kMaxDriftPpm = 1000.0;
+
+EpisodeSource episodeSource(const json& value, const JsonPath& path)
+{
+    const Object fields(value, path);
+    EpisodeSource source;
+    source.path = fields.text("path");
+    source.kind = sourceKind(fields);
+    source.clock.offsetSeconds = fields.number("offset_s");
+    source.clock.driftPpm = fields.number("drift_ppm");
+    if (!(std::abs(source.clock.driftPpm) <= kMaxDriftPpm))
+        failExpected(path.key("drift_ppm"), "a drift within 1000 ppm", *fields.find("drift_ppm"));
+    source.confidence = fields.number("confidence");
+    source.durationSeconds = fields.number("duration_s");
+    return source;
+}
+
+RefusedSource refusedSource(const json& value, const JsonPath& path)
+{
+    const Object fields(value, path);
+    return {fields.text("path"), sourceKind(fields), fields.text("reason")};
+}
+
 } // namespace
 
 CLIAnalyzePlan strict_json::analysisPlan(const json& document, const JsonPath& root)
@@ -134,6 +168,10 @@ CLIAnalyzePlan strict_json::analysisPlan(const json& document, const JsonPath& r
         plan.transcript = readTranscript(*transcript, transcriptPath);
     }
     if (const json* faces = fields.find("faces")) plan.faces = readFaces(*faces, root.key("faces"), plan.media);
+    if (const json* sources = fields.find("sources"))
+        plan.sources = array<EpisodeSource>(*sources, root.key("sources"), episodeSource);
+    if (const json* refused = fields.find("refused_sources"))
+        plan.refusedSources = array<RefusedSource>(*refused, root.key("refused_sources"), refusedSource);
     return plan;
 }
 

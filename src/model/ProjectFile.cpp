@@ -256,6 +256,18 @@ json planJson(const CLIAnalyzePlan& plan)
         if (separation->splitMargin) fields["split_margin"] = finite(*separation->splitMargin);
         out["diarization"]["separation"] = std::move(fields);
     }
+    if (!plan.sources.empty()) {
+        out["sources"] = arrayJson(plan.sources, [](const EpisodeSource& source) {
+            return json{{"path", source.path}, {"kind", sourceKindName(source.kind)},
+                        {"offset_s", finite(source.clock.offsetSeconds)}, {"drift_ppm", finite(source.clock.driftPpm)},
+                        {"confidence", finite(source.confidence)}, {"duration_s", finite(source.durationSeconds)}};
+        });
+    }
+    if (!plan.refusedSources.empty()) {
+        out["refused_sources"] = arrayJson(plan.refusedSources, [](const RefusedSource& refused) {
+            return json{{"path", refused.path}, {"kind", sourceKindName(refused.kind)}, {"reason", refused.reason}};
+        });
+    }
     return out;
 }
 

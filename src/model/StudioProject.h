@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraSwitchSegment.h"
+#include "EpisodeSource.h"
 #include "FacePlan.h"
 #include "LocalBenchmarkMetrics.h"
 #include "TightenedCut.h"
@@ -34,6 +35,10 @@ struct StudioProject {
     // The stretches of the words the user cut out (episode seconds): every export and the preview
     // leave them out.
     std::vector<SourceRange> deletedWords;
+    // The files of an episode recorded as several, each on the episode's clock (the first is the
+    // recording itself), and those that could not be lined up. Empty for a one-file episode.
+    std::vector<EpisodeSource> sources;
+    std::vector<RefusedSource> refusedSources;
 
     // The built-in 47-second four-camera sample episode.
     static StudioProject livingSample();

@@ -88,6 +88,7 @@ TEST_P(EpisodeAnalysis, FollowsTheTrueTurnsAndWritesAPlanTheStudioReads)
     EXPECT_EQ(plan->media.height, 360);
     EXPECT_DOUBLE_EQ(plan->media.fps, 30.0);
     EXPECT_EQ(plan->cloudBytesUploaded, 0);
+    EXPECT_TRUE(plan->sources.empty()) << "one file: the plan as it always was";
     EXPECT_GT(plan->timings.asrRTFx, 0.0);
     ASSERT_TRUE(plan->audioCleanup.cleanWav.has_value());
     EXPECT_TRUE(fs::path(*plan->audioCleanup.cleanWav).is_absolute());

@@ -62,6 +62,9 @@ TEST(ToolCommandLine, FailuresExitNonZeroWithOneClearLine)
         {"unknown option", {"analyze", notAVideo, "--frobnicate"}, 2, "--frobnicate"},
         {"bad --top", {"analyze", notAVideo, "--out", dir + "/o1", "--top", "zero"}, 2, "--top"},
         {"missing file", {"analyze", dir + "/missing.mov", "--out", dir + "/o2"}, 3, "no such file"},
+        {"--angle without a file", {"analyze", notAVideo, "--angle"}, 2, "--angle needs a file"},
+        {"missing angle", {"analyze", notAVideo, "--angle", dir + "/gone.mp4", "--out", dir + "/o2"}, 3, "gone.mp4"},
+        {"missing sound", {"analyze", notAVideo, "--sound", dir + "/gone.wav", "--out", dir + "/o2"}, 3, "gone.wav"},
         {"not a media file", {"analyze", notAVideo, "--out", dir + "/o3"}, 3, "notes.mp4"},
         {"output folder under a file", {"analyze", notAVideo, "--out", aFile + "/out"}, 4, "output folder"},
     };

@@ -81,4 +81,55 @@ Episode tuningEpisode(const std::string& name)
     return episode;
 }
 
+namespace {
+
+nlohmann::json syncCases() { return nlohmann::json::parse(readFile(ORVANE_SOURCE_DIR "/analysis/sync-cases.json")); }
+
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> angleSetNames(const std::string& half)
+{
+    std::vector<std::string> names;
+    const auto cases = syncCases(); // kept alive through the loop
+    for (const auto& entry : cases.at("cases"))
+        if (entry.at("half") == half) names.push_back(entry.at("name").get<std::string>());
+    return names;
+}
+
+AngleSet angleSet(const std::string& name, bool heldOut)
+{
+    const std::string missing = testsupport::missingCommand({"espeak-ng", "sox", "ffmpeg", "python3"});
+    if (!missing.empty()) return {name, {}, {missing, {}}};
+    const std::string generator = ORVANE_SOURCE_DIR "/analysis/make-angle-set";
+    const auto cases = syncCases().at("cases");
+    const auto entry = std::find_if(cases.begin(), cases.end(), [&](const auto& e) { return e.at("name") == name; });
+    if (entry == cases.end()) return {name, {}, {{}, "no case " + name + " in sync-cases.json"}};
+    if (entry->at("half") != "tuning" && !heldOut) return {name, {}, {{}, name + " is held out"}};
+    const std::string version = trimmed(testsupport::commandOutput(quoted(generator) + " --version")) + "-" +
+                                trimmed(testsupport::commandOutput(quoted(ORVANE_SOURCE_DIR "/analysis/make-test-episode") + " --version"));
+    const fs::path root = fs::path(ORVANE_BINARY_DIR) / "analysis-test-angles" / ("v" + version);
+    const std::string sourceName = entry->at("source").get<std::string>();
+    // The table itself is part of the key: a changed case or source is made anew.
+    const std::string recipe = std::to_string(std::hash<std::string>{}(syncCases().at("sources").at(sourceName).dump()));
+    const fs::path source = root / (sourceName + "-" + recipe);
+    AngleSet set{name, (root / (name + "-" + std::to_string(std::hash<std::string>{}(entry->dump())))).string(), {}};
+    set.readiness.failure = testsupport::makeOnce(source, [&](const fs::path& temporary) -> std::string {
+        const std::string command = quoted(generator) + " --out " + quoted(temporary.string()) + " --source " + quoted(sourceName);
+        return shell(command) == 0 ? std::string() : "make-angle-set failed: " + command;
+    });
+    if (!set.readiness.ready()) return set;
+    set.readiness.failure = testsupport::makeOnce(set.dir, [&](const fs::path& temporary) -> std::string {
+        const std::string command = quoted(generator) + " --out " + quoted(temporary.string()) + " --case " + quoted(name) +
+                                    " --source-dir " + quoted(source.string());
+        return shell(command) == 0 ? std::string() : "make-angle-set failed: " + command;
+    });
+    return set;
+}
+
 } // namespace orvane::tessaly::test

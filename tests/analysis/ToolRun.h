@@ -48,4 +48,22 @@ struct Episode {
 // runs those.
 Episode tuningEpisode(const std::string& name);
 
+// A set of camera and sound files of analysis/sync-cases.json, cut by analysis/make-angle-set out
+// of its source conversation; the folder holds the files and truth.json once it is ready.
+struct AngleSet {
+    std::string name;
+    std::string dir;
+    testsupport::Readiness readiness;
+
+    std::string file(const std::string& fileName) const { return dir + "/" + fileName; }
+    std::string truth() const { return dir + "/truth.json"; }
+};
+
+// Makes a case once per build tree (its source conversation once for all cases that share it).
+// Only the tuning half unless `heldOut` is asked for, which only the held-out check does.
+AngleSet angleSet(const std::string& name, bool heldOut = false);
+
+// The names of the cases of one half of analysis/sync-cases.json.
+std::vector<std::string> angleSetNames(const std::string& half);
+
 } // namespace orvane::tessaly::test

@@ -5,8 +5,8 @@
 namespace orvane::test {
 
 // A complete document as the analysis tool writes it: every key present, two clips, two segments
-// (one without its label) on one mixed track, three words, and one face that one of the two voices
-// speaks with.
+// (one without its label) on one mixed track, three words, one face that one of the two voices
+// speaks with, and the files of an episode recorded as three (one of them refused).
 inline nlohmann::json fullPlanJson()
 {
     return nlohmann::json::parse(R"({
@@ -37,7 +37,13 @@ inline nlohmann::json fullPlanJson()
         "wide_camera": 3,
         "tracks": [{"id": 7, "positions": [[0.5, 0.21, 0.4, 0.15], [1, 0.22, 0.41, 0.16]]}],
         "voices": [{"speaker": "SPEAKER_00", "track": 7, "score": 0.62}, {"speaker": "SPEAKER_01", "track": null}]
-      }
+      },
+      "sources": [
+        {"path": "/in/ep.mov", "kind": "camera", "offset_s": 0, "drift_ppm": 0, "confidence": 1, "duration_s": 5400.5},
+        {"path": "/in/close 1.mov", "kind": "camera", "offset_s": -1.1204, "drift_ppm": 0, "confidence": 0.81, "duration_s": 3000.25},
+        {"path": "/in/mic.wav", "kind": "sound", "offset_s": 2.37, "drift_ppm": -101.5, "confidence": 0.9, "duration_s": 5410}
+      ],
+      "refused_sources": [{"path": "/in/other.mov", "kind": "camera", "reason": "its sound matches nowhere"}]
     })");
 }
 

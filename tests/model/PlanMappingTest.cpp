@@ -36,6 +36,9 @@ TEST(PlanMapping, MapsEveryFieldOfTheDocument)
     EXPECT_EQ(project.cameraSegments, plan.diarization.segments);
     EXPECT_EQ(project.words, *plan.transcript->words);
     EXPECT_EQ(project.voiceSeparation, (VoiceSeparation{2, 0.75, 0.12, 14.5}));
+    EXPECT_EQ(project.sources, plan.sources);
+    ASSERT_EQ(project.sources.size(), 3u);
+    EXPECT_EQ(project.refusedSources, plan.refusedSources);
     EXPECT_EQ(project.metrics, (LocalBenchmarkMetrics{0, 150.25, 47.9, 31.5, 11.5, -70.25, 468.0, "M5 ANE"}));
 
     // Moving the document gives the same project.

@@ -54,6 +54,10 @@ TEST(PlanReader, ReadsEveryFieldOfAFullDocument)
         std::vector<TranscriptWord>{{"Hello", 0.0, 0.5}, {"there.", 0.5, 1.25}, {"Yes", 10.5, 11.0}}};
     expected.faces = FacePlan{3, {{7, {{0.5, 0.21, 0.4, 0.15}, {1.0, 0.22, 0.41, 0.16}}}},
                               {{"SPEAKER_00", 7, 0.62}, {"SPEAKER_01", std::nullopt, 0.0}}, 3840.0 / 2160.0};
+    expected.sources = {{"/in/ep.mov", SourceKind::camera, {0.0, 0.0}, 1.0, 5400.5},
+                        {"/in/close 1.mov", SourceKind::camera, {-1.1204, 0.0}, 0.81, 3000.25},
+                        {"/in/mic.wav", SourceKind::sound, {2.37, -101.5}, 0.9, 5410.0}};
+    expected.refusedSources = {{"/in/other.mov", SourceKind::camera, "its sound matches nowhere"}};
     EXPECT_EQ(*plan, expected);
 }
 
@@ -73,6 +77,7 @@ TEST(PlanReader, ReadsTheSmallestDocument)
     EXPECT_FALSE(plan->transcript.has_value());
     EXPECT_FALSE(plan->faces.has_value()) << "plans made before faces were found frame by seat";
     EXPECT_FALSE(plan->diarization.separation.has_value()) << "per microphone, or before it was measured";
+    EXPECT_TRUE(plan->sources.empty()) << "a one-file episode";
     EXPECT_TRUE(plan->clips.empty());
     EXPECT_TRUE(plan->diarization.segments.empty());
 }
@@ -190,7 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "faces.tracks[0].positions[0][2]: expected a number, found text", kWrong},
         FaultCase{"/faces/tracks/0/id", std::nullopt, "faces.tracks[0].id: required value is missing", kMissing},
         FaultCase{"/faces/voices/1/track", json(1.5), "faces.voices[1].track: expected a whole number, found 1.5",
-                  kWrong}));
+                  kWrong},
+        FaultCase{"/sources/2/kind", json("drone"), "sources[2].kind: expected \"camera\" or \"sound\", found text",
+                  kWrong},
+        FaultCase{"/sources/1/offset_s", std::nullopt, "sources[1].offset_s: required value is missing", kMissing},
+        FaultCase{"/sources/2/drift_ppm", json(1e7), "sources[2].drift_ppm: expected a drift within 1000 ppm, found 10000000.0",
+                  kWrong},
+        FaultCase{"/refused_sources/0/reason", json(nullptr), "refused_sources[0].reason: required value is missing",
+                  kMissing}));
 
 TEST(PlanReader, StopsAtTheFirstFaultInReadingOrder)
 {
