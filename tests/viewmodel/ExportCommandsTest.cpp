@@ -483,7 +483,8 @@ TEST_F(ExportCommandsFileTest, EpisodeTextsMarkOrLeaveOutTheDeletedWords)
         studio.model->setRemovedWordsShown(DeletedWordsShown::leftOut);
         EXPECT_EQ(write(cut, std::string("omitted") + extension), write(withoutWord, std::string("never") + extension));
     }
-    EXPECT_EQ(studio.status(), "Saved never.txt (5 speaker turns, 48 words)");
+    write(cut, "counted.txt");
+    EXPECT_EQ(studio.status(), "Saved counted.txt (5 speaker turns, 48 words)") << "the left-out word is not counted";
 }
 
 TEST_F(ExportCommandsFileTest, CaptionsOfBadWordsSayWhatWasLeftOut)
