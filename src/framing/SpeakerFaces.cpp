@@ -6,18 +6,6 @@
 namespace orvane {
 namespace {
 
-const FaceTrack* trackWithId(const FacePlan& plan, std::int64_t id)
-{
-    const auto found = std::find_if(plan.tracks.begin(), plan.tracks.end(),
-                                    [id](const FaceTrack& track) { return track.id == id; });
-    return found == plan.tracks.end() ? nullptr : &*found;
-}
-
-bool usable(const FacePosition& p)
-{
-    return std::isfinite(p.t) && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.size) && p.size > 0.0;
-}
-
 double median(std::vector<double> values)
 {
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
@@ -33,10 +21,10 @@ SpeakerFaces::SpeakerFaces(const std::optional<FacePlan>& plan, const std::vecto
     aspect_ = std::isfinite(plan->pictureAspect) && plan->pictureAspect > 0.0 ? plan->pictureAspect : 16.0 / 9.0;
     wideCamera_ = plan->wideCamera;
     for (const VoiceFace& voice : plan->voices) {
-        const FaceTrack* track = voice.track ? trackWithId(*plan, *voice.track) : nullptr;
+        const FaceTrack* track = voice.track ? faceTrackWithId(*plan, *voice.track) : nullptr;
         if (track == nullptr) continue;
         std::vector<FacePosition> positions;
-        std::copy_if(track->positions.begin(), track->positions.end(), std::back_inserter(positions), usable);
+        std::copy_if(track->positions.begin(), track->positions.end(), std::back_inserter(positions), isUsableSighting);
         if (positions.empty()) continue;
         std::stable_sort(positions.begin(), positions.end(),
                          [](const FacePosition& a, const FacePosition& b) { return a.t < b.t; });

@@ -7,21 +7,6 @@
 namespace orvane {
 namespace {
 
-bool usable(const FacePosition& p)
-{
-    return std::isfinite(p.t) && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.size) && p.size > 0.0;
-}
-
-const FaceTrack* faceOfVoice(const FacePlan& plan, const std::string& speaker)
-{
-    const auto voice = std::find_if(plan.voices.begin(), plan.voices.end(),
-                                    [&](const VoiceFace& v) { return v.speaker == speaker && v.track; });
-    if (voice == plan.voices.end()) return nullptr;
-    const auto track = std::find_if(plan.tracks.begin(), plan.tracks.end(),
-                                    [&](const FaceTrack& t) { return t.id == *voice->track; });
-    return track == plan.tracks.end() ? nullptr : &*track;
-}
-
 bool speaksAt(const std::vector<CameraSwitchSegment>& segments, const std::string& speaker, double seconds)
 {
     return std::any_of(segments.begin(), segments.end(), [&](const CameraSwitchSegment& s) {
@@ -41,7 +26,7 @@ std::optional<TrackPortrait> trackPortrait(const std::optional<FacePlan>& faces,
     }
     if (longest == nullptr) return std::nullopt;
     const double middle = (longest->start + longest->end) / 2.0;
-    const FaceTrack* track = faces ? faceOfVoice(*faces, longest->speaker) : nullptr;
+    const FaceTrack* track = faces ? faceTrackOfVoice(*faces, longest->speaker) : nullptr;
     if (track == nullptr) return TrackPortrait{middle, std::nullopt};
 
     // A sighting while the voice speaks shows the face talking, not turned to the other person.
@@ -49,7 +34,7 @@ std::optional<TrackPortrait> trackPortrait(const std::optional<FacePlan>& faces,
     bool nearestSpeaks = false;
     double nearestGap = std::numeric_limits<double>::infinity();
     for (const FacePosition& position : track->positions) {
-        if (!usable(position)) continue;
+        if (!isUsableSighting(position)) continue;
         const bool speaks = speaksAt(segments, longest->speaker, position.t);
         const double gap = std::abs(position.t - middle);
         if ((speaks && !nearestSpeaks) || (speaks == nearestSpeaks && gap < nearestGap)) {

@@ -1,5 +1,8 @@
 #include "FacePlan.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace orvane {
 
 std::vector<std::string> faceFramingNotes(const std::optional<FacePlan>& faces)
@@ -10,6 +13,25 @@ std::vector<std::string> faceFramingNotes(const std::optional<FacePlan>& faces)
     for (const VoiceFace& voice : faces->voices)
         if (!voice.track) notes.push_back("framing by seat: no face found for " + voice.speaker);
     return notes;
+}
+
+bool isUsableSighting(const FacePosition& p)
+{
+    return std::isfinite(p.t) && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.size) && p.size > 0.0;
+}
+
+const FaceTrack* faceTrackWithId(const FacePlan& plan, std::int64_t id)
+{
+    const auto found = std::find_if(plan.tracks.begin(), plan.tracks.end(),
+                                    [id](const FaceTrack& track) { return track.id == id; });
+    return found == plan.tracks.end() ? nullptr : &*found;
+}
+
+const FaceTrack* faceTrackOfVoice(const FacePlan& plan, const std::string& speaker)
+{
+    const auto voice = std::find_if(plan.voices.begin(), plan.voices.end(),
+                                    [&](const VoiceFace& v) { return v.speaker == speaker && v.track; });
+    return voice == plan.voices.end() ? nullptr : faceTrackWithId(plan, *voice->track);
 }
 
 } // namespace orvane

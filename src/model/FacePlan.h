@@ -50,4 +50,11 @@ struct FacePlan {
 // without a face, or nothing when every voice is framed by its face or the plan has no faces.
 std::vector<std::string> faceFramingNotes(const std::optional<FacePlan>& faces);
 
+// A sighting with finite numbers and a face of some size; plans from elsewhere may hold others.
+bool isUsableSighting(const FacePosition& position);
+
+// The track of the face a voice was matched to, or none.
+const FaceTrack* faceTrackWithId(const FacePlan& plan, std::int64_t id);
+const FaceTrack* faceTrackOfVoice(const FacePlan& plan, const std::string& speaker);
+
 } // namespace orvane
