@@ -32,9 +32,8 @@ AVColorSpace yuvMatrixFor(AVColorSpace stated, int height)
     }
 }
 
-bool BgraScaler::scale(const PlanarPicture& picture, std::uint8_t* out, int outStride, int outWidth, int outHeight)
+bool BgraScaler::setUp(const PlanarPicture& picture, int outWidth, int outHeight)
 {
-    if (picture.width <= 0 || picture.height <= 0 || outWidth <= 0 || outHeight <= 0) return false;
     context_.reset(sws_getCachedContext(context_.release(), picture.width, picture.height, picture.format, outWidth,
                                         outHeight, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!context_) return false;
@@ -52,6 +51,18 @@ bool BgraScaler::scale(const PlanarPicture& picture, std::uint8_t* out, int outS
         if (picture.range != AVCOL_RANGE_UNSPECIFIED) sourceRange = picture.range == AVCOL_RANGE_JPEG ? 1 : 0;
         const int* matrix = sws_getCoefficients(yuvMatrixFor(picture.colorSpace, picture.height));
         sws_setColorspaceDetails(context_.get(), matrix, sourceRange, matrix, 1, 0, 1 << 16, 1 << 16);
+    }
+    return true;
+}
+
+bool BgraScaler::scale(const PlanarPicture& picture, std::uint8_t* out, int outStride, int outWidth, int outHeight)
+{
+    if (picture.width <= 0 || picture.height <= 0 || outWidth <= 0 || outHeight <= 0) return false;
+    const Setup wanted{picture.width, picture.height, picture.format, picture.colorSpace, picture.range,
+                       outWidth, outHeight};
+    if (!context_ || !(wanted == setup_)) {
+        if (!setUp(picture, outWidth, outHeight)) return false;
+        setup_ = wanted;
     }
     std::uint8_t* outPlanes[4] = {out, nullptr, nullptr, nullptr};
     int outStrides[4] = {outStride, 0, 0, 0};

@@ -35,7 +35,24 @@ public:
     bool scale(const PlanarPicture& picture, std::uint8_t* out, int outStride, int outWidth, int outHeight);
 
 private:
+    bool setUp(const PlanarPicture& picture, int outWidth, int outHeight);
+
+    // What the context was last set up for: its colour details are set only when this changes,
+    // since setting them rebuilds the conversion tables and the player's tap scales every frame.
+    struct Setup {
+        int width = 0;
+        int height = 0;
+        AVPixelFormat format = AV_PIX_FMT_NONE;
+        AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED;
+        AVColorRange range = AVCOL_RANGE_UNSPECIFIED;
+        int outWidth = 0;
+        int outHeight = 0;
+
+        bool operator==(const Setup&) const = default;
+    };
+
     ScalerPtr context_;
+    Setup setup_;
 };
 
 } // namespace orvane
