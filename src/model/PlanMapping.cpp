@@ -1,5 +1,7 @@
 #include "PlanMapping.h"
 
+#include "EpisodeCameras.h"
+
 #include <string>
 #include <system_error>
 #include <utility>
@@ -35,7 +37,8 @@ StudioProject mapPlanToProject(CLIAnalyzePlan&& plan, const std::filesystem::pat
     // A recording with nothing worth a clip has no highlights; another episode's would cut
     // unrelated ranges of it.
     project.hooks = std::move(plan.clips);
-    project.cameraSegments = std::move(plan.diarization.segments);
+    // A camera file that has not started or has stopped is never cut to.
+    project.cameraSegments = coverStoppedCameras(std::move(plan.diarization.segments), plan.sources);
     if (plan.transcript && plan.transcript->words) project.words = std::move(*plan.transcript->words);
     project.faces = std::move(plan.faces);
     project.voiceSeparation = plan.diarization.separation;
