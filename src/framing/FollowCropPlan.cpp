@@ -29,7 +29,7 @@ bool containsWordWide(std::string_view label)
 }
 
 // Where the spring heads for a segment at a time: the face of the camera's speaker where the
-// analysis knows it (as the preview asks it, by camera), else the camera's seat.
+// analysis knows it (as the preview asks it), else the camera's seat.
 struct SpringGoal {
     float target = 0.5f;
     std::optional<FaceAim> aim;
@@ -37,8 +37,8 @@ struct SpringGoal {
 
 SpringGoal goalOf(const CameraSwitchSegment& segment, double seconds, const SpeakerFaces& faces)
 {
-    const CameraAim aim = faces.aimForCamera(segment.camera, seconds);
-    if (aim.kind != CameraAim::Kind::face) return {previewTargetCenterX(segment.camera), std::nullopt};
+    const CameraAim aim = faces.aimForSegment(segment, seconds);
+    if (aim.kind != CameraAim::Kind::face) return {faces.seatCenterX(segment.camera), std::nullopt};
     return {static_cast<float>(aim.face.centerX), aim.face};
 }
 

@@ -15,7 +15,9 @@ double median(std::vector<double> values)
 
 } // namespace
 
-SpeakerFaces::SpeakerFaces(const std::optional<FacePlan>& plan, const std::vector<CameraSwitchSegment>& segments)
+SpeakerFaces::SpeakerFaces(const std::optional<FacePlan>& plan, const std::vector<CameraSwitchSegment>& segments,
+                           bool camerasAreFiles)
+    : camerasAreFiles_(camerasAreFiles)
 {
     if (!plan) return;
     aspect_ = std::isfinite(plan->pictureAspect) && plan->pictureAspect > 0.0 ? plan->pictureAspect : 16.0 / 9.0;
@@ -77,12 +79,26 @@ std::optional<FaceAim> SpeakerFaces::aimForSpeaker(std::string_view speaker, dou
 
 CameraAim SpeakerFaces::aimForCamera(std::int64_t camera, double seconds) const
 {
+    if (camerasAreFiles_) return {CameraAim::Kind::whole, {}};
     if (bySpeaker_.empty()) return {};
     if (wideCamera_ && camera == *wideCamera_) return {CameraAim::Kind::whole, {}};
     const auto speaker = speakerOfCamera_.find(camera);
     if (speaker == speakerOfCamera_.end()) return {};
     const auto aim = aimForSpeaker(speaker->second, seconds);
     return aim ? CameraAim{CameraAim::Kind::face, *aim} : CameraAim{};
+}
+
+CameraAim SpeakerFaces::aimForSegment(const CameraSwitchSegment& segment, double seconds) const
+{
+    if (!camerasAreFiles_) return aimForCamera(segment.camera, seconds);
+    if (segment.camera != 1 || isNobodysTurn(segment)) return {};
+    const auto aim = aimForSpeaker(segment.speaker, seconds);
+    return aim ? CameraAim{CameraAim::Kind::face, *aim} : CameraAim{};
+}
+
+float SpeakerFaces::seatCenterX(std::int64_t camera) const
+{
+    return camerasAreFiles_ ? 0.5f : previewTargetCenterX(camera);
 }
 
 } // namespace orvane

@@ -41,7 +41,11 @@ struct CameraAim {
 class SpeakerFaces {
 public:
     SpeakerFaces() = default;
-    SpeakerFaces(const std::optional<FacePlan>& plan, const std::vector<CameraSwitchSegment>& segments);
+    // With `camerasAreFiles` each camera is a file of its own: the faces were found in camera 1's
+    // picture, every other camera's crop is taken from the middle of its own picture, and each
+    // monitor shows its file's whole picture.
+    SpeakerFaces(const std::optional<FacePlan>& plan, const std::vector<CameraSwitchSegment>& segments,
+                 bool camerasAreFiles = false);
 
     // True when no speaker has a face: every crop aims by seat, as for plans without faces.
     bool empty() const { return bySpeaker_.empty(); }
@@ -51,6 +55,12 @@ public:
     std::optional<FaceAim> aimForSpeaker(std::string_view speaker, double seconds) const;
     // How `camera`'s shot is framed at `seconds`.
     CameraAim aimForCamera(std::int64_t camera, double seconds) const;
+    // How the 9:16 cut of `segment` aims at `seconds`: by its camera for one picture, by its own
+    // speaker's face on camera 1 when the cameras are files.
+    CameraAim aimForSegment(const CameraSwitchSegment& segment, double seconds) const;
+    // Where the cut of `camera` sits when it does not follow a face (a fraction of the width).
+    float seatCenterX(std::int64_t camera) const;
+    bool camerasAreFiles() const { return camerasAreFiles_; }
 
 private:
     // A face's dead-zoned centre at each time it was seen, linear between.
@@ -64,6 +74,7 @@ private:
     std::map<std::string, HeldPath, std::less<>> bySpeaker_;
     std::map<std::int64_t, std::string> speakerOfCamera_;
     std::optional<std::int64_t> wideCamera_;
+    bool camerasAreFiles_ = false;
     double aspect_ = 16.0 / 9.0;
 };
 

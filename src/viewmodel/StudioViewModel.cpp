@@ -1,5 +1,6 @@
 #include "StudioViewModel.h"
 
+#include "EpisodeCameras.h"
 #include "ProjectSession.h"
 #include "StudioSettings.h"
 
@@ -27,7 +28,7 @@ StudioViewModel::StudioViewModel(StudioServices services, QObject* parent)
 {
     // Filled last, once every other property holds its initial value.
     project_ = StudioProject::livingSample();
-    speakerFaces_ = SpeakerFaces(project_.faces, project_.cameraSegments);
+    speakerFaces_ = SpeakerFaces(project_.faces, project_.cameraSegments, camerasAreFiles(project_.sources));
 }
 
 StudioViewModel::~StudioViewModel() = default;
@@ -35,7 +36,7 @@ StudioViewModel::~StudioViewModel() = default;
 void StudioViewModel::setProject(const StudioProject& project)
 {
     project_ = project;
-    speakerFaces_ = SpeakerFaces(project_.faces, project_.cameraSegments);
+    speakerFaces_ = SpeakerFaces(project_.faces, project_.cameraSegments, camerasAreFiles(project_.sources));
     emit projectChanged();
 }
 
