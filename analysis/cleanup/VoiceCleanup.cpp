@@ -66,6 +66,7 @@ private:
 // What one pass through the filters does: measure only, or write the track with a gain and,
 // where peaks would pass the ceiling, a limiter.
 struct PassSettings {
+    std::optional<EpisodePlacement> placement;
     bool write = false;
     double inputGainDb = 0.0;        // to the working level, before cleanup
     double noiseFloorDb = -50.0;     // the denoiser's noise floor setting, dBFS
@@ -85,6 +86,33 @@ std::string decibels(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%.3fdB", value);
     return text;
+}
+
+// Filters that put a 48 kHz mono stream of another file on the episode's clock. The drift is a
+// change of rate: resampled to R and read as S, a second lasts R / S = 1 + drift; S is picked so
+// that R is a whole number very near S * (1 + drift).
+std::string placementFilters(const EpisodePlacement& placement)
+{
+    std::string text;
+    const double stretch = placement.clock.rate();
+    if (std::abs(stretch - 1.0) > 1e-9) {
+        long long bestS = kCleanRate;
+        double bestError = 1.0;
+        for (long long rate = 40000; rate <= 96000; ++rate) {
+            const double error = std::abs(std::llround(rate * stretch) - rate * stretch) / static_cast<double>(rate);
+            if (error < bestError) {
+                bestError = error;
+                bestS = rate;
+            }
+        }
+        text += ",aresample=" + std::to_string(std::llround(bestS * stretch)) + ",asetrate=" + std::to_string(bestS) +
+                ",aresample=" + std::to_string(kCleanRate);
+    }
+    const long long shift = std::llround(placement.clock.offsetSeconds * kCleanRate);
+    if (shift > 0) text += ",adelay=delays=" + std::to_string(shift) + "S:all=1";
+    if (shift < 0) text += ",atrim=start_sample=" + std::to_string(-shift) + ",asetpts=PTS-STARTPTS";
+    const long long total = std::max(1LL, std::llround(placement.episodeSeconds * kCleanRate));
+    return text + ",apad=whole_len=" + std::to_string(total) + ",atrim=end_sample=" + std::to_string(total);
 }
 
 std::string graphDescription(std::size_t inputs, const PassSettings& pass)
@@ -109,8 +137,12 @@ std::string graphDescription(std::size_t inputs, const PassSettings& pass)
     if (const std::string loudness = loudnessFilterText(pass.afterCleanup, kCleanRate); !loudness.empty())
         text += "," + loudness;
     // Dither keeps the quietest passages from rounding to runs of exact zeros.
-    return text + ",aresample=48000:osf=s16:dither_method=triangular,aformat=sample_fmts=s16:channel_layouts=mono,"
-                  "asplit=2[clean][m];[m]" + meter + "[meter]";
+    text += ",aresample=48000:osf=s16:dither_method=triangular,aformat=sample_fmts=s16:channel_layouts=mono,";
+    // The figures are the file's own; only the written track is moved onto the episode's clock.
+    if (pass.placement)
+        return text + "asplit=2[placing][m];[placing]" + placementFilters(*pass.placement).substr(1) +
+               ",aformat=sample_fmts=s16:channel_layouts=mono[clean];[m]" + meter + "[meter]";
+    return text + "asplit=2[clean][m];[m]" + meter + "[meter]";
 }
 
 Result<CleanupGraph> buildGraph(MediaInput& input, const PassSettings& pass)
@@ -313,7 +345,7 @@ Result<std::unique_ptr<Cleaner>> runPass(const std::string& videoPath, const std
 } // namespace
 
 Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string& wavPath, Progress& progress,
-                                 std::stop_token stop)
+                                 std::stop_token stop, const std::optional<EpisodePlacement>& placement)
 {
     // First pass: how loud the source is and where its room noise lies.
     auto measured = runPass(videoPath, wavPath, PassSettings{}, progress, stop);
@@ -324,6 +356,7 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
     CleanupResult result;
     result.sourceLufs = source.integratedLufs;
     PassSettings pass;
+    pass.placement = placement;
     pass.write = true;
     pass.inputGainDb = isNearSilence(source) ? 0.0 : kWorkingLufs - source.integratedLufs;
     pass.noiseFloorDb = before.noiseFloorDb + pass.inputGainDb + kDenoiseOverFloorDb;

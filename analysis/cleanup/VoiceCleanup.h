@@ -4,6 +4,7 @@
 #include "Progress.h"
 #include "Result.h"
 
+#include <optional>
 #include <stop_token>
 #include <string>
 
@@ -16,7 +17,15 @@ namespace orvane::tessaly {
 // and written again while the written track misses (the loudness core's tries, the nearest kept).
 // A source at or below -70 LUFS is written as it is. Every figure is measured on the written samples.
 // A stop requested through `stop` ends the work within one packet of sound, with an error.
+//
+// With a `placement` the file is another of the episode's files (a sound recorder): its sound is
+// put on the episode's clock (drift and offset) and cut or padded to the episode's length, so the
+// track lines up with the pictures as the first file's own sound would.
+struct EpisodePlacement {
+    SourceClock clock;
+    double episodeSeconds = 0.0;
+};
 Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string& wavPath, Progress& progress,
-                                 std::stop_token stop = {});
+                                 std::stop_token stop = {}, const std::optional<EpisodePlacement>& placement = {});
 
 } // namespace orvane::tessaly

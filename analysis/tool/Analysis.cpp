@@ -1,6 +1,7 @@
 #include "Analysis.h"
 
 #include "AudioDecoder.h"
+#include "CameraFileShots.h"
 #include "Diarizer.h"
 #include "EpisodeSources.h"
 #include "FacePass.h"
@@ -172,27 +173,44 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     const auto speech = detectSpeech(levelsDb);
     clock.stop("decode");
 
-    progress.beginStage("cleanup", 0.08, 0.2);
-    BesideStage<CleanupResult> cleaning("cleanup", [&options](std::stop_token stop) {
-        Progress unseen(nullptr);
-        return cleanVoice(options.videoPath, options.cleanWavPath, unseen, std::move(stop));
-    });
+    // The clean track is made from the best sound; with further files that is known after the sync.
+    std::optional<BesideStage<CleanupResult>> cleaning;
+    const auto startCleaning = [&](std::string path, std::optional<EpisodePlacement> placement) {
+        progress.beginStage("cleanup", 0.08, 0.2);
+        cleaning.emplace("cleanup", [&options, path = std::move(path), placement](std::stop_token stop) {
+            Progress unseen(nullptr);
+            return cleanVoice(path, options.cleanWavPath, unseen, std::move(stop), placement);
+        });
+    };
+    const bool furtherFiles = !options.anglePaths.empty() || !options.soundPaths.empty();
+    if (!furtherFiles) startCleaning(options.videoPath, std::nullopt);
     progress.beginStage("faces", 0.2, 0.2);
     BesideStage<FaceObservations> faces("faces", [&options](std::stop_token stop) {
         return observeFaces(options.videoPath, std::move(stop));
     });
-    StageClock besideCleanup(outcome.timings, [&] { return cleaning.cpuSecondsSoFar() + faces.cpuSecondsSoFar(); });
+    StageClock besideCleanup(outcome.timings, [&] { return (cleaning ? cleaning->cpuSecondsSoFar() : 0.0) + faces.cpuSecondsSoFar(); });
 
     // Further files of the episode: placed on the video's clock, and perhaps a better sound to
     // tell the voices apart by.
     std::optional<DecodedAudio> diarizationSound;
-    if (!options.anglePaths.empty() || !options.soundPaths.empty()) {
+    std::vector<std::vector<float>> cameraLevelsDb;
+    std::vector<float> clearerSound;
+    if (furtherFiles) {
         progress.beginStage("sync", 0.2, 0.2);
         besideCleanup.start();
         auto linedUp = lineUpSources(options, audio, outcome.notices);
         plan.sources = std::move(linedUp.sources);
         plan.refusedSources = std::move(linedUp.refused);
         diarizationSound = std::move(linedUp.diarizationSound);
+        cameraLevelsDb = std::move(linedUp.cameraLevelsDb);
+        if (const auto clearest = linedUp.clearestRoomSound) {
+            clearerSound = diarizationSound->mix;
+            const EpisodeSource& source = plan.sources[*clearest];
+            startCleaning(source.path, EpisodePlacement{source.clock, audio.media.durationSeconds});
+            outcome.notices.push_back("found: the clearest sound is " + source.path + "; the clean track and the words come from it");
+        } else {
+            startCleaning(options.videoPath, std::nullopt);
+        }
         besideCleanup.stop("sync");
     }
 
@@ -201,12 +219,17 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     const auto pitch = trackPitch(audio.mix, speech);
     plan.diarization = diarize(diarizationSound ? *diarizationSound : audio, speech, pitch, progress);
     diarizationSound.reset();
+    // Several camera files: each voice on the camera that hears it best, the first file the wide shot.
+    if (!cameraLevelsDb.empty()) plan.diarization = shotsOnCameraFiles(std::move(plan.diarization), cameraLevelsDb, speech);
+    cameraLevelsDb.clear();
     besideCleanup.stop("diarize");
     describeFindings(plan.diarization, outcome.notices);
 
     progress.beginStage("transcribe", 0.3, 0.93);
     besideCleanup.start();
-    auto words = transcribe(audio.mix, transcriptionChunks(speech, levelsDb), model.value(), options.threads, progress);
+    // The words are heard in the clearest sound; its pauses fall where the video's do, on one clock.
+    auto words = transcribe(clearerSound.empty() ? audio.mix : clearerSound, transcriptionChunks(speech, levelsDb),
+                            model.value(), options.threads, progress);
     if (!words) return words.error();
     plan.transcript.words = std::move(words.value());
     const double asrSeconds = besideCleanup.stop("transcribe");
@@ -221,7 +244,7 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     besideCleanup.stop("highlights");
 
     StageTiming cleanupTiming;
-    auto cleanup = cleaning.wait(cleanupTiming);
+    auto cleanup = cleaning->wait(cleanupTiming);
     if (!cleanup) return cleanup.error();
     outcome.timings.insert(outcome.timings.begin() + 1, cleanupTiming);
     StageTiming facesTiming;

@@ -77,8 +77,17 @@ LinedUpSources lineUpSources(const AnalysisOptions& options, const DecodedAudio&
     for (const auto& refused : result.refused)
         notices.push_back("refused " + refused.path + ": " + refused.reason + "; the episode goes on without it");
 
-    // The microphone tracks of the sound files, and the clearest room sound.
     const std::size_t frames = video.mix.size() / kFrameSamples;
+    std::vector<std::vector<float>> cameraLevels;
+    for (std::size_t i = 0; i < result.sources.size(); ++i) {
+        if (result.sources[i].kind != SourceKind::camera) continue;
+        const auto& mix = i == 0 ? video.mix : placed[i]->audio.mix;
+        auto levels = frameLevelsDb(mix.data(), mix.size(), kFrameSamples);
+        cameraLevels.push_back(i == 0 ? std::move(levels) : levelsOnEpisodeClock(levels, result.sources[i].clock, frames));
+    }
+    if (cameraLevels.size() >= 2) result.cameraLevelsDb = std::move(cameraLevels);
+
+    // The microphone tracks of the sound files, and the clearest room sound.
     std::vector<std::vector<float>> tracks;
     std::size_t clearest = 0;
     double clearestSnr = snrDb(video) + kClearerByDb;
@@ -103,6 +112,11 @@ LinedUpSources lineUpSources(const AnalysisOptions& options, const DecodedAudio&
             tracks.push_back(levelsOnEpisodeClock(levels, result.sources[clearest].clock, frames));
     sound.trackLevelsDb = std::move(tracks);
     result.diarizationSound = std::move(sound);
+    // Sound files that are one microphone each hear one person best: the words and the clean track
+    // then stay with the room's sound rather than follow one of them.
+    const auto soundFiles = std::count_if(result.sources.begin(), result.sources.end(),
+                                          [](const EpisodeSource& source) { return source.kind == SourceKind::sound; });
+    if (clearest != 0 && soundFiles < 2) result.clearestRoomSound = clearest;
     return result;
 }
 

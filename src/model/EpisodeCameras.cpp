@@ -36,12 +36,6 @@ std::string speakerShotName(std::string_view speaker)
     return std::string(speaker);
 }
 
-std::string shotLabel(std::int64_t camera, const CameraSwitchSegment& segment)
-{
-    const std::string head = "CAM " + std::to_string(camera) + " \u00B7 ";
-    return isNobodysTurn(segment) ? head + "Wide" : head + speakerShotName(segment.speaker);
-}
-
 std::vector<CameraSwitchSegment> joinedTurns(std::vector<CameraSwitchSegment> segments)
 {
     std::vector<CameraSwitchSegment> joined;
@@ -98,6 +92,12 @@ std::string cameraFileLabel(const std::vector<EpisodeSource>& sources, std::int6
     return "CAM " + std::to_string(camera) + (name.empty() ? "" : " \u00B7 " + name);
 }
 
+std::string cameraShotLabel(std::int64_t camera, const CameraSwitchSegment& segment)
+{
+    const std::string head = "CAM " + std::to_string(camera) + " \u00B7 ";
+    return isNobodysTurn(segment) ? head + "Wide" : head + speakerShotName(segment.speaker);
+}
+
 std::vector<CameraSwitchSegment> coverStoppedCameras(std::vector<CameraSwitchSegment> segments,
                                                      const std::vector<EpisodeSource>& sources)
 {
@@ -135,7 +135,7 @@ std::vector<CameraSwitchSegment> coverStoppedCameras(std::vector<CameraSwitchSeg
             piece.duration = end - start;
             if (camera != segment.camera) {
                 piece.camera = camera;
-                piece.cameraLabel = shotLabel(camera, segment);
+                piece.cameraLabel = cameraShotLabel(camera, segment);
             }
             if (!covered.empty() && covered.back().camera == piece.camera && covered.back().speaker == piece.speaker &&
                 covered.back().end >= piece.start - kShortestPiece) {
@@ -172,7 +172,7 @@ std::vector<CameraSwitchSegment> assignVoiceToCamera(std::vector<CameraSwitchSeg
     for (auto& segment : segments) {
         if (segment.speaker != speaker) continue;
         segment.camera = camera;
-        segment.cameraLabel = shotLabel(camera, segment);
+        segment.cameraLabel = cameraShotLabel(camera, segment);
     }
     return coverStoppedCameras(std::move(segments), sources);
 }

@@ -28,6 +28,9 @@ bool coversEpisodeTime(const EpisodeSource& source, double episodeSeconds);
 // "CAM 2 · close1", the label of a speaker's shot on a camera file.
 std::string cameraFileLabel(const std::vector<EpisodeSource>& sources, std::int64_t camera);
 
+// "CAM 2 · Speaker B" for a turn of SPEAKER_01 on camera 2, "CAM 1 · Wide" for nobody's turn.
+std::string cameraShotLabel(std::int64_t camera, const CameraSwitchSegment& segment);
+
 // The segments with every stretch in which the chosen camera file has no picture (not started
 // yet, stopped, ended) given to the first camera that has one, camera 1 first. Neighbouring
 // pieces of one speaker on one camera are joined first, so applying this again changes nothing.
