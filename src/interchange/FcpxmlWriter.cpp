@@ -48,7 +48,7 @@ std::vector<std::vector<std::size_t>> anchorSounds(const PlacedTimeline& timelin
     for (std::size_t s = 0; s < sounds.size(); ++s) {
         const auto after = std::upper_bound(timeline.clips.begin(), timeline.clips.end(), sounds[s].offset,
                                             [](std::int64_t offset, const TimelineClip& clip) { return offset < clip.offset; });
-        const auto parent = after == timeline.clips.begin() ? 0 : static_cast<std::size_t>(after - timeline.clips.begin() - 1);
+        const auto parent = after == timeline.clips.begin() ? std::size_t{0} : static_cast<std::size_t>(after - timeline.clips.begin() - 1);
         anchored[parent].push_back(s);
     }
     return anchored;

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,9 +49,9 @@ struct SeveralFiles {
     std::vector<RecordedFile> files{
         {{"/media/ep/wide.mp4", SourceKind::camera, {0.0, 0.0}, 1.0, 1800.0}, 1920, 1080, 30},
         {{"/media/ep/close a.mov", SourceKind::camera, {2.37, 150.0}, 0.9, 1790.0}, 1280, 720, 25},
-        {{"/media/ep/mic-a.wav", SourceKind::sound, {-1.12, 80.0}, 0.9, 1900.0}},
+        {{"/media/ep/mic-a.wav", SourceKind::sound, {-1.12, 80.0}, 0.9, 1900.0}, 0, 0, 30},
         {{"/media/ep/close-b.mp4", SourceKind::camera, {-1.12, -120.0}, 0.9, 1200.0}, 3840, 2160, {30, true}},
-        {{"/media/ep/mic-b.wav", SourceKind::sound, {312.5, -60.0}, 0.9, 600.0}},
+        {{"/media/ep/mic-b.wav", SourceKind::sound, {312.5, -60.0}, 0.9, 600.0}, 0, 0, 30},
     };
     std::vector<ViralHookClip> hooks{{1, "Late drift", 1600.2, 1620.0, 90, "a", "", 4, {}},
                                      {2, "Close B", 450.5, 470.0, 80, "b", "", 4, {}}};
@@ -215,7 +215,9 @@ void expectCameraCuts(const std::vector<ReadClip>& cuts, const SeveralFiles& epi
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(cut.url, fileUrlText(file->path));
         EXPECT_NEAR(cut.sourceStart, file->clock.fileTime(kept.episodeTime(cut.start)), kTolerance);
-        if (withEnds) EXPECT_NEAR(cut.sourceEnd, file->clock.fileTime(kept.episodeTime(cut.end, true)), kTolerance);
+        if (withEnds) {
+            EXPECT_NEAR(cut.sourceEnd, file->clock.fileTime(kept.episodeTime(cut.end, true)), kTolerance);
+        }
     }
     EXPECT_NEAR(reached, kept.length(), kTolerance);
 }
