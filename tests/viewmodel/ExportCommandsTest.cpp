@@ -2,6 +2,7 @@
 #include "ExportLayerPlan.h"
 #include "ExportTestMedia.h"
 #include "FakeMediaPlayerFactory.h"
+#include "SkipOutsideCi.h"
 #include "StudioDialogs.h"
 #include "StudioViewModel.h"
 #include "VideoToolboxExporter.h"
@@ -580,7 +581,7 @@ TEST_F(ExportCommandsFileTest, TimelinesOfCameraFilesTakeEachFileAsItIs)
     const std::string fcpxml = readFile(folder_ / "files.fcpxml");
     for (const char* text : {R"(name="FFVideoFormat144p25" frameDuration="1/25s" width="256" height="144"/>)",
                              R"(name="FFVideoFormat180p30" frameDuration="1/30s" width="320" height="180"/>)",
-                             R"(<asset-clip name="CAM 2 · Speaker B (SPEAKER_01)" ref="r5" offset="60/30s" start="37/25s" duration="60/30s">)",
+                             R"x(<asset-clip name="CAM 2 · Speaker B (SPEAKER_01)" ref="r5" offset="60/30s" start="37/25s" duration="60/30s">)x",
                              R"(<asset-clip name="mic.wav" ref="r6" lane="-1" offset="0/30s" start="6/30s" duration="120/30s"/>)"}) {
         EXPECT_NE(fcpxml.find(text), std::string::npos) << text << "\n" << fcpxml;
     }
