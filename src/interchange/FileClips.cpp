@@ -28,13 +28,17 @@ Result<std::int64_t> fileFrame(const TimelineFile& file, TimelineRate fileRate, 
     return std::max<std::int64_t>(*frame, 0);
 }
 
+// The file's frames shown over `episode`: from the file's own time at its start, for as long as
+// the stretch lasts. Played at its own speed, so a drifting file is put right at every cut rather
+// than stretched.
 Result<FrameSpan> fileSpan(const TimelineFile& file, TimelineRate fileRate, FrameSpan episode, TimelineRate rate)
 {
     const auto start = fileFrame(file, fileRate, episode.start, rate);
     if (!start) return start.error();
-    const auto end = fileFrame(file, fileRate, episode.end, rate);
-    if (!end) return end.error();
-    return FrameSpan{*start, std::max(*end, *start + 1)};
+    const double seconds = secondsAt(episode.end - episode.start, rate);
+    const auto length = secondsToFrames(seconds, fileRate);
+    if (!length) return timelineTimeError("a stretch of " + file.path.filename().string(), seconds, fileRate);
+    return FrameSpan{*start, *start + std::max<std::int64_t>(*length, 1)};
 }
 
 // A stretch of episode frames played without a cut in between, and where it begins on the timeline.

@@ -164,14 +164,13 @@ struct KeptEpisode {
         for (const SourceRange& piece : pieces) total += piece.end - piece.start;
         return total;
     }
-    // The episode time at `seconds` of the timeline; `atEnd` takes a piece's end, not the next start.
-    double episodeTime(double seconds, bool atEnd = false) const
+    // The episode time at `seconds` of the timeline.
+    double episodeTime(double seconds) const
     {
         double before = 0.0;
         for (const SourceRange& piece : pieces) {
             const double length = piece.end - piece.start;
-            if (seconds < before + length || (atEnd && seconds <= before + length + 1e-9))
-                return piece.start + seconds - before;
+            if (seconds < before + length) return piece.start + seconds - before;
             before += length;
         }
         return pieces.back().end;
@@ -195,9 +194,9 @@ struct KeptEpisode {
 };
 
 // The pictures: back to back over the whole timeline, each from the file of the camera whose
-// segment is playing, starting at (and in XMEML ending at) that file's own time.
+// segment is playing, starting at that file's own time.
 void expectCameraCuts(const std::vector<ReadClip>& cuts, const SeveralFiles& episode,
-                      const std::vector<CameraSwitchSegment>& segments, const KeptEpisode& kept, bool withEnds)
+                      const std::vector<CameraSwitchSegment>& segments, const KeptEpisode& kept)
 {
     ASSERT_FALSE(cuts.empty());
     const std::vector<EpisodeSource> sources = episode.sources();
@@ -215,9 +214,8 @@ void expectCameraCuts(const std::vector<ReadClip>& cuts, const SeveralFiles& epi
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(cut.url, fileUrlText(file->path));
         EXPECT_NEAR(cut.sourceStart, file->clock.fileTime(kept.episodeTime(cut.start)), kTolerance);
-        if (withEnds) {
-            EXPECT_NEAR(cut.sourceEnd, file->clock.fileTime(kept.episodeTime(cut.end, true)), kTolerance);
-        }
+        // Played at its own speed: a drifting file is put right at each cut, not stretched.
+        EXPECT_NEAR(cut.sourceEnd - cut.sourceStart, cut.end - cut.start, kTolerance);
     }
     EXPECT_NEAR(reached, kept.length(), kTolerance);
 }
@@ -231,6 +229,7 @@ void expectSoundFile(const std::vector<ReadClip>& clips, const EpisodeSource& so
     for (const ReadClip& clip : clips) {
         EXPECT_EQ(clip.url, fileUrlText(sound.path));
         EXPECT_NEAR(clip.sourceStart, sound.clock.fileTime(kept.episodeTime(clip.start)), kTolerance);
+        EXPECT_NEAR(clip.sourceEnd - clip.sourceStart, clip.end - clip.start, kTolerance);
         covered += clip.end - clip.start;
     }
     const double expected = kept.shown(sound.clock.offsetSeconds, sound.clock.episodeTime(sound.durationSeconds));
@@ -265,7 +264,7 @@ TEST_P(EpisodeFilesTimelines, EveryClipReadsBackAsItsFileAtItsOwnTime)
         SCOPED_TRACE("FCPXML");
         const ReadTimeline read = readBack("fcpxml", fcpxml);
         EXPECT_EQ(read.errors, std::vector<std::string>{});
-        expectCameraCuts(read.on("video"), episode, segments, kept, false);
+        expectCameraCuts(read.on("video"), episode, segments, kept);
         expectSoundFile(read.on("lane-1"), micA, kept);
         expectSoundFile(read.on("lane-2"), micB, kept);
         // Each highlight's marker, placed in its clip's own time, lands where the highlight plays.
@@ -280,7 +279,7 @@ TEST_P(EpisodeFilesTimelines, EveryClipReadsBackAsItsFileAtItsOwnTime)
         const ReadTimeline read = readBack("xmeml", xmeml);
         EXPECT_EQ(read.errors, std::vector<std::string>{});
         const std::vector<ReadClip> pictures = read.on("video");
-        expectCameraCuts(pictures, episode, segments, kept, true);
+        expectCameraCuts(pictures, episode, segments, kept);
         // The first sound track keeps each cut's own file with its picture.
         const std::vector<ReadClip> cutSound = read.on("audio1");
         ASSERT_EQ(cutSound.size(), pictures.size());
