@@ -2,7 +2,6 @@
 
 #include "FileClips.h"
 #include "FileUrl.h"
-#include "SecondsToFrames.h"
 #include "XmlEscape.h"
 
 #include <algorithm>
@@ -16,12 +15,6 @@ struct PictureFormat {
     TimelineRate rate;
     std::string id;
 };
-
-// The file's duration in whole frames at `rate`, at least one.
-FcpxmlTime fileDuration(const TimelineFile& file, TimelineRate rate)
-{
-    return frameTime(std::max<std::int64_t>(secondsToFrames(file.durationSeconds, rate).value_or(1), 1), rate);
-}
 
 } // namespace
 
@@ -75,11 +68,11 @@ FcpxmlFileAssets appendFileAssets(std::string& out, const TimelineOptions& optio
         const TimelineFile& camera = options.cameraFiles[i];
         assets.cameras.push_back("r" + std::to_string(next++));
         appendAsset(out, assets.cameras.back(), camera.path.filename().string(),
-                    fileDuration(camera, cameraFileRate(camera)), true, cameraFormats[i], camera.path);
+                    frameTime(fileFrameCount(camera, cameraFileRate(camera)), cameraFileRate(camera)), true, cameraFormats[i], camera.path);
     }
     for (const TimelineFile& sound : options.soundFiles) {
         assets.sounds.push_back("r" + std::to_string(next++));
-        appendAsset(out, assets.sounds.back(), sound.path.filename().string(), fileDuration(sound, rate), false, {},
+        appendAsset(out, assets.sounds.back(), sound.path.filename().string(), frameTime(fileFrameCount(sound, rate), rate), false, {},
                     sound.path);
     }
     return assets;

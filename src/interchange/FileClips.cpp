@@ -73,6 +73,11 @@ TimelineRate cameraFileRate(const TimelineFile& file)
     return rate;
 }
 
+std::int64_t fileFrameCount(const TimelineFile& file, TimelineRate rate)
+{
+    return std::max<std::int64_t>(secondsToFrames(file.durationSeconds, rate).value_or(1), 1);
+}
+
 Result<std::vector<FileClip>> cameraFileClips(const PlacedTimeline& timeline, TimelineRate rate,
                                               std::span<const CameraSwitchSegment> segments,
                                               std::span<const TimelineFile> cameraFiles)

@@ -24,6 +24,9 @@ inline bool timelineUsesFiles(const TimelineOptions& options)
 // A camera file's rate as the timelines count it: its own, at least 1 frame a second.
 TimelineRate cameraFileRate(const TimelineFile& file);
 
+// How many whole frames at `rate` the file runs, at least one.
+std::int64_t fileFrameCount(const TimelineFile& file, TimelineRate rate);
+
 // A stretch of one file on the timeline: `file` indexes the camera or the sound files, `offset`
 // and `length` count timeline frames, `source` the file's own frames at its own rate.
 struct FileClip {

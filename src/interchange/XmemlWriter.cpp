@@ -3,11 +3,9 @@
 #include "DocumentText.h"
 #include "FileClips.h"
 #include "FileUrl.h"
-#include "SecondsToFrames.h"
 #include "TimelineFrames.h"
 #include "XmlEscape.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -131,12 +129,6 @@ void appendClipItemHead(std::string& out, std::string_view kind, std::size_t num
     out += "</out>\n";
 }
 
-// A file's length in whole frames at `rate`, at least one.
-std::int64_t framesOf(const TimelineFile& file, TimelineRate rate)
-{
-    return std::max<std::int64_t>(secondsToFrames(file.durationSeconds, rate).value_or(1), 1);
-}
-
 } // namespace
 
 Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
@@ -201,7 +193,7 @@ Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
             defined[file] = true;
             if (files) {
                 const TimelineFile& camera = options.cameraFiles[file];
-                appendFileDefinition(out, file + 1, camera.path, clipRate(c), framesOf(camera, clipRate(c)), true);
+                appendFileDefinition(out, file + 1, camera.path, clipRate(c), fileFrameCount(camera, clipRate(c)), true);
             } else {
                 appendFileDefinition(out, 1, sourceURL, f, frames.totalFrames, true);
             }
@@ -244,7 +236,7 @@ Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
             appendClipItemHead(out, kind, ++item, sound.path.filename().string(), f, rangeOf(clip));
             appendIndent(out, 12);
             if (item == 1) {
-                appendFileDefinition(out, number, sound.path, f, framesOf(sound, f), false);
+                appendFileDefinition(out, number, sound.path, f, fileFrameCount(sound, f), false);
             } else {
                 appendFileReference(out, number);
             }
