@@ -28,4 +28,15 @@ CutFraming punchInFraming(std::int64_t camera, const CameraAim& aim)
             std::clamp(aim.face.centerY, halfShown, 1.0 - halfShown)};
 }
 
+CutFraming punchInFraming(const CameraSwitchSegment& segment, const SpeakerFaces& faces)
+{
+    const double middle = segment.start + (segment.end - segment.start) / 2.0;
+    if (faces.camerasAreFiles()) {
+        const CameraAim aim = faces.aimForSegment(segment, middle);
+        return aim.kind == CameraAim::Kind::face ? punchInFraming(segment.camera, aim) : CutFraming{};
+    }
+    return faces.empty() ? punchInFraming(segment.camera)
+                         : punchInFraming(segment.camera, faces.aimForSegment(segment, middle));
+}
+
 } // namespace orvane

@@ -17,5 +17,9 @@ CutFraming punchInFraming(std::int64_t camera);
 // The same with the analysis' faces: the wide camera stays full frame, a speaker whose face is
 // known is zoomed onto that face wherever it sits (the middle too), any other by its seat.
 CutFraming punchInFraming(std::int64_t camera, const CameraAim& aim);
+// The punch-in of one cut, framed where it is halfway through. With camera files only camera 1,
+// the file that shows several people, zooms onto the speaker's face; a cut without a face there,
+// or on another camera's file (already that person's own shot), stays full frame.
+CutFraming punchInFraming(const CameraSwitchSegment& segment, const SpeakerFaces& faces);
 
 } // namespace orvane

@@ -15,7 +15,9 @@ constexpr const char* kErrorDomain = "Timeline";
 constexpr std::int64_t kTimeNotFinite = 1;
 constexpr std::int64_t kTimeOutOfRange = 2;
 
-StudioError badTime(const std::string& what, double seconds, TimelineRate rate)
+} // namespace
+
+StudioError timelineTimeError(const std::string& what, double seconds, TimelineRate rate)
 {
     if (!std::isfinite(seconds)) {
         return {kErrorDomain, kTimeNotFinite,
@@ -27,11 +29,13 @@ StudioError badTime(const std::string& what, double seconds, TimelineRate rate)
                 " s) is too large to count in frames at " + rate.text() + " fps."};
 }
 
-std::string segmentName(const CameraSwitchSegment& segment, std::size_t index)
+std::string timelineSegmentName(const CameraSwitchSegment& segment, std::size_t index)
 {
     return "segment " + std::to_string(index + 1) + " (" + segment.cameraLabel + ", " +
            segment.speaker + ")";
 }
+
+namespace {
 
 std::string highlightName(const ViralHookClip& hook)
 {
@@ -50,7 +54,7 @@ Result<TimelineFrames> timelineFrames(double durationSeconds, TimelineRate rate,
     frames.rate.timebase = std::max<std::int64_t>(rate.timebase, 1);
 
     const auto total = secondsToFrames(durationSeconds, frames.rate);
-    if (!total) return badTime("the episode duration", durationSeconds, frames.rate);
+    if (!total) return timelineTimeError("the episode duration", durationSeconds, frames.rate);
     frames.totalFrames = std::max<std::int64_t>(*total, 1);
 
     // A start fits in [0, 2^63 - 1024] (far less at NTSC rates), so start + 1 and end - start
@@ -58,12 +62,12 @@ Result<TimelineFrames> timelineFrames(double durationSeconds, TimelineRate rate,
     const auto span = [&](double start, double end, bool withEnd,
                           const auto& describe) -> Result<FrameSpan> {
         const auto startFrame = secondsToFrames(start, frames.rate);
-        if (!startFrame) return badTime(describe() + " start", start, frames.rate);
+        if (!startFrame) return timelineTimeError(describe() + " start", start, frames.rate);
         FrameSpan placed{std::max<std::int64_t>(*startFrame, 0), 0};
         placed.end = placed.start + 1;
         if (withEnd) {
             const auto endFrame = secondsToFrames(end, frames.rate);
-            if (!endFrame) return badTime(describe() + " end", end, frames.rate);
+            if (!endFrame) return timelineTimeError(describe() + " end", end, frames.rate);
             placed.end = std::max(*endFrame, placed.start + 1);
         }
         return placed;
@@ -73,7 +77,7 @@ Result<TimelineFrames> timelineFrames(double durationSeconds, TimelineRate rate,
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const CameraSwitchSegment& segment = segments[i];
         auto placed = span(segment.start, segment.end, true,
-                           [&] { return segmentName(segment, i); });
+                           [&] { return timelineSegmentName(segment, i); });
         if (!placed) return placed.error();
         frames.segments.push_back(placed.value());
     }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace orvane {
@@ -29,6 +30,12 @@ struct TimelineFrames {
     std::vector<FrameSpan> segments;
     std::vector<FrameSpan> highlights;
 };
+
+// "Cannot write the timeline: ..." for a time of `what` that is not finite or too large to count
+// in frames at `rate`.
+StudioError timelineTimeError(const std::string& what, double seconds, TimelineRate rate);
+// "segment 3 (Cam 2, SPEAKER_01)": segment `index` (0-based) as the timeline's messages name it.
+std::string timelineSegmentName(const CameraSwitchSegment& segment, std::size_t index);
 
 // Fails, naming the item, when a time the writer uses is not a finite number or its frame count
 // does not fit a signed 64-bit integer; a document with such a time would be garbage.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TightenedCut.h"
+#include "TimelineFile.h"
 
 #include <vector>
 
@@ -30,6 +31,12 @@ struct TimelineOptions {
     // after the other; every segment becomes one clip per piece it crosses, and the markers move
     // with the cut. Empty: the source re-cut in place.
     std::vector<SourceRange> keptPieces;
+    // An episode recorded as several files: with two or more camera files, camera k of the
+    // segments is cameraFiles[k - 1], each cut taken from its file at the file's own time, and
+    // every sound file runs under the cuts on its own. With fewer, the one source as before and
+    // the sound files are left out.
+    std::vector<TimelineFile> cameraFiles;
+    std::vector<TimelineFile> soundFiles;
 };
 
 } // namespace orvane

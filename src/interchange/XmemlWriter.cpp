@@ -1,11 +1,14 @@
 #include "XmemlWriter.h"
 
 #include "DocumentText.h"
+#include "FileClips.h"
 #include "FileUrl.h"
 #include "TimelineFrames.h"
 #include "XmlEscape.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -17,11 +20,14 @@ void appendRate(std::string& out, TimelineRate rate)
     out += rate.ntsc ? "</timebase><ntsc>TRUE</ntsc></rate>" : "</timebase><ntsc>FALSE</ntsc></rate>";
 }
 
-// The one definition of the source file; a sound-only source says so with its media element.
-void appendFileDefinition(std::string& out, const std::filesystem::path& sourceURL, TimelineRate rate,
-                          std::int64_t totalFrames, bool hasVideo)
+// The one definition of file `number` (file-1 the source or the first camera); a file without
+// pictures says so with its media element.
+void appendFileDefinition(std::string& out, std::size_t number, const std::filesystem::path& sourceURL,
+                          TimelineRate rate, std::int64_t totalFrames, bool hasVideo)
 {
-    out += "<file id=\"file-1\"><name>";
+    out += "<file id=\"file-";
+    appendInteger(out, static_cast<std::int64_t>(number));
+    out += "\"><name>";
     appendXmlEscaped(out, sourceURL.filename().string());
     out += "</name><pathurl>";
     appendXmlEscaped(out, fileUrlText(sourceURL));
@@ -32,6 +38,13 @@ void appendFileDefinition(std::string& out, const std::filesystem::path& sourceU
     out += "</duration>";
     if (!hasVideo) out += "<media><audio><channelcount>2</channelcount></audio></media>";
     out += "</file>\n";
+}
+
+void appendFileReference(std::string& out, std::size_t number)
+{
+    out += "<file id=\"file-";
+    appendInteger(out, static_cast<std::int64_t>(number));
+    out += "\"/>\n";
 }
 
 // Basic Motion as Premiere Pro writes it: Scale in percent; Center is where the clip's centre
@@ -71,23 +84,27 @@ void appendBasicMotion(std::string& out, const CutFraming& framing)
            "            </filter>\n";
 }
 
-// Timeline position, then source range; the same numbers when the source is re-cut in place.
-void appendRange(std::string& out, const TimelineClip& clip)
+// Where a clip item sits on the timeline (sequence frames) and what it takes of its file (frames
+// at the clip item's rate); the same numbers when the one source is re-cut in place.
+struct ClipItemRange {
+    std::int64_t start = 0;
+    std::int64_t end = 1;
+    std::int64_t in = 0;
+    std::int64_t out = 1;
+};
+
+ClipItemRange rangeOf(const TimelineClip& clip)
 {
-    const FrameSpan& span = clip.source;
-    out += "<start>";
-    appendInteger(out, clip.offset);
-    out += "</start><end>";
-    appendInteger(out, clip.offset + span.end - span.start);
-    out += "</end><in>";
-    appendInteger(out, span.start);
-    out += "</in><out>";
-    appendInteger(out, span.end);
-    out += "</out>\n";
+    return {clip.offset, clip.offset + clip.source.end - clip.source.start, clip.source.start, clip.source.end};
 }
 
-void appendClipItemHead(std::string& out, char kind, std::size_t number, std::string_view name,
-                        TimelineRate fps, const TimelineClip& clip)
+ClipItemRange rangeOf(const FileClip& clip)
+{
+    return {clip.offset, clip.offset + clip.length, clip.source.start, clip.source.end};
+}
+
+void appendClipItemHead(std::string& out, std::string_view kind, std::size_t number, std::string_view name,
+                        TimelineRate fps, const ClipItemRange& range)
 {
     out += "          <clipitem id=\"clipitem-";
     out += kind;
@@ -101,7 +118,15 @@ void appendClipItemHead(std::string& out, char kind, std::size_t number, std::st
     appendRate(out, fps);
     out += '\n';
     appendIndent(out, 12);
-    appendRange(out, clip);
+    out += "<start>";
+    appendInteger(out, range.start);
+    out += "</start><end>";
+    appendInteger(out, range.end);
+    out += "</end><in>";
+    appendInteger(out, range.in);
+    out += "</in><out>";
+    appendInteger(out, range.out);
+    out += "</out>\n";
 }
 
 } // namespace
@@ -119,6 +144,7 @@ Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
     const TimelineRate f = frames.rate;
     const bool hasVideo = options.sourceHasVideo;
     const PlacedTimeline timeline = placeOnPieces(frames, options.keptPieces);
+    const bool files = timelineUsesFiles(options);
 
     std::string out;
     out.reserve(1024 + segments.size() * 560 + hooks.size() * 240);
@@ -139,17 +165,40 @@ Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
            "      <video>\n"
            "        <track>\n";
 
+    // With camera files each clip item takes its camera's file, counted at that file's rate; each
+    // file is defined in full where it is first used and referred to by its id after that.
+    std::vector<FileClip> cameraClips;
+    std::vector<FileClip> soundClips;
+    if (files) {
+        auto placedCameras = cameraFileClips(timeline, f, segments, options.cameraFiles);
+        if (!placedCameras) return placedCameras.error();
+        auto placedSounds = soundFileClips(timeline, f, options.soundFiles);
+        if (!placedSounds) return placedSounds.error();
+        cameraClips = std::move(placedCameras.value());
+        soundClips = std::move(placedSounds.value());
+    }
+    const auto clipRate = [&](std::size_t c) { return files ? cameraFileRate(options.cameraFiles[cameraClips[c].file]) : f; };
+    const auto clipRange = [&](std::size_t c) { return files ? rangeOf(cameraClips[c]) : rangeOf(timeline.clips[c]); };
+    std::vector<bool> defined(files ? options.cameraFiles.size() : 1, false);
+
     for (std::size_t c = 0; hasVideo && c < timeline.clips.size(); ++c) {
         const std::size_t i = timeline.clips[c].segment;
         const CameraSwitchSegment& segment = segments[i];
-        appendClipItemHead(out, 'v', c + 1, segment.cameraLabel + " (" + segment.speaker + ")", f,
-                           timeline.clips[c]);
+        appendClipItemHead(out, "v", c + 1, segment.cameraLabel + " (" + segment.speaker + ")", clipRate(c),
+                           clipRange(c));
         appendIndent(out, 12);
-        // The file is defined once, in the first video clip item, whatever its time.
-        if (c == 0) {
-            appendFileDefinition(out, sourceURL, f, frames.totalFrames, true);
+        // Each file is defined once, in the first video clip item that shows it, whatever its time.
+        const std::size_t file = files ? cameraClips[c].file : 0;
+        if (!defined[file]) {
+            defined[file] = true;
+            if (files) {
+                const TimelineFile& camera = options.cameraFiles[file];
+                appendFileDefinition(out, file + 1, camera.path, clipRate(c), fileFrameCount(camera, clipRate(c)), true);
+            } else {
+                appendFileDefinition(out, 1, sourceURL, f, frames.totalFrames, true);
+            }
         } else {
-            out += "<file id=\"file-1\"/>\n";
+            appendFileReference(out, file + 1);
         }
         if (i < options.framings.size() && !options.framings[i].isFullFrame())
             appendBasicMotion(out, options.framings[i]);
@@ -162,16 +211,37 @@ Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
            "        <track>\n";
 
     for (std::size_t c = 0; c < timeline.clips.size(); ++c) {
-        appendClipItemHead(out, 'a', c + 1, segments[timeline.clips[c].segment].cameraLabel + " Audio", f,
-                           timeline.clips[c]);
+        appendClipItemHead(out, "a", c + 1, segments[timeline.clips[c].segment].cameraLabel + " Audio", clipRate(c),
+                           clipRange(c));
         appendIndent(out, 12);
         // Without pictures there are no video clips, so the first sound clip defines the file.
         if (!hasVideo && c == 0) {
-            appendFileDefinition(out, sourceURL, f, frames.totalFrames, false);
+            appendFileDefinition(out, 1, sourceURL, f, frames.totalFrames, false);
         } else {
-            out += "<file id=\"file-1\"/>\n";
+            appendFileReference(out, files ? cameraClips[c].file + 1 : 1);
         }
         out += "          </clipitem>\n";
+    }
+
+    // Each sound file on a track of its own, counted at the sequence's rate, numbered after the cameras.
+    for (std::size_t file = 0; file < (files ? options.soundFiles.size() : 0); ++file) {
+        const TimelineFile& sound = options.soundFiles[file];
+        const std::size_t number = options.cameraFiles.size() + file + 1;
+        const std::string kind = "s" + std::to_string(file + 1);
+        out += "        </track>\n"
+               "        <track>\n";
+        std::size_t item = 0;
+        for (const FileClip& clip : soundClips) {
+            if (clip.file != file) continue;
+            appendClipItemHead(out, kind, ++item, sound.path.filename().string(), f, rangeOf(clip));
+            appendIndent(out, 12);
+            if (item == 1) {
+                appendFileDefinition(out, number, sound.path, f, fileFrameCount(sound, f), false);
+            } else {
+                appendFileReference(out, number);
+            }
+            out += "          </clipitem>\n";
+        }
     }
 
     out += "        </track>\n"

@@ -19,8 +19,10 @@ namespace orvane {
 // highlight. Lines end with a line feed. An NTSC rate is written as its timebase with ntsc TRUE
 // and frames counted at the exact rate. `options` may say the source has no pictures (the video
 // track stays empty and the file is defined on the first sound clip) or zoom the video clips
-// (Basic Motion); by default it adds nothing. Fails (domain "Timeline") only for a time that is
-// not finite or does not fit in 64-bit frames.
+// (Basic Motion); by default it adds nothing. With camera files of their own, each clip item
+// takes its camera's file with in and out in that file's frames, and each sound file has an audio
+// track of its own. Fails (domain "Timeline") for a time that is not finite or does not fit in
+// 64-bit frames, or a cut on a camera that has no file.
 Result<std::string> buildPremiereXMEML(std::string_view projectTitle,
                                        const std::filesystem::path& sourceURL,
                                        double durationSeconds, TimelineRate rate,

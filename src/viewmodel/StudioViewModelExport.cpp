@@ -9,6 +9,7 @@
 #include "FcpxmlWriter.h"
 #include "PunchInFraming.h"
 #include "TemporaryOutputFile.h"
+#include "TimelineEpisodeFiles.h"
 #include "VideoToolboxExporter.h"
 #include "WriteFileAtomically.h"
 #include "XmemlWriter.h"
@@ -79,10 +80,7 @@ TimelineOptions timelineOptions(const StudioProject& project, const std::vector<
     if (punchIn && options.sourceHasVideo) {
         options.framings.reserve(segments.size());
         for (const CameraSwitchSegment& segment : segments) {
-            // A cut has one framing: the face where it is halfway through the cut.
-            const double middle = segment.start + (segment.end - segment.start) / 2.0;
-            options.framings.push_back(faces.empty() ? punchInFraming(segment.camera)
-                                                     : punchInFraming(segment.camera, faces.aimForCamera(segment.camera, middle)));
+            options.framings.push_back(punchInFraming(segment, faces));
         }
     }
     return options;
@@ -188,6 +186,7 @@ void StudioViewModel::exportXML(bool premiere)
     const std::vector<CameraSwitchSegment> segments = timelineSegments(episode, enableSortformer());
     const TimelineRate rate = timelineRateOf(episode);
     TimelineOptions options = timelineOptions(episode, segments, punchInCuts(), speakerFaces_);
+    addEpisodeFiles(options, episode.sources, kFcpxmlWidth, kFcpxmlHeight, rate);
     if (tightenCuts() || !episode.deletedWords.empty()) {
         const TightenedCut cut = planTightenedCut(0.0, episode.durationSeconds, episode.words, episode.cameraSegments,
                                                   clipCutSettings(episode, tightenCuts()));

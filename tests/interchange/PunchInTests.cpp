@@ -182,5 +182,27 @@ TEST(PunchIn, RenderedCutsCentreTheSpeakersFace)
     }
 }
 
+// With camera files only camera 1, the file that shows several people, zooms onto its speaker's
+// face; another camera's file is already that person's shot, and camera 1 without a face there
+// stays whole rather than cut by the one-picture seats.
+TEST(PunchIn, WithCameraFilesOnlyCameraOneZoomsOntoAFace)
+{
+    const FacePlan people{std::nullopt, {{1, {{0.0, 0.7, 0.5, 0.2}}}}, {{"SPEAKER_00", 1}}, 16.0 / 9.0};
+    const std::vector<CameraSwitchSegment> turns{{"SPEAKER_00", 1, "CAM 1 \u00B7 Speaker A", 0.0, 5.0, 5.0, ""},
+                                                 {"SPEAKER_00", 2, "CAM 2 \u00B7 Speaker A", 5.0, 10.0, 5.0, ""},
+                                                 {"SPEAKER_01", 1, "CAM 1 \u00B7 Speaker B", 10.0, 15.0, 5.0, ""},
+                                                 {"SILENCE", 1, "CAM 1 \u00B7 Wide", 15.0, 20.0, 5.0, ""}};
+    const SpeakerFaces files(people, turns, true);
+    EXPECT_NEAR(punchInFraming(turns[0], files).centerX, 0.7, 1e-9);
+    EXPECT_EQ(punchInFraming(turns[0], files).scale, kPunchInScale);
+    for (std::size_t i : {1u, 2u, 3u}) {
+        SCOPED_TRACE(turns[i].cameraLabel);
+        EXPECT_TRUE(punchInFraming(turns[i], files).isFullFrame());
+    }
+    // One picture: each camera by its seat, as before.
+    EXPECT_EQ(punchInFraming(turns[2], SpeakerFaces{}), punchInFraming(1));
+    EXPECT_EQ(punchInFraming(turns[1], SpeakerFaces{}), punchInFraming(2));
+}
+
 } // namespace
 } // namespace orvane

@@ -2,6 +2,7 @@
 #include "PunchInFraming.h"
 #include "StudioProject.h"
 #include "XmemlWriter.h"
+#include "XmlLint.h"
 
 #include "SkipOutsideCi.h"
 
@@ -440,31 +441,10 @@ INSTANTIATE_TEST_SUITE_P(TimelineWriters, TimelineDocuments, testing::ValuesIn(d
                              return std::string(info.param.name);
                          });
 
-// Runs xmllint on a document; empty when it passes, else what xmllint said.
-std::string xmllintComplaint(const std::string& document, const std::string& extraArguments)
-{
-    const fs::path file = fs::temp_directory_path() /
-                          ("orvane-interchange-" + std::to_string(::getpid()) + ".xml");
-    std::ofstream(file, std::ios::binary) << document;
-    const std::string command =
-        "xmllint --noout " + extraArguments + " '" + file.string() + "' 2>&1";
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        const int status = ::pclose(pipe);
-        if (status != 0 && output.empty()) output = "xmllint exited with status " + std::to_string(status);
-    } else {
-        output = "could not start xmllint";
-    }
-    fs::remove(file);
-    return output;
-}
-
 TEST(TimelineWriters, EveryDocumentParsesAndFcpxmlMatchesItsDtd)
 {
     ORVANE_NEEDS_COMMANDS("xmllint");
-    const fs::path dtd = fs::path(ORVANE_SOURCE_DIR) / "../shared/formats/FCPXMLv1_11.dtd";
+    const fs::path dtd = fcpxmlDtd();
     if (!fs::exists(dtd)) ORVANE_SKIP_OUTSIDE_CI("FCPXML 1.11 DTD not found at " << dtd);
 
     std::vector<std::pair<std::string, Episode>> episodes{{"one segment", Episode{}},
@@ -516,7 +496,7 @@ TEST(TimelineWriters, TightenedTimelinesPlayOnlyTheKeptPiecesInOrder)
         EXPECT_NE(xmeml.find(text), std::string::npos) << "XMEML lacks:\n" << text << "\n" << xmeml;
     }
     ORVANE_NEEDS_COMMANDS("xmllint");
-    const fs::path dtd = fs::path(ORVANE_SOURCE_DIR) / "../shared/formats/FCPXMLv1_11.dtd";
+    const fs::path dtd = fcpxmlDtd();
     if (!fs::exists(dtd)) ORVANE_SKIP_OUTSIDE_CI("FCPXML 1.11 DTD not found at " << dtd);
     EXPECT_EQ(xmllintComplaint(fcpxml, "--dtdvalid '" + dtd.string() + "'"), "");
     EXPECT_EQ(xmllintComplaint(xmeml, ""), "");

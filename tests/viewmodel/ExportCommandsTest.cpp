@@ -2,6 +2,7 @@
 #include "ExportLayerPlan.h"
 #include "ExportTestMedia.h"
 #include "FakeMediaPlayerFactory.h"
+#include "SkipOutsideCi.h"
 #include "StudioDialogs.h"
 #include "StudioViewModel.h"
 #include "VideoToolboxExporter.h"
@@ -546,6 +547,49 @@ TEST_F(ExportCommandsFileTest, PunchInTimelinesZoomTheSpeakerCameras)
     studio.dialogs->answer = folder_ / "punch.xml";
     studio.model->exportXML(true);
     EXPECT_NE(readFile(folder_ / "punch.xml").find("<horiz>0.32</horiz>"), std::string::npos);
+}
+
+// An episode recorded as several cameras: each file's own size and rate read from the file, each
+// cut from its camera's file, the sound file under the cuts, and a punch-in only on camera 1's face.
+TEST_F(ExportCommandsFileTest, TimelinesOfCameraFilesTakeEachFileAsItIs)
+{
+    ORVANE_NEEDS_COMMANDS("ffmpeg");
+    const std::filesystem::path wide = folder_ / "wide.mp4";
+    const std::filesystem::path close = folder_ / "close.mp4";
+    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i color=c=gray:s=320x180:r=30:d=4 -f lavfi -i sine=duration=4 -shortest " +
+                                  testmedia::quoted(wide.string())));
+    ASSERT_TRUE(testmedia::ffmpeg("-f lavfi -i color=c=red:s=256x144:r=25:d=4 -f lavfi -i sine=duration=4 -shortest " +
+                                  testmedia::quoted(close.string())));
+    ExportStudio studio;
+    StudioProject project = studio.model->project();
+    project.durationSeconds = 4.0;
+    project.fps = 30.0;
+    project.hooks.clear();
+    project.words.clear();
+    project.deletedWords.clear();
+    project.sources = {{wide.string(), SourceKind::camera, {}, 1.0, 4.0},
+                       {close.string(), SourceKind::camera, {0.52, 0.0}, 0.9, 3.48},
+                       {(folder_ / "mic.wav").string(), SourceKind::sound, {-0.2, 0.0}, 0.9, 5.0}};
+    project.cameraSegments = {{"SPEAKER_00", 1, "CAM 1 \u00B7 Speaker A", 0.0, 2.0, 2.0, ""},
+                              {"SPEAKER_01", 2, "CAM 2 \u00B7 Speaker B", 2.0, 4.0, 2.0, ""}};
+    project.faces = FacePlan{std::nullopt, {{1, {{0.0, 0.7, 0.5, 0.2}, {4.0, 0.7, 0.5, 0.2}}}},
+                             {{"SPEAKER_00", 1}}, 16.0 / 9.0};
+    studio.model->setProject(project);
+    studio.model->setPunchInCuts(true);
+    studio.dialogs->answer = folder_ / "files.fcpxml";
+    studio.model->exportXML(false);
+    const std::string fcpxml = readFile(folder_ / "files.fcpxml");
+    for (const char* text : {R"(name="FFVideoFormat144p25" frameDuration="1/25s" width="256" height="144"/>)",
+                             R"(name="FFVideoFormat180p30" frameDuration="1/30s" width="320" height="180"/>)",
+                             R"x(<asset-clip name="CAM 2 · Speaker B (SPEAKER_01)" ref="r5" offset="60/30s" start="37/25s" duration="60/30s">)x",
+                             R"(<asset-clip name="mic.wav" ref="r6" lane="-1" offset="0/30s" start="6/30s" duration="120/30s"/>)"}) {
+        EXPECT_NE(fcpxml.find(text), std::string::npos) << text << "\n" << fcpxml;
+    }
+    // Camera 1 is zoomed onto speaker A's face; camera 2's file is speaker B's own shot.
+    const std::size_t zoom = fcpxml.find("<adjust-transform");
+    EXPECT_NE(zoom, std::string::npos);
+    EXPECT_EQ(fcpxml.find("<adjust-transform", zoom + 1), std::string::npos);
+    EXPECT_LT(zoom, fcpxml.find("CAM 2 \u00B7 Speaker B"));
 }
 
 // With "Tighten" on, the timelines leave the filler out: a shorter sequence, the segment it was
