@@ -179,7 +179,8 @@ Status decodeCameraFilesStage(const VerticalClipJob& job, std::vector<CameraFile
     if (files.empty()) {
         return exportError(1, "No video track found");
     }
-    // Frames past a file's end (its last frame held), counted per file.
+    // Frames past a file's end (its last frame held), counted per file: a little is the file's last
+    // frame running on, more means the file stopped before the turns given to it.
     std::vector<std::int64_t> missingFrames(files.size(), 0);
     std::int64_t index = 0;
     for (const ClipPiece& piece : clipPieces(job)) {
@@ -196,17 +197,13 @@ Status decodeCameraFilesStage(const VerticalClipJob& job, std::vector<CameraFile
                 return cameraFileError(file.decoder().path(),
                                        StudioError{std::string(kFfmpegErrorDomain), AVERROR_EOF, "it holds no picture"});
             }
-            if (file.endedBefore(seconds)) {
-                ++missingFrames[picture];
+            if (file.endedBefore(seconds) &&
+                static_cast<double>(++missingFrames[picture]) / job.framesPerSecond > kAllowedShortfallSeconds) {
+                return cameraFileEndedEarly(file);
             }
             if (!pushRepeated(out, *shown.value(), index, 1)) {
                 return Done{};
             }
-        }
-    }
-    for (std::size_t picture = 0; picture < files.size(); ++picture) {
-        if (static_cast<double>(missingFrames[picture]) / job.framesPerSecond > kAllowedShortfallSeconds) {
-            return cameraFileEndedEarly(files[picture]);
         }
     }
     out.finish();

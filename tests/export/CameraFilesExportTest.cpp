@@ -23,7 +23,8 @@ using namespace testmedia;
 
 const Rgb kBlue{0, 0, 255};
 const Rgb kRed{255, 0, 0};
-const Rgb kGreen{0, 255, 0};
+// Dark enough that only a flash reads as bright.
+const Rgb kGreen{0, 128, 0};
 const Rgb kBackground{10, 11, 14};
 
 // Episode seconds of each flash in the pictures and each click in the sound.
@@ -51,7 +52,7 @@ struct CameraRecipe {
 const CameraRecipe kCameras[] = {
     {"wide.mp4", "blue", "320x180", 30, 10.0, {0.0, 0.0}},
     {"close1.mp4", "red", "256x144", 50, 10.0, {2.37, 0.0}},
-    {"close2.mp4", "lime", "384x216", 30, 7.0, {-1.12, 100.0}},
+    {"close2.mp4", "green", "384x216", 30, 7.0, {-1.12, 100.0}},
 };
 
 std::string number(double value)
