@@ -30,14 +30,6 @@ const Rgb kBackground{10, 11, 14};
 // Episode seconds of each flash in the pictures and each click in the sound.
 constexpr double kFlashes[] = {1.5, 3.3, 4.6, 6.6, 8.0};
 
-HevcEncoderSettings testSettings()
-{
-    HevcEncoderSettings settings;
-    settings.preset = "ultrafast";
-    settings.crf = 28;
-    return settings;
-}
-
 struct CameraRecipe {
     const char* name;
     const char* colour;
@@ -145,17 +137,25 @@ protected:
     static Result<ExportReceipt> exportClip(double start, double end, CropFramingMode mode,
                                             const std::filesystem::path& destination, const ClipFinishing& finishing)
     {
+        HevcEncoderSettings fastest;
+        fastest.preset = "ultrafast";
         return VideoToolboxExporter::exportVerticalHEVC(sources_.path("wide.mp4"), std::nullopt, start, end, 0.5, mode,
-                                                        destination, {}, testSettings(), finishing);
+                                                        destination, {}, fastest, finishing);
     }
 
-    // Every flash of the clip on its click, within a frame, and where the episode put it.
-    static void expectFlashesOnClicks(const std::filesystem::path& clip, double clipStart, double clipEnd)
+    // The flashes of the episode within [start, end), in seconds from `start`.
+    static std::vector<double> flashesWithin(double start, double end)
     {
-        std::vector<double> expected;
+        std::vector<double> within;
         for (const double seconds : kFlashes) {
-            if (seconds >= clipStart && seconds < clipEnd) expected.push_back(seconds - clipStart);
+            if (seconds >= start && seconds < end) within.push_back(seconds - start);
         }
+        return within;
+    }
+
+    // Every flash of the clip where `expected` puts it and on its click, within a frame.
+    static void expectFlashesOnClicks(const std::filesystem::path& clip, const std::vector<double>& expected)
+    {
         const std::vector<double> flashes = flashTimes(clip);
         const std::vector<double> clicks = beepTimes(clip);
         ASSERT_EQ(flashes.size(), expected.size());
@@ -199,7 +199,7 @@ TEST_F(CameraFilesExportTest, EachTurnShowsItsOwnCameraFileInStepWithTheSound)
         EXPECT_TRUE(near(frame.at(540, 960), s.middle)) << text(frame.at(540, 960));
         EXPECT_TRUE(near(frame.at(540, 200), s.top, 30)) << text(frame.at(540, 200));
     }
-    expectFlashesOnClicks(clip, 1.0, 9.0);
+    expectFlashesOnClicks(clip, flashesWithin(1.0, 9.0));
 }
 
 TEST_F(CameraFilesExportTest, WithoutFollowingTheClipShowsTheChosenCameraFile)
@@ -213,7 +213,22 @@ TEST_F(CameraFilesExportTest, WithoutFollowingTheClipShowsTheChosenCameraFile)
     const DecodedFrame frame(clip, 1.0);
     ASSERT_TRUE(frame.valid());
     EXPECT_TRUE(near(frame.at(540, 960), kGreen)) << text(frame.at(540, 960));
-    expectFlashesOnClicks(clip, 3.0, 5.0);
+    expectFlashesOnClicks(clip, flashesWithin(3.0, 5.0));
+}
+
+// A tightened clip keeps, in each piece, the picture of the camera shown then in step with its sound:
+// the wide camera's flash in the first piece, each close-up's in the second.
+TEST_F(CameraFilesExportTest, ATightenedClipKeepsEachPieceOnItsCameraAndSound)
+{
+    ClipFinishing finishing = followingTurns(episodeSources());
+    finishing.pieces = {{1.0, 2.0}, {3.0, 5.0}};
+    const auto clip = folder_ / "tightened.mp4";
+    const auto receipt = exportClip(1.0, 5.0, CropFramingMode::single916, clip, finishing);
+    ASSERT_TRUE(receipt.ok()) << receipt.error().message;
+    expectVerticalHevc(probe(clip), "90", 30.0, 3.0);
+    EXPECT_TRUE(near(DecodedFrame(clip, 1.5).at(540, 960), kRed));
+    EXPECT_TRUE(near(DecodedFrame(clip, 2.8).at(540, 960), kGreen));
+    expectFlashesOnClicks(clip, {0.5, 1.0 + 0.3, 1.0 + 1.6});
 }
 
 // A camera file that cannot be read, or whose picture ends long before the turns given to it, fails
