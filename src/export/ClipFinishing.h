@@ -3,9 +3,11 @@
 #include "CameraSwitchSegment.h"
 #include "CaptionLook.h"
 #include "ClipCaptions.h"
+#include "EpisodeSource.h"
 #include "SpeakerFaces.h"
 #include "TightenedCut.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -32,6 +34,11 @@ struct ClipFinishing {
     // cut on the nearest frame and the sound blended across every cut; the follow plan and the
     // captions follow the cut. Empty keeps the whole range (as does a piece that is the whole range).
     std::vector<SourceRange> pieces;
+    // The episode's files. When it was recorded as several camera files (camerasAreFiles), each
+    // frame's picture is the frame of its camera's file at that file's own time; the sound stays the
+    // episode's. A clip that does not follow the speaker shows `camera`'s file throughout.
+    std::vector<EpisodeSource> sources;
+    std::int64_t camera = 1;
 };
 
 } // namespace orvane

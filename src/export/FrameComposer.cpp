@@ -22,35 +22,29 @@ Result<FilterPipeline> makeGraph(const AVFrame& frame, int framesPerSecond, cons
     return FilterPipeline::create(AVMEDIA_TYPE_VIDEO, bufferSourceArgs(frame, framesPerSecond), description, what);
 }
 
-// The plan's entry for output frame `index`; the last one holds for frames past the plan.
-template <typename T>
-const T* planned(const std::vector<T>& plan, std::int64_t index)
-{
-    if (plan.empty()) {
-        return nullptr;
-    }
-    return &plan[static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(plan.size()) - 1))];
-}
-
 } // namespace
 
-Result<FilterPipeline*> FrameComposer::layoutFor(const AVFrame& frame, bool wide)
+Result<FilterPipeline*> FrameComposer::layoutFor(const AVFrame& frame, std::size_t picture, bool wide)
 {
-    std::optional<FilterPipeline>& graph = wide ? wide_ : layout_;
-    if (!graph) {
-        auto made = makeGraph(frame, framesPerSecond_, wide ? plan_.wideDescription : plan_.layoutDescription,
-                              "Composing the vertical picture");
+    std::map<std::size_t, FilterPipeline>& graphs = wide ? wides_ : layouts_;
+    auto found = graphs.find(picture);
+    if (found == graphs.end()) {
+        const std::vector<std::string>& descriptions = wide ? plan_.wideDescriptions : plan_.layoutDescriptions;
+        if (picture >= descriptions.size()) {
+            return exportError(2, "Cannot create video composition track");
+        }
+        auto made = makeGraph(frame, framesPerSecond_, descriptions[picture], "Composing the vertical picture");
         if (!made) {
             return exportError(2, "Cannot create video composition track");
         }
-        graph.emplace(std::move(made.value()));
+        found = graphs.emplace(picture, std::move(made.value())).first;
     }
-    return &*graph;
+    return &found->second;
 }
 
-Result<FilterPipeline*> FrameComposer::followGraphFor(const AVFrame& frame, const LayerPlan& cut)
+Result<FilterPipeline*> FrameComposer::followGraphFor(const AVFrame& frame, std::size_t picture, const LayerPlan& cut)
 {
-    const std::pair<int, int> size{cut.sourceRect.width, cut.sourceRect.height};
+    const std::tuple<std::size_t, int, int> size{picture, cut.sourceRect.width, cut.sourceRect.height};
     auto found = followGraphs_.find(size);
     if (found == followGraphs_.end()) {
         const std::string description =
@@ -78,10 +72,12 @@ Result<FilterPipeline*> FrameComposer::followGraphFor(const AVFrame& frame, cons
 
 Status FrameComposer::push(AVFrame& frame, std::int64_t index)
 {
-    const FrameFraming* framing = planned(plan_.framing, index);
+    const FrameFraming* framing = plannedFor(plan_.framing, index);
     const bool wide = framing != nullptr && framing->wide;
-    const LayerPlan* cut = wide ? nullptr : planned(plan_.followLayers, index);
-    auto graph = cut != nullptr ? followGraphFor(frame, *cut) : layoutFor(frame, wide);
+    const LayerPlan* cut = wide ? nullptr : plannedFor(plan_.followLayers, index);
+    const std::size_t* shownPicture = plannedFor(plan_.pictureOfFrame, index);
+    const std::size_t picture = shownPicture != nullptr ? *shownPicture : 0;
+    auto graph = cut != nullptr ? followGraphFor(frame, picture, *cut) : layoutFor(frame, picture, wide);
     if (!graph) {
         return graph.error();
     }
@@ -144,9 +140,9 @@ Status FrameComposer::drainOverlay()
 Status FrameComposer::finish()
 {
     std::vector<FilterPipeline*> graphs;
-    for (std::optional<FilterPipeline>* graph : {&layout_, &wide_}) {
-        if (*graph) {
-            graphs.push_back(&**graph);
+    for (std::map<std::size_t, FilterPipeline>* byPicture : {&layouts_, &wides_}) {
+        for (auto& [picture, graph] : *byPicture) {
+            graphs.push_back(&graph);
         }
     }
     for (auto& [size, follow] : followGraphs_) {

@@ -6,31 +6,47 @@
 #include "FollowCropPlan.h"
 #include "Result.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
-#include <utility>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace orvane {
 
-// How each decoded frame becomes a vertical picture.
+// How each decoded frame becomes a vertical picture. An episode recorded as several camera files has
+// one picture per file it shows; the layouts are then one per picture, in the pictures' order.
 struct ComposePlan {
     // The layout graph, [in] to [out], for one fixed layout.
-    std::string layoutDescription;
+    std::vector<std::string> layoutDescriptions;
     // Per output frame while following the speaker; empty for one fixed layout.
     std::vector<FrameFraming> framing;
     // Per output frame while following: the single 9:16 cut. Frames whose cuts have one size share
     // one graph whose crop, named kFollowCropName, moves frame by frame.
     std::vector<LayerPlan> followLayers;
     // The wide layout, for frames of a wide shot.
-    std::string wideDescription;
+    std::vector<std::string> wideDescriptions;
+    // Per output frame: the picture it shows. Empty: the one recording, picture 0, throughout.
+    std::vector<std::size_t> pictureOfFrame;
     // Drawn over the composed picture (burned-in captions); empty for none.
     std::string overlayDescription;
 };
 
 inline constexpr const char* kFollowCropName = "follow";
+
+// The plan's entry for output frame `index`; the last one holds for frames past the plan. Null for
+// an empty plan.
+template <typename T>
+const T* plannedFor(const std::vector<T>& plan, std::int64_t index)
+{
+    if (plan.empty()) {
+        return nullptr;
+    }
+    return &plan[static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(plan.size()) - 1))];
+}
 
 // Runs the composing graphs of one export: the layout (or, frame by frame, the moving cut and the
 // wide layout) and then the caption overlay. Frames keep their order and their output index as pts.
@@ -52,18 +68,19 @@ private:
         std::optional<PixelRect> cropShown;
     };
 
-    Result<FilterPipeline*> layoutFor(const AVFrame& frame, bool wide);
-    Result<FilterPipeline*> followGraphFor(const AVFrame& frame, const LayerPlan& cut);
+    Result<FilterPipeline*> layoutFor(const AVFrame& frame, std::size_t picture, bool wide);
+    Result<FilterPipeline*> followGraphFor(const AVFrame& frame, std::size_t picture, const LayerPlan& cut);
     Status collect(FilterPipeline& graph);
     Status overlay(FramePtr frame);
     Status drainOverlay();
 
     const ComposePlan& plan_;
     int framesPerSecond_ = 30;
-    std::optional<FilterPipeline> layout_;
-    std::optional<FilterPipeline> wide_;
+    std::map<std::size_t, FilterPipeline> layouts_;
+    std::map<std::size_t, FilterPipeline> wides_;
     std::optional<FilterPipeline> overlay_;
-    std::map<std::pair<int, int>, FollowGraph> followGraphs_;
+    // By picture and crop size.
+    std::map<std::tuple<std::size_t, int, int>, FollowGraph> followGraphs_;
     std::deque<FramePtr> ready_;
 };
 

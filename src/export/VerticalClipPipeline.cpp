@@ -2,8 +2,10 @@
 
 #include "BoundedQueue.h"
 #include "ConstantRateSampler.h"
+#include "ExportError.h"
 #include "FfmpegError.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <future>
 #include <limits>
@@ -23,9 +25,6 @@ constexpr std::size_t kComposedFramesInFlight = 4;
 // A clip whose picture runs out earlier than this before its end is not what was asked for: the
 // recording is damaged or cut short, or the range runs past its end.
 constexpr double kAllowedShortfallSeconds = 1.0;
-// Between the pieces of a tightened clip, a gap up to this long is decoded through rather than
-// sought over: seeking restarts at a keyframe, often further back than the gap itself.
-constexpr double kDecodeThroughSeconds = 3.0;
 
 struct TimedFrame {
     FramePtr frame;
@@ -98,10 +97,15 @@ StudioError pictureEndedEarly(const MediaDecoder& video, double decodedEndSecond
     return StudioError{std::string(kFfmpegErrorDomain), AVERROR_EOF, message + "; nothing was exported"};
 }
 
+// The clip's stretches of the recording: a tightened clip's pieces, else one run from its start.
+std::vector<ClipPiece> clipPieces(const VerticalClipJob& job)
+{
+    return job.pieces.empty() ? std::vector<ClipPiece>{{job.startSeconds, job.frameCount}} : job.pieces;
+}
+
 Status decodeStage(const VerticalClipJob& job, MediaDecoder& video, FrameQueue& out)
 {
-    const std::vector<ClipPiece> pieces =
-        job.pieces.empty() ? std::vector<ClipPiece>{{job.startSeconds, job.frameCount}} : job.pieces;
+    const std::vector<ClipPiece> pieces = clipPieces(job);
     if (auto sought = video.seekTo(pieces.front().startSeconds); !sought) {
         return sought;
     }
@@ -156,6 +160,51 @@ Status decodeStage(const VerticalClipJob& job, MediaDecoder& video, FrameQueue& 
         const ClipPiece& last = pieces.back();
         const double clipEnd = last.startSeconds + static_cast<double>(last.frameCount) / job.framesPerSecond;
         return pictureEndedEarly(video, held ? heldEndSeconds : job.startSeconds, clipEnd);
+    }
+    out.finish();
+    return Done{};
+}
+
+StudioError cameraFileEndedEarly(const CameraFileFrames& file)
+{
+    return StudioError{std::string(kFfmpegErrorDomain), AVERROR_EOF,
+                       "The camera file " + file.decoder().path().filename().string() + " has no picture after " +
+                           secondsText(file.endSeconds()) + " of the episode; nothing was exported"};
+}
+
+// Each output frame from the camera file it shows, at that file's own time. Every file keeps its own
+// place, so cutting back and forth between files decodes each of them on from where it was.
+Status decodeCameraFilesStage(const VerticalClipJob& job, std::vector<CameraFileFrames>& files, FrameQueue& out)
+{
+    if (files.empty()) {
+        return exportError(1, "No video track found");
+    }
+    // Frames past a file's end (its last frame held), counted per file: a little is the file's last
+    // frame running on, more means the file stopped before the turns given to it.
+    std::vector<std::int64_t> missingFrames(files.size(), 0);
+    std::int64_t index = 0;
+    for (const ClipPiece& piece : clipPieces(job)) {
+        for (std::int64_t i = 0; i < piece.frameCount; ++i, ++index) {
+            const double seconds = piece.startSeconds + static_cast<double>(i) / job.framesPerSecond;
+            const std::size_t* planned = plannedFor(job.compose.pictureOfFrame, index);
+            const std::size_t picture = std::min(planned != nullptr ? *planned : 0, files.size() - 1);
+            CameraFileFrames& file = files[picture];
+            auto shown = file.frameAt(seconds);
+            if (!shown) {
+                return cameraFileError(file.decoder().path(), shown.error());
+            }
+            if (shown.value() == nullptr) {
+                return cameraFileError(file.decoder().path(),
+                                       StudioError{std::string(kFfmpegErrorDomain), AVERROR_EOF, "it holds no picture"});
+            }
+            if (file.endedBefore(seconds) &&
+                static_cast<double>(++missingFrames[picture]) / job.framesPerSecond > kAllowedShortfallSeconds) {
+                return cameraFileEndedEarly(file);
+            }
+            if (!pushRepeated(out, *shown.value(), index, 1)) {
+                return Done{};
+            }
+        }
     }
     out.finish();
     return Done{};
@@ -269,11 +318,10 @@ Status encodeStage(const VerticalClipJob& job, FrameQueue& in, HevcEncoder& enco
     return Done{};
 }
 
-} // namespace
-
-Status runVerticalClipPipeline(const VerticalClipJob& job, MediaDecoder& video, HevcEncoder& encoder,
-                               std::optional<AudioClipEncoder>& audio, Mp4Muxer& muxer,
-                               const ExportProgress& progress)
+// Runs `decode` on a thread of its own, composing on another and encoding on the calling one.
+template <typename DecodeStage>
+Status runPipeline(const VerticalClipJob& job, DecodeStage decode, HevcEncoder& encoder,
+                   std::optional<AudioClipEncoder>& audio, Mp4Muxer& muxer, const ExportProgress& progress)
 {
     std::future<Result<std::vector<PacketPtr>>> sound;
     AVRational soundTimeBase{1, 1};
@@ -293,7 +341,7 @@ Status runVerticalClipPipeline(const VerticalClipJob& job, MediaDecoder& video, 
             }
         };
     };
-    std::jthread decoding(guarded([&] { return decodeStage(job, video, decoded); }));
+    std::jthread decoding(guarded([&] { return decode(decoded); }));
     std::jthread composing(guarded([&] { return composeStage(job, decoded, composed); }));
     guarded([&] { return encodeStage(job, composed, encoder, writer, progress); })();
     decoding.join();
@@ -310,6 +358,25 @@ Status runVerticalClipPipeline(const VerticalClipJob& job, MediaDecoder& video, 
         return rest;
     }
     return muxer.finish();
+}
+
+} // namespace
+
+Status runVerticalClipPipeline(const VerticalClipJob& job, MediaDecoder& video, HevcEncoder& encoder,
+                               std::optional<AudioClipEncoder>& audio, Mp4Muxer& muxer,
+                               const ExportProgress& progress)
+{
+    return runPipeline(
+        job, [&](FrameQueue& decoded) { return decodeStage(job, video, decoded); }, encoder, audio, muxer, progress);
+}
+
+Status runVerticalClipPipeline(const VerticalClipJob& job, std::vector<CameraFileFrames>& cameraFiles,
+                               HevcEncoder& encoder, std::optional<AudioClipEncoder>& audio, Mp4Muxer& muxer,
+                               const ExportProgress& progress)
+{
+    return runPipeline(
+        job, [&](FrameQueue& decoded) { return decodeCameraFilesStage(job, cameraFiles, decoded); }, encoder, audio,
+        muxer, progress);
 }
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioClipEncoder.h"
+#include "CameraFileFrames.h"
 #include "ExportReceipt.h"
 #include "FrameComposer.h"
 #include "HevcEncoder.h"
@@ -28,7 +29,8 @@ struct VerticalClipJob {
     // A tightened clip's pieces, played one after the other; empty: one run of frameCount frames
     // from startSeconds.
     std::vector<ClipPiece> pieces;
-    // How a decoded frame becomes the vertical picture.
+    // How a decoded frame becomes the vertical picture; with camera files, compose.pictureOfFrame
+    // names the file each frame shows.
     ComposePlan compose;
     int videoStream = 0;
     int audioStream = -1;
@@ -39,6 +41,13 @@ struct VerticalClipJob {
 // in step with the picture. Returns once the file is complete and closed, or at the first failure.
 Status runVerticalClipPipeline(const VerticalClipJob& job, MediaDecoder& video, HevcEncoder& encoder,
                                std::optional<AudioClipEncoder>& audio, Mp4Muxer& muxer,
+                               const ExportProgress& progress);
+
+// The same for an episode recorded as several camera files: each output frame's picture is the frame
+// its camera file (`cameraFiles`, in the order compose.pictureOfFrame counts them) shows at that
+// moment of the episode, while the sound stays on the episode's clock.
+Status runVerticalClipPipeline(const VerticalClipJob& job, std::vector<CameraFileFrames>& cameraFiles,
+                               HevcEncoder& encoder, std::optional<AudioClipEncoder>& audio, Mp4Muxer& muxer,
                                const ExportProgress& progress);
 
 } // namespace orvane

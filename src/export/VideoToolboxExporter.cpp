@@ -1,14 +1,16 @@
 #include "VideoToolboxExporter.h"
 
 #include "AudioClipEncoder.h"
+#include "CameraFileClip.h"
 #include "CaptionOverlay.h"
 #include "ClipCaptions.h"
 #include "ExportLayerPlan.h"
 #include "ExportError.h"
 #include "HevcEncoder.h"
 #include "MediaDecoder.h"
+#include "EpisodeCameras.h"
 #include "ExportOutput.h"
-#include "FollowCropPlan.h"
+#include "FollowLayerPlan.h"
 #include "VerticalClipPipeline.h"
 
 #include <algorithm>
@@ -64,74 +66,9 @@ std::vector<SourceRange> sourceRanges(const std::vector<ClipPiece>& pieces, int 
     return ranges;
 }
 
-// The follow plan of the recording's frames from the clip's start, for the frames a tightened clip
-// keeps: the spring runs through the removed stretches as it would have, so each kept frame is
-// framed as in the whole clip.
-std::vector<FrameFraming> keptFraming(std::vector<FrameFraming> framing, const VerticalClipJob& job)
+PictureGeometry pictureGeometry(const AVStream& stream)
 {
-    if (job.pieces.empty()) {
-        return framing;
-    }
-    std::vector<FrameFraming> kept;
-    kept.reserve(static_cast<std::size_t>(job.frameCount));
-    for (const ClipPiece& piece : job.pieces) {
-        const std::int64_t first = std::llround((piece.startSeconds - job.startSeconds) * job.framesPerSecond);
-        for (std::int64_t i = 0; i < piece.frameCount; ++i) {
-            const auto index = static_cast<std::size_t>(
-                std::clamp<std::int64_t>(first + i, 0, static_cast<std::int64_t>(framing.size()) - 1));
-            kept.push_back(framing[index]);
-        }
-    }
-    return kept;
-}
-
-// The moving 9:16 cut and the wide layout, frame by frame, from the speakers' segments.
-void planFollowing(VerticalClipJob& job, const ClipFinishing& finishing, int storedWidth, int storedHeight,
-                   const AffineTransform& display)
-{
-    std::int64_t sourceFrames = job.frameCount;
-    if (!job.pieces.empty()) {
-        const ClipPiece& last = job.pieces.back();
-        sourceFrames = std::llround((last.startSeconds - job.startSeconds) * job.framesPerSecond) + last.frameCount;
-    }
-    std::vector<FrameFraming> framing = planFollowFraming(*finishing.followSegments, job.startSeconds, sourceFrames,
-                                                          job.framesPerSecond, finishing.faces);
-    if (framing.empty()) {
-        return;
-    }
-    framing = keptFraming(std::move(framing), job);
-    const auto cutAt = [&](const FrameFraming& frame) {
-        std::optional<FaceAim> aim = frame.aim;
-        if (aim) {
-            // The window is centred where the spring is, on its way to the face.
-            aim->centerX = frame.centerX;
-        }
-        const auto layers =
-            planExportLayers(CropFramingMode::single916, storedWidth, storedHeight, display, frame.centerX, aim);
-        return layers.empty() ? LayerPlan{} : layers.front();
-    };
-    const LayerPlan first = cutAt(framing.front());
-    if (first.sourceRect.width <= 0) {
-        return;
-    }
-    job.compose.wideDescription = layerFilterDescription(
-        planExportLayers(CropFramingMode::wide, storedWidth, storedHeight, display, 0.5), storedWidth, storedHeight);
-    job.compose.followLayers.reserve(framing.size());
-    for (const FrameFraming& frame : framing) {
-        LayerPlan cut = cutAt(frame);
-        if (!frame.aim || cut.sourceRect.width <= 0) {
-            // A cut by seat keeps the size the first one was built with; only its corner moves.
-            PixelRect& crop = cut.sourceRect;
-            crop.width = first.sourceRect.width;
-            crop.height = first.sourceRect.height;
-            crop.x = std::clamp(crop.x, 0, std::max(storedWidth - first.sourceRect.width, 0));
-            crop.y = std::clamp(crop.y, 0, std::max(storedHeight - first.sourceRect.height, 0));
-            cut.turn = first.turn;
-            cut.frameRect = first.frameRect;
-        }
-        job.compose.followLayers.push_back(cut);
-    }
-    job.compose.framing = std::move(framing);
+    return {stream.codecpar->width, stream.codecpar->height, displayTransform(stream)};
 }
 
 std::string secondsText(double seconds)
@@ -183,7 +120,6 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
     if (Status range = checkClipRange(startSeconds, endSeconds, video->announcedSeconds()); !range) {
         return range.error();
     }
-    const AVCodecParameters& stored = *video->stream()->codecpar;
     const double nominalRate = nominalFrameRate(*video->stream());
     const double sourceRate = nominalRate > 0.0 ? nominalRate : kUnknownFrameRate;
     const int outputRate = std::max(kMinimumOutputFrameRate, static_cast<int>(std::lround(sourceRate)));
@@ -209,12 +145,30 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
         clipSeconds = static_cast<double>(job.frameCount) / outputRate;
         keptPieces = sourceRanges(job.pieces, outputRate);
     }
-    const AffineTransform display = displayTransform(*video->stream());
+    const bool following = mode == CropFramingMode::single916 && finishing.followSegments;
+    std::vector<CameraFileFrames> cameraFiles;
+    std::vector<PictureGeometry> pictures;
+    if (camerasAreFiles(finishing.sources)) {
+        auto clip = openCameraFileClip(job, finishing, following, std::move(video.value()), source);
+        if (!clip) {
+            return clip.error();
+        }
+        cameraFiles = std::move(clip->files);
+        job.compose.pictureOfFrame = std::move(clip->pictureOfFrame);
+        for (const CameraFileFrames& file : cameraFiles) {
+            pictures.push_back(pictureGeometry(*file.decoder().stream()));
+        }
+    } else {
+        pictures.push_back(pictureGeometry(*video->stream()));
+    }
     const std::optional<FaceAim> fixedAim = mode == CropFramingMode::single916 ? finishing.fixedAim : std::nullopt;
-    job.compose.layoutDescription = layerFilterDescription(
-        planExportLayers(mode, stored.width, stored.height, display, cropCenterX, fixedAim), stored.width, stored.height);
-    if (mode == CropFramingMode::single916 && finishing.followSegments) {
-        planFollowing(job, finishing, stored.width, stored.height, display);
+    for (const PictureGeometry& picture : pictures) {
+        job.compose.layoutDescriptions.push_back(layerFilterDescription(
+            planExportLayers(mode, picture.width, picture.height, picture.display, cropCenterX, fixedAim),
+            picture.width, picture.height));
+    }
+    if (following) {
+        planFollowing(job, finishing, pictures);
     }
     std::optional<CaptionOverlay> captions;
     const std::vector<CaptionPhraseTiming> shownCaptions =
@@ -257,8 +211,10 @@ Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,
     if (auto header = muxer.writeHeader(); !header) {
         return header.error();
     }
-    if (auto ran = runVerticalClipPipeline(job, video.value(), encoder.value(), audio, muxer, progress);
-        !ran) {
+    const Status ran = cameraFiles.empty()
+                           ? runVerticalClipPipeline(job, video.value(), encoder.value(), audio, muxer, progress)
+                           : runVerticalClipPipeline(job, cameraFiles, encoder.value(), audio, muxer, progress);
+    if (!ran) {
         return ran.error();
     }
     if (auto committed = output->file.commit(); !committed) {

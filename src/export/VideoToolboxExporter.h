@@ -19,7 +19,9 @@ namespace orvane::VideoToolboxExporter {
 // Cuts [startSeconds, endSeconds) out of `source` (start clamped at 0, at least one second from the
 // unclamped start) and writes it as 1080 x 1920 HEVC in MPEG-4, framed by `mode`, at the source's
 // rounded frame rate but at least 24 fps, with the sound of `cleanAudio` when that file exists, else
-// the source's own. `finishing` adds speaker following, captions and loudness. Errors: "Tessaly" 1 no
+// the source's own. `finishing` adds speaker following, captions and loudness; for an episode
+// recorded as several camera files (`source` being the first), it names the files each frame's picture
+// comes from, each read at its own time, while the sound stays the episode's. Errors: "Tessaly" 1 no
 // video, 2 composition, 3 encoder, 7 a range outside the recording (see checkClipRange); FFmpeg's
 // and the file system's own errors otherwise.
 Result<ExportReceipt> exportVerticalHEVC(const std::filesystem::path& source,

@@ -79,8 +79,15 @@ ClipExportJob makeClipExportJob(const StudioViewModel& model, const std::optiona
     if (model.audioMode() == AudioAuditMode::studioClean && model.enableDeepFilterNet()) {
         job.cleanAudio = project.cleanAudioURL;
     }
+    // An episode recorded as several camera files: each frame's picture comes from its camera's file.
+    job.finishing.sources = project.sources;
+    job.finishing.camera = job.camera;
     if (model.enableMetalFaceTrack()) {
-        job.cropCenterX = playheadFraming ? model.activeCropCenterX() : cameraCenterX(job.camera);
+        const SpeakerFaces& faces = model.speakerFaces();
+        // A camera file's cut sits in the middle of its own picture, not at a seat of one shared picture.
+        job.cropCenterX = faces.camerasAreFiles() ? faces.seatCenterX(job.camera)
+                          : playheadFraming       ? model.activeCropCenterX()
+                                                  : cameraCenterX(job.camera);
         const CameraAim aim = model.cameraAimAt(job.camera, playheadFraming ? model.playheadSeconds() : job.startSeconds);
         if (aim.kind == CameraAim::Kind::face) {
             job.finishing.fixedAim = aim.face;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace orvane::testmedia {
@@ -174,48 +175,70 @@ double streamStartSeconds(const nlohmann::json& stream)
 
 } // namespace
 
-double flashSeconds(const std::filesystem::path& file)
+std::vector<double> flashTimes(const std::filesystem::path& file)
 {
     const nlohmann::json video = streamOf(probe(file, false), "video");
     if (video.is_null()) {
-        return -1.0;
+        return {};
     }
     const double framesPerSecond = frameRate(video);
     if (framesPerSecond <= 0.0) {
-        return -1.0;
+        return {};
     }
     constexpr std::size_t kSide = 16;
     const std::string raw = commandOutput("ffmpeg -nostdin -v error -i " + quoted(file) +
-                                          " -map 0:v:0 -fps_mode passthrough -vf scale=16:16,format=gray -f rawvideo -");
+                                          " -map 0:v:0 -fps_mode passthrough -vf crop=iw/2:ih/4,scale=16:16,format=gray -f rawvideo -");
+    std::vector<double> flashes;
+    bool bright = false;
     for (std::size_t frame = 0; (frame + 1) * kSide * kSide <= raw.size(); ++frame) {
         long total = 0;
         for (std::size_t i = 0; i < kSide * kSide; ++i) {
             total += static_cast<std::uint8_t>(raw[frame * kSide * kSide + i]);
         }
-        if (total > 128L * static_cast<long>(kSide * kSide)) {
-            return streamStartSeconds(video) + static_cast<double>(frame) / framesPerSecond;
+        const bool wasBright = bright;
+        bright = total > 128L * static_cast<long>(kSide * kSide);
+        if (bright && !wasBright) {
+            flashes.push_back(streamStartSeconds(video) + static_cast<double>(frame) / framesPerSecond);
         }
     }
-    return -1.0;
+    return flashes;
 }
 
-double beepSeconds(const std::filesystem::path& file)
+double flashSeconds(const std::filesystem::path& file)
+{
+    const std::vector<double> flashes = flashTimes(file);
+    return flashes.empty() ? -1.0 : flashes.front();
+}
+
+std::vector<double> beepTimes(const std::filesystem::path& file, double quietSeconds)
 {
     const nlohmann::json audio = streamOf(probe(file, false), "audio");
     if (audio.is_null()) {
-        return -1.0;
+        return {};
     }
     constexpr int kRate = 48000;
     const std::string raw = commandOutput("ffmpeg -nostdin -v error -i " + quoted(file) + " -map 0:a:0 -ac 1 -ar " +
                                           std::to_string(kRate) + " -f s16le -");
+    std::vector<double> beeps;
+    double lastLoud = -std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; 2 * i + 1 < raw.size(); ++i) {
         const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(raw[2 * i]) |
                                                       (static_cast<std::uint8_t>(raw[2 * i + 1]) << 8));
         if (std::abs(sample) > 8192) {
-            return streamStartSeconds(audio) + static_cast<double>(i) / kRate;
+            const double seconds = streamStartSeconds(audio) + static_cast<double>(i) / kRate;
+            if (seconds - lastLoud > quietSeconds) {
+                beeps.push_back(seconds);
+            }
+            lastLoud = seconds;
         }
     }
-    return -1.0;
+    return beeps;
+}
+
+double beepSeconds(const std::filesystem::path& file)
+{
+    const std::vector<double> beeps = beepTimes(file);
+    return beeps.empty() ? -1.0 : beeps.front();
 }
 
 double peakLevel(const std::filesystem::path& file)

@@ -76,12 +76,17 @@ struct LoudnessReading {
 // The first audio stream measured by the ffmpeg tool's ebur128 filter (EBU R128 with true peak); not a
 // number when it could not be measured, so no bound holds for it.
 LoudnessReading measuredLoudness(const std::filesystem::path& file);
-// When the first video stream first turns bright (mean luma over half), in seconds of the file's
-// timeline, read at its constant frame rate; -1 when it never does.
+// When the first video stream first turns bright (mean luma over half in the middle of the picture,
+// so a letterboxed flash counts too), in seconds of the file's timeline, read at its constant frame
+// rate; -1 when it never does.
 double flashSeconds(const std::filesystem::path& file);
+// When the first video stream turns bright, each time it does after a darker frame.
+std::vector<double> flashTimes(const std::filesystem::path& file);
 // When the first audio stream first gets loud (over a quarter of full scale), in seconds of the file's
 // timeline; -1 when it never does.
 double beepSeconds(const std::filesystem::path& file);
+// When the first audio stream gets loud, each time after at least `quietSeconds` below the threshold.
+std::vector<double> beepTimes(const std::filesystem::path& file, double quietSeconds = 0.2);
 
 // The largest sample of the first audio stream over all its channels, decoded as float (1 is full scale).
 double peakLevel(const std::filesystem::path& file);

@@ -107,6 +107,28 @@ TEST(ClipExportJobTest, EachSwitchChangesItsOwnPartOfTheJob)
     }
 }
 
+// An episode recorded as several camera files hands its files and the chosen camera to the export;
+// a fixed cut sits in the middle of that camera's own picture instead of at a seat of one picture.
+TEST(ClipExportJobTest, ACameraFileEpisodeHandsItsFilesAndCameraToTheExport)
+{
+    StudioProject episode = turnEpisode("/shows/wide.mp4");
+    episode.sources = {{"/shows/wide.mp4", SourceKind::camera, {}, 1.0, 4.0},
+                       {"/shows/close.mp4", SourceKind::camera, {-0.5, 20.0}, 0.9, 5.0},
+                       {"/shows/mic.wav", SourceKind::sound, {0.2, 0.0}, 0.9, 4.0}};
+    FakeStudio studio;
+    StudioViewModel& model = *studio.model;
+    model.setProject(episode);
+    model.setEnableMetalFaceTrack(true);
+    for (const CropFramingMode mode : {CropFramingMode::single916, CropFramingMode::wide}) {
+        model.setCropMode(mode);
+        const ClipExportJob job = makeClipExportJob(model, episode.hooks[0], "/clips/turn.mp4", false);
+        EXPECT_EQ(job.source, std::filesystem::path("/shows/wide.mp4"));
+        EXPECT_EQ(job.finishing.sources, episode.sources);
+        EXPECT_EQ(job.finishing.camera, 2) << "the camera shown at the highlight's start";
+        EXPECT_DOUBLE_EQ(job.cropCenterX, 0.5);
+    }
+}
+
 // "Tighten" off, the job is the plain one; on, it carries the cut planner's pieces of the highlight,
 // and the status names what they take out. The switch is remembered for the next run.
 TEST(ClipExportJobTest, TightenAddsTheCutAndItsSummaryAndIsRemembered)
