@@ -81,6 +81,7 @@ std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegmen
     plan.push_back(framingOf(first, spring.currentCenterX, firstGoal));
 
     std::int64_t stepsTaken = 0;
+    std::int64_t cameraBefore = first.camera;
     for (std::int64_t frame = 1; frame < frameCount; ++frame) {
         // Steps whose time has come by this frame's time: two a frame at 30 fps.
         const std::int64_t stepsDue = frame * kSpringStepsPerSecond / framesPerSecond;
@@ -91,10 +92,11 @@ std::vector<FrameFraming> planFollowFraming(const std::vector<CameraSwitchSegmen
         const double frameSeconds = start + static_cast<double>(frame) / framesPerSecond;
         const CameraSwitchSegment& onScreen = shown(frameSeconds);
         const SpringGoal goal = goalOf(onScreen, frameSeconds, faces);
-        if (plan.back().wide && !isWideShot(onScreen)) {
-            // Back from the wide shot with a cut, so the close-up opens on its speaker too.
-            spring = CropSpringState{goal.target, 0.0f};
-        }
+        // Back from the wide shot, or over to another camera file, with a cut: the new shot opens
+        // on its speaker rather than gliding from where the other picture was.
+        const bool otherFile = faces.camerasAreFiles() && onScreen.camera != cameraBefore;
+        if ((plan.back().wide && !isWideShot(onScreen)) || otherFile) spring = CropSpringState{goal.target, 0.0f};
+        cameraBefore = onScreen.camera;
         plan.push_back(framingOf(onScreen, spring.currentCenterX, goal));
     }
     return plan;

@@ -82,6 +82,25 @@ TEST(FollowCropPlan, SegmentLayouts)
     }
 }
 
+// With a camera file per person, a change of camera is a cut between pictures: the crop opens on
+// the new shot at once, in the middle of a close-up's own picture or on the face in the wide shot.
+TEST(FollowCropPlan, CutsBetweenCameraFilesWithoutGliding)
+{
+    FacePlan plan;
+    plan.tracks.push_back({1, {{0.0, 0.3, 0.5, 0.3}, {10.0, 0.3, 0.5, 0.3}}});
+    plan.voices.push_back({"SPEAKER", 1, 0.9});
+    const std::vector<CameraSwitchSegment> segments{shot(1, 0, 2), shot(2, 2, 4), shot(1, 4, 6)};
+    const SpeakerFaces faces(plan, segments, true);
+    const auto framing = planFollowFraming(segments, 0.0, 180, 30, faces);
+    ASSERT_TRUE(framing[59].aim.has_value());
+    const double onFace = framing[59].centerX;
+    EXPECT_NEAR(onFace, 0.3, 0.02);
+    EXPECT_FALSE(framing[61].aim.has_value());
+    EXPECT_DOUBLE_EQ(framing[61].centerX, 0.5) << "the close-up opens in the middle of its own picture";
+    EXPECT_DOUBLE_EQ(framing[119].centerX, 0.5);
+    EXPECT_DOUBLE_EQ(framing[121].centerX, onFace) << "and the wide shot back on the face";
+}
+
 TEST(FollowCropPlan, GlidesLikeThePreviewAndStaysInsideItsLimits)
 {
     // At 30 fps each frame shows the spring two steps on.
