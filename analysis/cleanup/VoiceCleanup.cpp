@@ -33,6 +33,7 @@ constexpr std::size_t kMeterFrameSamples = kCleanRate / 100; // 10 ms
 constexpr double kWorkingLufs = -23.0;
 constexpr double kDenoiseOverFloorDb = 10.0;
 constexpr double kMaxNoiseReductionDb = 25.0;
+constexpr int kDenoiserDelaySamples = kCleanRate / 40;
 // Podcast loudness: -16 LUFS integrated, true peak at most -1 dBTP.
 constexpr LoudnessTarget kPodcastLoudness{-16.0, -1.0};
 
@@ -134,6 +135,10 @@ std::string graphDescription(std::size_t inputs, const PassSettings& pass)
     std::snprintf(denoise, sizeof denoise, ",highpass=f=80,afftdn=nr=%.0f:nf=%.1f:tn=1", kMaxNoiseReductionDb,
                   std::clamp(pass.noiseFloorDb, -80.0, -20.0));
     text += ",volume=" + decibels(pass.inputGainDb) + denoise;
+    // The denoiser hands its output back half an analysis window (25 ms) late; taken back here so
+    // the track stays on the recording's clock, and padded at the end to keep its length.
+    text += ",atrim=start_sample=" + std::to_string(kDenoiserDelaySamples) + ",asetpts=PTS-STARTPTS,apad=pad_len=" +
+            std::to_string(kDenoiserDelaySamples);
     if (const std::string loudness = loudnessFilterText(pass.afterCleanup, kCleanRate); !loudness.empty())
         text += "," + loudness;
     // Dither keeps the quietest passages from rounding to runs of exact zeros.

@@ -119,28 +119,43 @@ TEST(SoundSyncTool, ListsThePlacedFilesRefusesTheStrangerAndListensToTheMicropho
     EXPECT_EQ(plan->refusedSources[0].kind, SourceKind::camera);
 }
 
-// A recorder 8 s early, 100 ppm fast and far clearer than the camera: the clean track and the
-// words come from it, and the clean track lines up with the camera's own sound over its length.
-TEST(SoundSyncTool, MakesTheCleanTrackFromTheClearerRecorderOnTheVideosClock)
+// The clean track lines up with the camera's own sound over its whole length: made from the
+// camera itself, and made from a recorder 8 s early, 100 ppm fast and far clearer than the camera
+// (then the clean track and the words come from it).
+TEST(SoundSyncTool, TheCleanTrackIsOnTheVideosClockWhicheverSoundItIsMadeFrom)
 {
     const AngleSet set = angleSet("tune-gap-drift");
     ORVANE_ASSERT_READY(set.readiness);
-    const std::string out = scratchDir("sync-clean-track");
-    const auto run = runTool({"analyze", set.file("wide.mp4"), "--sound", set.file("recorder.wav"), "--out", out});
-    ASSERT_EQ(run.exitCode, 0) << run.standardError;
-    EXPECT_NE(run.standardError.find("recorder.wav; the clean track and the words come from it"), std::string::npos)
-        << run.standardError;
-
     Progress unseen(nullptr);
     auto video = decodeAudio(set.file("wide.mp4"), unseen);
     ASSERT_TRUE(video.ok()) << video.error().message;
-    auto clean = decodeAudio(out + "/clean.wav", unseen);
-    ASSERT_TRUE(clean.ok()) << clean.error().message;
-    EXPECT_NEAR(clean->media.durationSeconds, video->media.durationSeconds, 0.05);
-    const auto synced = syncEpisode({std::span<const float>(video->mix), std::span<const float>(clean->mix)});
-    ASSERT_TRUE(synced[1].placed) << synced[1].refusal;
-    EXPECT_NEAR(synced[1].clock.offsetSeconds, 0.0, kOffsetToleranceSeconds);
-    EXPECT_NEAR(synced[1].clock.driftPpm, 0.0, kDriftTolerancePpm);
+    struct Case {
+        const char* what;
+        std::vector<std::string> further;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"the camera's own sound", {}, nullptr},
+        {"the clearer recorder", {"--sound", set.file("recorder.wav")}, "recorder.wav; the clean track and the words come from it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = scratchDir("sync-clean-track");
+        std::vector<std::string> arguments{"analyze", set.file("wide.mp4")};
+        arguments.insert(arguments.end(), c.further.begin(), c.further.end());
+        arguments.insert(arguments.end(), {"--out", out});
+        const auto run = runTool(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.standardError;
+        if (c.notice) EXPECT_NE(run.standardError.find(c.notice), std::string::npos) << run.standardError;
+
+        auto clean = decodeAudio(out + "/clean.wav", unseen);
+        ASSERT_TRUE(clean.ok()) << clean.error().message;
+        EXPECT_NEAR(clean->media.durationSeconds, video->media.durationSeconds, 0.05);
+        const auto synced = syncEpisode({std::span<const float>(video->mix), std::span<const float>(clean->mix)});
+        ASSERT_TRUE(synced[1].placed) << synced[1].refusal;
+        EXPECT_NEAR(synced[1].clock.offsetSeconds, 0.0, kOffsetToleranceSeconds);
+        EXPECT_NEAR(synced[1].clock.driftPpm, 0.0, kDriftTolerancePpm);
+    }
 }
 
 // A recorder 2 s early whose clock runs 100 ppm fast: its levels and samples land where the
