@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -60,15 +61,15 @@ TEST(CameraFileShots, EachVoiceOnTheCloseUpThatHearsItAndTheRestOnTheWideShot)
     }
 }
 
-// The tool given a wide shot and two close-ups whose own sound is their speaker's microphone:
-// every turn of a speaker is on that speaker's close-up wherever it has a picture.
-TEST(CameraFileShots, TheToolPutsEachSpeakerOnTheirOwnCloseUp)
+// The tool given a wide shot and close-ups whose own sound is their speaker's microphone (and
+// perhaps a recorder): every turn of a speaker is on that speaker's close-up wherever it has a
+// picture.
+void expectEachSpeakerOnTheirCloseUp(const AngleSet& set)
 {
-    const AngleSet set = angleSet("tune-close-ups");
-    ORVANE_ASSERT_READY(set.readiness);
     const auto truth = nlohmann::json::parse(readFile(set.truth())).at("files");
     std::vector<std::string> arguments{"analyze", set.file(truth[0].at("name"))};
-    for (std::size_t i = 1; i < truth.size(); ++i) arguments.insert(arguments.end(), {"--angle", set.file(truth[i].at("name"))});
+    for (std::size_t i = 1; i < truth.size(); ++i)
+        arguments.insert(arguments.end(), {truth[i].at("kind") == "sound" ? "--sound" : "--angle", set.file(truth[i].at("name"))});
     const std::string out = scratchDir("camera-file-shots");
     arguments.insert(arguments.end(), {"--out", out});
     const auto run = runTool(arguments);
@@ -85,18 +86,43 @@ TEST(CameraFileShots, TheToolPutsEachSpeakerOnTheirOwnCloseUp)
         if (turn.end - turn.start < 1.5 || middle >= plan->media.durationSeconds - 1.0) continue;
         if (std::any_of(crosstalk.begin(), crosstalk.end(), [&](const auto& c) { return c.first <= middle && middle < c.second; }))
             continue;
+        // Cameras are numbered in the order of the camera files; sound files have none.
         std::int64_t closeUp = 0;
-        for (std::size_t i = 1; i < truth.size(); ++i)
-            if (truth[i].contains("shows") && truth[i].at("shows") == turn.speaker) closeUp = static_cast<std::int64_t>(i + 1);
+        std::int64_t camera = 0;
+        std::size_t fileIndex = 0;
+        for (std::size_t i = 0; i < truth.size(); ++i) {
+            if (truth[i].at("kind") != "camera") continue;
+            ++camera;
+            if (truth[i].contains("shows") && truth[i].at("shows") == turn.speaker) {
+                closeUp = camera;
+                fileIndex = i;
+            }
+        }
         ASSERT_NE(closeUp, 0) << "speaker " << turn.speaker << " has a close-up";
-        const auto& file = plan->sources[static_cast<std::size_t>(closeUp - 1)];
+        const auto& file = plan->sources[fileIndex];
         if (middle < file.clock.offsetSeconds + 0.5 || middle > file.clock.episodeTime(file.durationSeconds) - 0.5) continue;
         const auto shot = std::find_if(shots.begin(), shots.end(), [&](const auto& s) { return s.start <= middle && middle < s.end; });
         ASSERT_NE(shot, shots.end()) << "no shot at " << middle;
         EXPECT_EQ(shot->camera, closeUp) << "speaker " << turn.speaker << " at " << middle << ": " << shot->cameraLabel;
         ++checked;
     }
+    std::printf("%s: %d turns checked\n", set.name.c_str(), checked);
     EXPECT_GT(checked, 10);
+}
+
+TEST(CameraFileShots, TheToolPutsEachSpeakerOnTheirOwnCloseUp)
+{
+    const AngleSet set = angleSet("tune-close-ups");
+    ORVANE_ASSERT_READY(set.readiness);
+    expectEachSpeakerOnTheirCloseUp(set);
+}
+
+// The held-out set: never run while tuning; bench/sync/run-sync-bench runs it for the figures.
+TEST(CameraFileShotsHeldOut, DISABLED_TheToolPutsEachSpeakerOnTheirOwnCloseUp)
+{
+    const AngleSet set = angleSet("held-close-ups", true);
+    ORVANE_ASSERT_READY(set.readiness);
+    expectEachSpeakerOnTheirCloseUp(set);
 }
 
 } // namespace
