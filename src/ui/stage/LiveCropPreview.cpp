@@ -7,9 +7,13 @@ namespace orvane {
 
 CropPreviewInputs cropPreviewInputs(const StudioViewModel& viewModel)
 {
-    return {viewModel.player(),     viewModel.videoOutput(),          viewModel.activeCamera(),
-            viewModel.cropMode(),   viewModel.enableMetalFaceTrack(), viewModel.playheadSeconds(),
-            viewModel.activeCropAim()};
+    CropPreviewInputs inputs{viewModel.player(),     viewModel.activePictureOutput(),  viewModel.activeCamera(),
+                             viewModel.cropMode(),   viewModel.enableMetalFaceTrack(), viewModel.playheadSeconds(),
+                             viewModel.activeCropAim()};
+    // A camera file's cut without a face sits where its own picture says, not at a seat of one picture.
+    if (viewModel.showsCameraFiles())
+        inputs.seatCenterX = viewModel.activeSeatCenterX();
+    return inputs;
 }
 
 CropPreviewWidget* createLiveCropPreview(StudioViewModel& viewModel)
