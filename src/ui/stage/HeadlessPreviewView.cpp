@@ -60,6 +60,30 @@ void paintShade(QPainter& painter, QSize size)
     painter.fillRect(QRect(QPoint(0, 0), size), shade);
 }
 
+// The matte with `shown` covering it (single) or fitted over its blur (wide), or with `upper` and
+// `lower` one above the other (split), shaded towards the bottom; a null picture leaves the matte.
+QImage composed(CropFramingMode mode, const QImage& shown, const QImage& upper, const QImage& lower, QSize devicePx,
+                double devicePixelRatio)
+{
+    QImage picture(devicePx, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(studioColor(StudioTheme::monitorMatte));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    switch (mode) {
+    case CropFramingMode::single916:
+        paintSingle(painter, shown, devicePx);
+        break;
+    case CropFramingMode::split2Up:
+        paintSplit(painter, upper, lower, devicePx, devicePixelRatio);
+        break;
+    case CropFramingMode::wide:
+        paintWide(painter, shown, devicePx, devicePixelRatio);
+        break;
+    }
+    paintShade(painter, devicePx);
+    return picture;
+}
+
 } // namespace
 
 HeadlessPreviewView::HeadlessPreviewView(StudioViewModel& viewModel, QWidget* parent)
@@ -98,56 +122,26 @@ void HeadlessPreviewView::refresh()
 QImage HeadlessPreviewView::composePicture(CropFramingMode mode, qint64 activeCamera, QSize devicePx,
                                            double devicePixelRatio)
 {
-    const QString still = pictureStill(mode, activeCamera);
-    QImage picture(devicePx, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(studioColor(StudioTheme::monitorMatte));
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    switch (mode) {
-    case CropFramingMode::single916:
-        paintSingle(painter, studioStillImage(still), devicePx);
-        break;
-    case CropFramingMode::split2Up:
-        paintSplit(painter, studioStillImage(QStringLiteral("StudioCam1")), studioStillImage(QStringLiteral("StudioCam2")),
-                   devicePx, devicePixelRatio);
-        break;
-    case CropFramingMode::wide:
-        paintWide(painter, studioStillImage(still), devicePx, devicePixelRatio);
-        break;
-    }
-    paintShade(painter, devicePx);
-    return picture;
+    if (mode == CropFramingMode::split2Up)
+        return composed(mode, {}, studioStillImage(QStringLiteral("StudioCam1")),
+                        studioStillImage(QStringLiteral("StudioCam2")), devicePx, devicePixelRatio);
+    return composed(mode, studioStillImage(pictureStill(mode, activeCamera)), {}, {}, devicePx, devicePixelRatio);
 }
 
 QImage HeadlessPreviewView::composeFilePicture(CropFramingMode mode, const FilePictures& pictures, QSize devicePx,
                                                double devicePixelRatio)
 {
-    QImage picture(devicePx, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(studioColor(StudioTheme::monitorMatte));
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    switch (mode) {
-    case CropFramingMode::single916: {
-        const QImage& active = pictures.active;
-        if (active.isNull())
-            break;
+    QImage shown = pictures.active;
+    if (mode == CropFramingMode::single916 && !shown.isNull()) {
+        // The 9:16 window the live preview cuts, on the face or where the camera's cut sits.
         const CropWindow window = pictures.aim
-                                      ? aimedCropWindow(active.width(), active.height(), pictures.aim->centerX, *pictures.aim)
-                                      : previewCropWindow(active.width(), active.height(), pictures.centerX);
-        const QRectF cut(window.originX * active.width(), window.originY * active.height(),
-                         window.width * active.width(), window.height * active.height());
-        paintSingle(painter, active.copy(cut.toAlignedRect()), devicePx);
-        break;
+                                      ? aimedCropWindow(shown.width(), shown.height(), pictures.aim->centerX, *pictures.aim)
+                                      : previewCropWindow(shown.width(), shown.height(), pictures.centerX);
+        shown = shown.copy(QRectF(window.originX * shown.width(), window.originY * shown.height(),
+                                  window.width * shown.width(), window.height * shown.height())
+                               .toAlignedRect());
     }
-    case CropFramingMode::split2Up:
-        paintSplit(painter, pictures.first, pictures.second, devicePx, devicePixelRatio);
-        break;
-    case CropFramingMode::wide:
-        paintWide(painter, pictures.active, devicePx, devicePixelRatio);
-        break;
-    }
-    paintShade(painter, devicePx);
-    return picture;
+    return composed(mode, shown, pictures.first, pictures.second, devicePx, devicePixelRatio);
 }
 
 HeadlessPreviewView::FilePictures HeadlessPreviewView::currentFilePictures() const
