@@ -213,7 +213,7 @@ public:
     // How `camera`'s shot is framed at `seconds` (by its speaker's face where known).
     CameraAim cameraAimAt(qint64 camera, double seconds) const;
     // The vertical crop's face at the playhead, when the shown camera's speaker has one and the
-    // crop follows faces.
+    // crop follows faces; when the cameras are files, by the shown segment (a face only on camera 1).
     std::optional<FaceAim> activeCropAim() const;
     // Where the vertical crop sits when it follows no face, as a fraction of the picture's width.
     float activeSeatCenterX() const;
