@@ -37,9 +37,11 @@ std::optional<double> cameraPlayhead(const StudioProject& project, qint64 camera
     return std::nullopt;
 }
 
-// Applies what the view model has queued (layout requests of scroll areas) and draws the workspace.
-QImage renderFrame(StudioWorkspaceView& view, int scale)
+// Applies what the view model has queued (layout requests of scroll areas) and draws the workspace,
+// once every camera file decoded beside the recording shows the playhead.
+QImage renderFrame(const StudioViewModel& viewModel, StudioWorkspaceView& view, int scale)
 {
+    viewModel.waitForCameraPictures();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return renderWidgetImage(view, scale);
 }
@@ -67,14 +69,14 @@ int runClip(const RenderRequest& request, StudioViewModel& viewModel, StudioWork
     // No event loop runs here, so a signal is looked for between frames.
     for (qint64 index = 0; index < count && !writer.stopped() && !ShutdownSignals::received(); ++index) {
         viewModel.setPlayheadSeconds(clipFramePlayhead(request.startSeconds, request.endSeconds, request.frames, index));
-        writer.write(renderFrame(view, kClipScale), clipFramePath(directory, index));
+        writer.write(renderFrame(viewModel, view, kClipScale), clipFramePath(directory, index));
     }
     const QStringList failures = writer.finish();
     ShutdownSignals::endIfReceived();
     return reportFailures(failures);
 }
 
-int runSnapshot(const RenderRequest& request, StudioWorkspaceView& view)
+int runSnapshot(const RenderRequest& request, const StudioViewModel& viewModel, StudioWorkspaceView& view)
 {
     // A still shows the recording's pictures that are decoded in the background: the cards'
     // thumbnails and the tracks' portraits.
@@ -83,7 +85,7 @@ int runSnapshot(const RenderRequest& request, StudioWorkspaceView& view)
     for (auto* portraits : view.findChildren<TrackPortraits*>())
         portraits->waitForPictures();
     // One large picture: its rows are compressed in bands on every core.
-    const QImage still = renderFrame(view, kSnapshotScale);
+    const QImage still = renderFrame(viewModel, view, kSnapshotScale);
     if (const auto failure = PngFrameWriter::writeNow(still, request.outputPath, QThread::idealThreadCount()))
         return reportFailures({QString::fromStdString(failure->message)});
     return 0;
@@ -121,7 +123,7 @@ int runRenderRequest(const RenderRequest& request, const std::optional<LaunchFil
 
     if (request.kind == RenderKind::clip)
         return runClip(request, viewModel, view);
-    return runSnapshot(request, view);
+    return runSnapshot(request, viewModel, view);
 }
 
 } // namespace orvane

@@ -11,6 +11,8 @@ namespace {
 
 // The decoder skips seeks to time 0 or before; a microsecond in still rewinds to the first frame.
 constexpr double kRewindSeconds = 1e-6;
+// Up to this far past the frame shown last, decoding on is cheaper than seeking to a keyframe.
+constexpr double kDecodeOnSeconds = 1.0;
 
 // The display matrix as a Qt transform (Qt maps (x, y) to (m11 x + m21 y, m12 x + m22 y), the
 // layer geometry's a, b, c, d); anything but quarter turns and mirrors is taken as upright.
@@ -43,11 +45,23 @@ RecordingFrameReader::RecordingFrameReader(MediaDecoder decoder)
 
 Result<QImage> RecordingFrameReader::frameAt(double seconds, QSize maxSize)
 {
+    const auto picture = [&]() -> Result<QImage> {
+        QImage image = toImage(*current_, maxSize);
+        if (image.isNull())
+            return ffmpegError(AVERROR(EINVAL), "Converting a picture of " + decoder_.path().string());
+        return image;
+    };
+    if (canDecodeOnTo(seconds)) {
+        if (auto shown = decodeUntil(seconds); shown && *shown)
+            return picture();
+    }
     // A stream that ends early has nothing after a seek near the asked time; stepping further back
     // finds its last picture without decoding a long file from the start.
     // Files that cannot seek back are read again from their start, as a last resort.
     std::optional<StudioError> failure;
     for (const double back : {0.0, 2.0, 10.0, 60.0, -1.0}) {
+        current_.reset();
+        ahead_.reset();
         if (back < 0.0) {
             auto reopened = MediaDecoder::open(decoder_.path(), AVMEDIA_TYPE_VIDEO);
             if (!reopened)
@@ -63,10 +77,7 @@ Result<QImage> RecordingFrameReader::frameAt(double seconds, QSize maxSize)
         }
         if (!*shown)
             continue;
-        QImage image = toImage(**shown, maxSize);
-        if (image.isNull())
-            return ffmpegError(AVERROR(EINVAL), "Converting a picture of " + decoder_.path().string());
-        return image;
+        return picture();
     }
     if (failure)
         return *failure;
@@ -74,27 +85,44 @@ Result<QImage> RecordingFrameReader::frameAt(double seconds, QSize maxSize)
                                         decoder_.path().string());
 }
 
-Result<FramePtr> RecordingFrameReader::decodeUntil(double seconds)
+bool RecordingFrameReader::canDecodeOnTo(double seconds) const
 {
-    FramePtr shown;
+    if (!current_)
+        return false;
+    const double shown = decoder_.frameSeconds(*current_);
+    return seconds >= shown && seconds < shown + kDecodeOnSeconds;
+}
+
+Result<bool> RecordingFrameReader::decodeUntil(double seconds)
+{
+    FramePtr shown = std::move(current_);
+    const auto keep = [&](FramePtr frame) {
+        current_ = std::move(frame);
+        return current_ != nullptr;
+    };
     while (true) {
-        auto next = decoder_.nextFrame();
-        if (!next) {
-            // A damaged stretch ends the search; the last good picture before it stands in.
-            if (shown)
-                return shown;
-            return next.error();
+        FramePtr frame = std::move(ahead_);
+        if (!frame) {
+            auto next = decoder_.nextFrame();
+            if (!next) {
+                // A damaged stretch ends the search; the last good picture before it stands in.
+                if (shown)
+                    return keep(std::move(shown));
+                return next.error();
+            }
+            frame = std::move(next).value();
         }
-        FramePtr frame = std::move(next).value();
         if (!frame)
-            return shown;
+            return keep(std::move(shown));
         const double start = decoder_.frameSeconds(*frame);
         // A frame starting within half a frame of the time counts as the one shown there.
-        if (shown && start > seconds + decoder_.frameDurationSeconds(*frame) / 2)
-            return shown;
+        if (shown && start > seconds + decoder_.frameDurationSeconds(*frame) / 2) {
+            ahead_ = std::move(frame);
+            return keep(std::move(shown));
+        }
         shown = std::move(frame);
         if (start >= seconds)
-            return shown;
+            return keep(std::move(shown));
     }
 }
 

@@ -18,6 +18,7 @@ void CropPreviewCoordinator::update(const CropPreviewInputs& inputs)
     showReticle_ = inputs.showReticle;
     playheadTime_ = inputs.playheadTime;
     aim_ = inputs.aim;
+    seatCenterX_ = inputs.seatCenterX;
 }
 
 const QImage& CropPreviewCoordinator::currentFrame()
@@ -43,7 +44,7 @@ CropUniforms CropPreviewCoordinator::advanceFrame(int textureWidth, int textureH
         const CropWindow window = aimedCropWindow(textureWidth, textureHeight, spring_.currentCenterX, *aim_);
         return makeCropUniforms(window, cropMode_, targetCamera_, showReticle_, playheadTime_);
     }
-    advanceCropSpring(spring_, previewTargetCenterX(targetCamera_));
+    advanceCropSpring(spring_, seatCenterX_.value_or(previewTargetCenterX(targetCamera_)));
     const CropWindow window = previewCropWindow(textureWidth, textureHeight, spring_.currentCenterX);
     return makeCropUniforms(window, cropMode_, targetCamera_, showReticle_, playheadTime_);
 }

@@ -45,6 +45,7 @@ private:
     bool showReticle_ = true;
     double playheadTime_ = 0.0;
     std::optional<FaceAim> aim_;
+    std::optional<float> seatCenterX_;
     CropSpringState spring_;
 
     QImage lastVideoFrame_;

@@ -23,6 +23,9 @@ struct CropPreviewInputs {
     double playheadTime = 0.0;
     // The speaker's face the cut follows, when the analysis found it; else the camera's seat.
     std::optional<FaceAim> aim;
+    // Where the cut sits without a face, as a fraction of the picture's width; absent: the active
+    // camera's seat in the one picture (previewTargetCenterX).
+    std::optional<float> seatCenterX;
 };
 
 } // namespace orvane

@@ -24,7 +24,10 @@ bool assignChanged(T& field, const T& value)
 } // namespace
 
 StudioViewModel::StudioViewModel(StudioServices services, QObject* parent)
-    : QObject(parent), services_(services.withQtDefaults()), undoStack_(std::make_unique<QUndoStack>())
+    : QObject(parent)
+    , services_(services.withQtDefaults())
+    , cameraPictures_(std::make_unique<CameraFilePictures>())
+    , undoStack_(std::make_unique<QUndoStack>())
 {
     // Filled last, once every other property holds its initial value.
     project_ = StudioProject::livingSample();
@@ -37,6 +40,8 @@ void StudioViewModel::setProject(const StudioProject& project)
 {
     project_ = project;
     speakerFaces_ = SpeakerFaces(project_.faces, project_.cameraSegments, camerasAreFiles(project_.sources));
+    if (followCameraFiles())
+        emit videoOutputChanged();
     emit projectChanged();
 }
 
@@ -139,6 +144,7 @@ void StudioViewModel::flipIsPlaying()
 void StudioViewModel::setPlayheadSeconds(double seconds)
 {
     if (assignChanged(playheadSeconds_, seconds)) {
+        cameraPictures_->showAt(playheadSeconds_);
         emit playheadSecondsChanged();
     }
 }
@@ -146,6 +152,7 @@ void StudioViewModel::setPlayheadSeconds(double seconds)
 void StudioViewModel::advancePlayhead(double deltaSeconds)
 {
     playheadSeconds_ += deltaSeconds;
+    cameraPictures_->showAt(playheadSeconds_);
     emit playheadSecondsChanged();
 }
 
@@ -188,6 +195,8 @@ void StudioViewModel::setShowDetailsSheet(bool shown)
 void StudioViewModel::setIsHeadlessSnapshot(bool headless)
 {
     if (assignChanged(isHeadlessSnapshot_, headless)) {
+        if (followCameraFiles())
+            emit videoOutputChanged();
         emit isHeadlessSnapshotChanged();
     }
 }

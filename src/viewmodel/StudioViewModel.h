@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnalysisCache.h"
+#include "CameraFilePictures.h"
 #include "CaptionLook.h"
 #include "CaptionPhrase.h"
 #include "ClipCaptions.h"
@@ -162,6 +163,17 @@ public:
     MediaPlayer* player() const { return player_.get(); }
     MediaPlayer* cleanAudioPlayer() const { return cleanAudioPlayer_.get(); }
     FrameTap* videoOutput() const { return videoOutput_.get(); }
+    // When the cameras are files and a video is attached, camera `camera`'s picture kept on the
+    // playhead (the player's tap for the file it plays); null otherwise and for cameras without a
+    // file. videoOutputChanged tells when these change.
+    FrameTap* cameraOutput(qint64 camera) const;
+    // Whether the monitors and the preview show each camera file's own picture.
+    bool showsCameraFiles() const;
+    // The picture the vertical preview cuts: the video's, or the shown camera's file's when the
+    // cameras are files (null while that file has no picture at the playhead).
+    FrameTap* activePictureOutput() const;
+    // Waits until every camera file decoded beside the player shows the playhead; for renders.
+    void waitForCameraPictures() const;
 
     // Progress of long work, 0..1: a running vertical export, and the analysis tool with the name
     // of its current stage.
@@ -201,8 +213,10 @@ public:
     // How `camera`'s shot is framed at `seconds` (by its speaker's face where known).
     CameraAim cameraAimAt(qint64 camera, double seconds) const;
     // The vertical crop's face at the playhead, when the shown camera's speaker has one and the
-    // crop follows faces.
+    // crop follows faces; when the cameras are files, by the shown segment (a face only on camera 1).
     std::optional<FaceAim> activeCropAim() const;
+    // Where the vertical crop sits when it follows no face, as a fraction of the picture's width.
+    float activeSeatCenterX() const;
     // The playhead's word inside its fixed block of five words.
     CaptionPhrase currentCaptionPhrase() const;
     // The captions over the whole episode, timed in episode seconds as a clip from 0 times them, for
@@ -417,6 +431,11 @@ private:
     void restoreChoices();
     void setProjectMissingRecording(const std::optional<std::filesystem::path>& project);
     void detachPlayer();
+    // Keeps the camera files' pictures in step with the project and the player; true when any
+    // camera's picture source changed (the caller says so with videoOutputChanged).
+    bool followCameraFiles();
+    // Says on the status line why the picture of `file` cannot be shown.
+    FrameTap::ProblemListener pictureProblemListener(const std::filesystem::path& file);
 
     // What the current project's exports read (recording, cleaned track, analysis folder); no
     // export may write over them.
@@ -453,6 +472,9 @@ private:
     std::shared_ptr<MediaPlayer> player_;
     std::shared_ptr<MediaPlayer> cleanAudioPlayer_;
     std::shared_ptr<FrameTap> videoOutput_;
+    // The file the player plays, and the camera files' pictures kept beside it.
+    std::optional<std::filesystem::path> playedVideo_;
+    std::unique_ptr<CameraFilePictures> cameraPictures_;
     std::optional<MediaPlayer::ObserverToken> timeObserver_;
     std::unique_ptr<QTimer> sampleTimer_;
     // Counts attaches, so a callback queued by a replaced player cannot move the playhead.

@@ -118,17 +118,13 @@ void StudioViewModel::attachPlayer(const std::filesystem::path& video,
     VideoPlayerWithTap made = services_.mediaPlayers->makeVideoPlayer(video);
     if (made.tap) {
         // The views keep the last good frame or the backdrop; the status line says what is missing.
-        made.tap->setProblemListener(
-            [self = QPointer<StudioViewModel>(this), name = QString::fromStdString(video.filename().string())](
-                const QString& problem) {
-                if (self)
-                    self->showStatus(QStringLiteral("Cannot show the picture of %1: %2").arg(name, problem));
-            });
+        made.tap->setProblemListener(pictureProblemListener(video));
     }
-    if (videoOutput_ != made.tap) {
-        videoOutput_ = std::move(made.tap);
+    const bool outputChanged = videoOutput_ != made.tap;
+    videoOutput_ = std::move(made.tap);
+    playedVideo_ = video;
+    if (followCameraFiles() || outputChanged)
         emit videoOutputChanged();
-    }
     if (player_ != made.player) {
         player_ = std::move(made.player);
         emit playerChanged();
@@ -161,6 +157,51 @@ void StudioViewModel::attachPlayer(const std::filesystem::path& video,
                 },
                 Qt::QueuedConnection);
         });
+}
+
+FrameTap::ProblemListener StudioViewModel::pictureProblemListener(const std::filesystem::path& file)
+{
+    return [self = QPointer<StudioViewModel>(this), name = QString::fromStdString(file.filename().string())](
+               const QString& problem) {
+        if (self)
+            self->showStatus(QStringLiteral("Cannot show the picture of %1: %2").arg(name, problem));
+    };
+}
+
+bool StudioViewModel::followCameraFiles()
+{
+    // Without a video nothing is shown, so nothing is decoded.
+    static const std::vector<EpisodeSource> kNoSources;
+    const bool changed = cameraPictures_->follow(
+        videoOutput_ ? project_.sources : kNoSources, playedVideo_, videoOutput_, isHeadlessSnapshot_,
+        [this](const std::filesystem::path& file) { return pictureProblemListener(file); });
+    if (changed)
+        cameraPictures_->showAt(playheadSeconds_);
+    return changed;
+}
+
+FrameTap* StudioViewModel::cameraOutput(qint64 camera) const
+{
+    return videoOutput_ ? cameraPictures_->tap(camera) : nullptr;
+}
+
+bool StudioViewModel::showsCameraFiles() const
+{
+    return videoOutput_ && !cameraPictures_->empty();
+}
+
+FrameTap* StudioViewModel::activePictureOutput() const
+{
+    if (!showsCameraFiles())
+        return videoOutput();
+    const qint64 camera = activeCamera();
+    // A locked camera whose file has stopped shows nothing rather than its last picture.
+    return cameraPictures_->hasPictureAt(camera, playheadSeconds_) ? cameraOutput(camera) : nullptr;
+}
+
+void StudioViewModel::waitForCameraPictures() const
+{
+    cameraPictures_->waitForPictures();
 }
 
 void StudioViewModel::skipDeletedWordAt(double seconds)

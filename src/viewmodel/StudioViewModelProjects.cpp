@@ -440,6 +440,8 @@ void StudioViewModel::detachPlayer()
     setIsPlaying(false);
     if (videoOutput_) {
         videoOutput_.reset();
+        playedVideo_.reset();
+        followCameraFiles();
         emit videoOutputChanged();
     }
     if (player_) {

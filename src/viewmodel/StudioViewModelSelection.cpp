@@ -67,7 +67,8 @@ qint64 StudioViewModel::activeCamera() const
 double StudioViewModel::activeCropCenterX() const
 {
     const auto aim = activeCropAim();
-    return aim ? aim->centerX : cameraCenterX(activeCamera());
+    if (aim) return aim->centerX;
+    return speakerFaces_.camerasAreFiles() ? speakerFaces_.seatCenterX(activeCamera()) : cameraCenterX(activeCamera());
 }
 
 CameraAim StudioViewModel::cameraAimAt(qint64 camera, double seconds) const
@@ -77,9 +78,20 @@ CameraAim StudioViewModel::cameraAimAt(qint64 camera, double seconds) const
 
 std::optional<FaceAim> StudioViewModel::activeCropAim() const
 {
-    const CameraAim aim = cameraAimAt(activeCamera(), playheadSeconds_);
+    CameraAim aim = cameraAimAt(activeCamera(), playheadSeconds_);
+    if (speakerFaces_.camerasAreFiles()) {
+        // Each camera file's cut aims by its segment: a face is known only in camera 1's picture.
+        const CameraSwitchSegment* shown = segmentShownAt(project_.cameraSegments, playheadSeconds_);
+        aim = shown && shown->camera == activeCamera() ? speakerFaces_.aimForSegment(*shown, playheadSeconds_)
+                                                       : CameraAim{};
+    }
     if (aim.kind != CameraAim::Kind::face) return std::nullopt;
     return aim.face;
+}
+
+float StudioViewModel::activeSeatCenterX() const
+{
+    return speakerFaces_.seatCenterX(activeCamera());
 }
 
 CaptionPhrase StudioViewModel::currentCaptionPhrase() const

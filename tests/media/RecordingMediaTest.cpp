@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 #include <string>
 
 namespace orvane {
@@ -124,6 +125,36 @@ TEST(RecordingFrameReader, PicturesOfEveryKindOfSourceComeOutUprightAndInTime)
 }
 
 // A mirror is not a half turn: a red corner at the top left shows at the top right.
+// A playhead that moves on a little at a time is followed by decoding on; what it shows must be what
+// a seek to the same time shows, also across jumps back and far ahead, and past the end.
+TEST(RecordingFrameReader, FollowingAPlayheadShowsWhatASeekShows)
+{
+    const fs::path folder = scratchFolder("frame-reader-follow");
+    const fs::path file = folder / "counting.mp4";
+    // Ten frames a second for three seconds, frame n with red 8 n: a picture tells its own frame.
+    ASSERT_TRUE(ffmpeg("-f lavfi -i \"color=c=black:s=64x36:r=10:d=3,geq=r='8*N':g=0:b=0\" "
+                       "-c:v libx264 -preset ultrafast -qp 0 -g 12 -pix_fmt yuv444p \"" + file.string() + "\""));
+    auto following = RecordingFrameReader::open(file);
+    ASSERT_TRUE(following);
+    const auto redAt = [](RecordingFrameReader& reader, double seconds) {
+        const auto picture = reader.frameAt(seconds, QSize(64, 36));
+        return picture ? colourAt(*picture, 0.5, 0.5).red() : -1;
+    };
+    std::vector<double> times;
+    for (double t = 0.0; t < 1.5; t += 1.0 / 30.0)
+        times.push_back(t);
+    for (double t : {0.42, 2.6, 2.61, 2.74, 3.4, 3.5, 0.9, 0.96})
+        times.push_back(t);
+    for (const double t : times) {
+        auto seeking = RecordingFrameReader::open(file);
+        ASSERT_TRUE(seeking);
+        // A frame due within half a frame counts as the one shown; past the end the last one stays.
+        const int expected = 8 * static_cast<int>(std::min<long>(std::lround(t * 10.0), 29));
+        EXPECT_NEAR(redAt(*seeking, t), expected, 3) << t << " s by a seek";
+        EXPECT_NEAR(redAt(*following, t), expected, 3) << t << " s followed";
+    }
+}
+
 TEST(RecordingFrameReader, AMirroredRecordingShowsItsCornerOnTheOtherSide)
 {
     ORVANE_NEEDS_COMMANDS("ffmpeg");

@@ -19,7 +19,6 @@
 #include "VuMeterMath.h"
 #include "Ui2TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,26 +26,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool spinUntil(const std::function<bool()>& done, int timeoutMs = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-int colourDistance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
+using test::colourDistance;
+using test::spinUntil;
 
 // Speaker one (red) sits left, speaker two (blue) right, for one second; then the picture turns
 // green. Sound: a tone at -18 dBFS RMS for that second, then silence.

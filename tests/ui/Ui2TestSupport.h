@@ -3,7 +3,14 @@
 #include "../viewmodel/PipelineFakes.h"
 #include "StudioViewModel.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRgb>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -40,6 +47,22 @@ struct UiStudio {
     PipelineServices fakes;
     StudioViewModel model{fakes.services()};
 };
+
+// Runs the event loop until `done` holds or the time is up; says whether it holds.
+inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The largest difference of the two colours' channels.
+inline int colourDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
 
 inline CameraSwitchSegment segmentOf(std::int64_t camera, double start, double end)
 {

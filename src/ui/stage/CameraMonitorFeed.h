@@ -18,10 +18,13 @@ class FrameTap;
 class StudioViewModel;
 
 // The camera monitors' pictures once a recording is open: each camera's cut (monitorSourceRect)
-// of the player's current frame, or of the studio backdrop before the first frame arrives. The
+// of the player's current frame, or of the studio backdrop before the first frame arrives. When
+// the cameras are files, each monitor shows its own file's whole picture at the playhead instead,
+// and a monitor without a file, or whose file has no picture there, shows the empty matte. The
 // cuts are scaled on a worker thread at most ten times a second, so playback never waits on them;
-// the monitors only draw ready pixmaps. With the sample (no video attached) it makes nothing and
-// the monitors keep their stills.
+// the monitors only draw ready pixmaps (in renders, which run no event loop, camera files are cut
+// when asked). With the sample (no video attached) it makes nothing and the monitors keep their
+// stills.
 class CameraMonitorFeed : public QObject {
     Q_OBJECT
 
@@ -46,9 +49,16 @@ signals:
 
 private:
     using Shots = std::array<QImage, kCameraCount>;
+    using Taps = std::array<const FrameTap*, kCameraCount>;
+    using Serials = std::array<std::uint64_t, kCameraCount>;
 
+    // Each monitor's tap: the one video's for every camera, else its camera file's (or null).
+    Taps currentTaps() const;
+    // What a monitor cuts from its tap: the backdrop before the first frame, the frame, or null
+    // (the matte) when a camera file has none.
+    QImage pictureFrom(const FrameTap* tap) const;
     void refresh();
-    void startCutting(const QImage& picture);
+    void startCutting(const std::array<QImage, kCameraCount>& pictures);
     void takeShots();
 
     StudioViewModel& viewModel_;
@@ -57,8 +67,8 @@ private:
     QFutureWatcher<Shots> watcher_;
     std::array<QSize, kCameraCount> wanted_{};
     std::array<QPixmap, kCameraCount> shots_{};
-    const FrameTap* cutTap_ = nullptr;
-    std::uint64_t cutSerial_ = 0;
+    Taps cutTaps_{};
+    Serials cutSerials_{};
     bool sizesChanged_ = false;
     bool cutOnce_ = false;
 };

@@ -131,7 +131,8 @@ QPixmap CameraMonitorTile::facePicture(QSize devicePx)
     if (feed_ != nullptr && feed_->showsRecording()) {
         QPixmap shot = feed_->shot(camera_, devicePx);
         if (shot.isNull() && !devicePx.isEmpty()) {
-            // The first cut is a moment away; the sample's people must not stand in for it.
+            // The first cut is a moment away, or a camera file has no picture here; either way the
+            // monitor stays empty, and the sample's people must not stand in.
             shot = QPixmap(devicePx);
             shot.fill(studioColor(StudioTheme::monitorMatte));
         }

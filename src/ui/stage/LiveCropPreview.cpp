@@ -7,9 +7,18 @@ namespace orvane {
 
 CropPreviewInputs cropPreviewInputs(const StudioViewModel& viewModel)
 {
-    return {viewModel.player(),     viewModel.videoOutput(),          viewModel.activeCamera(),
-            viewModel.cropMode(),   viewModel.enableMetalFaceTrack(), viewModel.playheadSeconds(),
-            viewModel.activeCropAim()};
+    CropPreviewInputs inputs;
+    inputs.player = viewModel.player();
+    inputs.videoOutput = viewModel.activePictureOutput();
+    inputs.activeCamera = viewModel.activeCamera();
+    inputs.cropMode = viewModel.cropMode();
+    inputs.showReticle = viewModel.enableMetalFaceTrack();
+    inputs.playheadTime = viewModel.playheadSeconds();
+    inputs.aim = viewModel.activeCropAim();
+    // A camera file's cut without a face sits where its own picture says, not at a seat of one picture.
+    if (viewModel.showsCameraFiles())
+        inputs.seatCenterX = viewModel.activeSeatCenterX();
+    return inputs;
 }
 
 CropPreviewWidget* createLiveCropPreview(StudioViewModel& viewModel)
