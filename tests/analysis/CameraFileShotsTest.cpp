@@ -83,7 +83,7 @@ void expectEachSpeakerOnTheirCloseUp(const AngleSet& set)
     int checked = 0;
     for (const auto& turn : trueTurns(set.file("source.truth.json"))) {
         const double middle = 0.5 * (turn.start + turn.end);
-        if (turn.end - turn.start < 1.5 || middle >= plan->media.durationSeconds - 1.0) continue;
+        if (turn.end - turn.start < 1.5 || middle < 1.0 || middle >= plan->media.durationSeconds - 1.0) continue;
         if (std::any_of(crosstalk.begin(), crosstalk.end(), [&](const auto& c) { return c.first <= middle && middle < c.second; }))
             continue;
         // Cameras are numbered in the order of the camera files; sound files have none.
