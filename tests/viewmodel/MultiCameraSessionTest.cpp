@@ -167,6 +167,7 @@ TEST_F(MultiCameraSessionTest, VoiceCamerasAreUndoableSavedAndReopenedWithoutAna
 {
     usePlan(setPlan());
     importAndWait(files);
+    ASSERT_FALSE(toolArguments().isEmpty());
     ASSERT_EQ(viewModel.projectFile(), projectFile());
     const StudioProject analysed = viewModel.project();
     // Speaker A waits on camera 1 until close1 starts; Speaker B's close2 stops before the end.
