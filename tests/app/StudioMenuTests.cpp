@@ -144,7 +144,7 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     QWidget nextWindow;
     QMenuBar* nextBar = createStudioMenuBar(nextModel, nextWindow);
     EXPECT_TRUE(nextModel.punchInCuts());
-    EXPECT_TRUE(nextBar->actions().first()->menu()->actions().at(15)->isChecked());
+    EXPECT_TRUE(nextBar->actions().first()->menu()->actions().at(14)->isChecked());
 
     // Tighten starts off and is the remembered setting the inspector's switch shows too: a change
     // from either side reaches the other.
@@ -161,7 +161,7 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     StudioViewModel thirdModel(StudioServices{dialogs, {}, {}, {}});
     thirdModel.setSettings(settings);
     QWidget thirdWindow;
-    EXPECT_TRUE(createStudioMenuBar(thirdModel, thirdWindow)->actions().first()->menu()->actions().at(14)->isChecked());
+    EXPECT_TRUE(createStudioMenuBar(thirdModel, thirdWindow)->actions().first()->menu()->actions().at(15)->isChecked());
 
     // Cut words are marked in the episode's text files until the user chooses to leave them out.
     QAction* markRemoved = entries.at(13);
