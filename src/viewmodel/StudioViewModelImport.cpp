@@ -1,4 +1,5 @@
-// Import and local analysis: the file dialog, the analysis tool run, and the copy-command action.
+// Import and local analysis: the file dialogs (one recording, or the files of a multi-camera
+// episode), the analysis tool run, and the copy-command action.
 #include "StudioViewModel.h"
 
 #include "AnalysisArguments.h"
