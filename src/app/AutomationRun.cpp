@@ -2,6 +2,7 @@
 
 #include "CaptionLook.h"
 #include "CaptionOverlay.h"
+#include "EpisodeFiles.h"
 #include "MediaPlayerFactory.h"
 #include "LaunchFileOpening.h"
 #include "RenderRequest.h"
@@ -32,6 +33,8 @@ constexpr int kExitUsage = 2;
 
 struct AutomationRequest {
     std::optional<std::filesystem::path> video;
+    // The other files of a multi-camera --import (--angle, --sound); absent for one recording.
+    std::optional<EpisodeFiles> episodeFiles;
     std::optional<std::filesystem::path> project;
     bool reanalyse = false;
     // The file named without a flag, checked: a project to open or a recording to import.
@@ -78,6 +81,15 @@ std::variant<AutomationRequest, QString> parseRequest(const CommandLine& command
     };
     request.video = path("--import");
     request.project = path("--open");
+    const QStringList angles = commandLine.values(QStringLiteral("--angle"));
+    const QStringList sounds = commandLine.values(QStringLiteral("--sound"));
+    if (request.video && (!angles.isEmpty() || !sounds.isEmpty())) {
+        EpisodeFiles files{*request.video, {}, {}};
+        for (const QString& angle : angles) files.angles.push_back(absolutePath(angle));
+        for (const QString& sound : sounds) files.sounds.push_back(absolutePath(sound));
+        request.episodeFiles = normalEpisodeFiles(files);
+        request.video = request.episodeFiles->recording;
+    }
     request.reanalyse = commandLine.has(QStringLiteral("--reanalyse"));
     // The user's setting holds for scripts too; the flag wins for this run.
     request.cacheLimit = commandLine.cacheLimit();
@@ -170,8 +182,10 @@ public:
     std::optional<std::filesystem::path> openVideo(const QString&) override { return video; }
     std::optional<std::filesystem::path> saveFile(const QString&, const QString&) override { return destination; }
     std::optional<std::filesystem::path> chooseFolder(const QString&) override { return destination; }
+    std::optional<EpisodeFiles> chooseEpisodeFiles(const QString&) override { return episodeFiles; }
 
     std::optional<std::filesystem::path> video;
+    std::optional<EpisodeFiles> episodeFiles;
     std::optional<std::filesystem::path> destination;
 };
 
@@ -259,8 +273,13 @@ private:
             return true;
         }
         model_.setReuseCachedAnalysis(!request_.reanalyse);
-        dialogs_->video = request_.video;
-        model_.openVideoPanel();
+        if (request_.episodeFiles) {
+            dialogs_->episodeFiles = request_.episodeFiles;
+            model_.openMultiCameraPanel();
+        } else {
+            dialogs_->video = request_.video;
+            model_.openVideoPanel();
+        }
         waitUntilIdle(model_);
         // A failed analysis keeps the earlier episode, and without the tool the sample's cuts stay
         // under the recording's name; exporting either as this recording's would be wrong.

@@ -5,7 +5,7 @@
 namespace orvane {
 
 // Command-line automation, for processing a season of episodes and for tests:
-//   orvane --import VIDEO [--hook RANK] [--mode single|split|wide]
+//   orvane --import VIDEO [--angle VIDEO]... [--sound AUDIO]... [--hook RANK] [--mode single|split|wide]
 //          [--export-vertical OUT.mp4] [--export-fcpxml OUT.fcpxml] [--export-xmeml OUT.xml]
 //          [--punch-in] [--export-srt OUT.srt] [--export-vtt OUT.vtt] [--export-transcript OUT.txt]
 //          [--removed-words mark|omit]

@@ -2,6 +2,7 @@
 
 #include "ByteSize.h"
 #include "ClipFramePlan.h"
+#include "EpisodeFiles.h"
 #include "RenderRequest.h"
 
 #include <algorithm>
@@ -49,6 +50,10 @@ constexpr FlagSpec kFlags[] = {
     {"--import", "VIDEO", kAutomation, true,
      "import VIDEO and analyse it locally, or reopen its project file when that still fits the recording "
      "(default: the built-in sample episode)"},
+    {"--angle", "VIDEO", kAutomation, false,
+     "import: another camera file of the same episode (repeatable; 2 to 6 cameras with the --import one)"},
+    {"--sound", "AUDIO", kAutomation, false,
+     "import: a sound recorder or microphone file of the same episode (repeatable)"},
     {"--open", "PROJECT.orvane", kAutomation, true, "open a saved project (its analysis and edits)"},
     {"--reanalyse", nullptr, kAutomation, false,
      "analyse the recording again even when its project file fits (edits that still fit are kept)"},
@@ -84,6 +89,9 @@ constexpr FlagSpec kFlags[] = {
 };
 
 constexpr const char* kCacheLimitFlag = "--cache-limit";
+constexpr const char* kImportFlag = "--import";
+constexpr const char* kAngleFlag = "--angle";
+constexpr const char* kSoundFlag = "--sound";
 
 // File names given without a flag that a launch accepts: the project or recording to open.
 constexpr qsizetype kFilesAccepted = 1;
@@ -146,6 +154,25 @@ QString oneOf(const QStringList& names)
 
 StudioError usageError(const QString& sentence) { return StudioError{"CommandLine", 2, sentence.toStdString()}; }
 
+std::filesystem::path filePath(const QString& text) { return std::filesystem::path(text.toStdString()); }
+
+// The other files of a multi-camera import need the recording they go with, and a set the
+// analysis can take.
+std::optional<StudioError> episodeFilesError(const CommandLine& line)
+{
+    const QStringList angles = line.values(QLatin1String(kAngleFlag));
+    const QStringList sounds = line.values(QLatin1String(kSoundFlag));
+    if (angles.isEmpty() && sounds.isEmpty()) return std::nullopt;
+    const auto recording = line.value(QLatin1String(kImportFlag));
+    if (!recording)
+        return usageError(QStringLiteral("%1 needs --import").arg(QLatin1String(angles.isEmpty() ? kSoundFlag : kAngleFlag)));
+    EpisodeFiles files{filePath(*recording), {}, {}};
+    for (const QString& angle : angles) files.angles.push_back(filePath(angle));
+    for (const QString& sound : sounds) files.sounds.push_back(filePath(sound));
+    if (const auto problem = episodeFilesProblem(files)) return usageError(QString::fromStdString(*problem));
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::uint64_t> CommandLine::cacheLimit() const
@@ -159,7 +186,13 @@ std::optional<QString> CommandLine::value(const QString& flag) const
     const auto found = values_.find(flag);
     if (found == values_.end())
         return std::nullopt;
-    return found->second;
+    return found->second.first();
+}
+
+QStringList CommandLine::values(const QString& flag) const
+{
+    const auto found = values_.find(flag);
+    return found == values_.end() ? QStringList() : found->second;
 }
 
 Result<CommandLine> parseCommandLine(const QStringList& arguments)
@@ -201,8 +234,8 @@ Result<CommandLine> parseCommandLine(const QStringList& arguments)
                     return usageError(QStringLiteral("--frames takes at most %1, not %2").arg(kMostClipFrames).arg(value));
             }
         }
-        // The first occurrence of a flag counts.
-        line.values_.emplace(argument, value);
+        // The first occurrence of a flag counts; values() has them all.
+        line.values_[argument] << value;
         given.push_back(flag);
     }
 
@@ -220,6 +253,7 @@ Result<CommandLine> parseCommandLine(const QStringList& arguments)
         if (flag->choosesRun && !chooser)
             chooser = flag;
     }
+    if (const auto problem = episodeFilesError(line)) return *problem;
     if (chooser) {
         line.run = static_cast<RunKind>(std::countr_zero(static_cast<unsigned>(chooser->runs)));
         return line;
@@ -243,7 +277,8 @@ QString commandLineUsage()
         "accepted as well. --clip or --snapshot render the workspace of the built-in sample episode into\n"
         "PNG files and quit. --import, --hook and the exports run the studio's commands without a window,\n"
         "in the order listed, for scripts that process a season of episodes; without --import they work\n"
-        "on the sample episode, and every status message is printed on its own line.\n"
+        "on the sample episode, and every status message is printed on its own line. --import with\n"
+        "--angle (and --sound) analyses an episode recorded as several files, lined up by their sound.\n"
         "FILE, a project (.orvane) or a recording, is opened in the window, the render or the commands\n"
         "instead of the sample episode; a recording is imported (as with --import).\n"
         "\n");

@@ -86,6 +86,8 @@ QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost)
     // Titles end in the ellipsis character; there is no command for a second window.
     QAction* import = addCommand(*file, shortcutHost, QStringLiteral("Import Multi-Cam Video\u2026"),
                                  QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* importMultiCamera =
+        addCommand(*file, shortcutHost, QStringLiteral("Import Multi-Camera Episode\u2026"), QKeySequence());
     QAction* openProject = addCommand(*file, shortcutHost, QStringLiteral("Open Project\u2026"),
                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     addRecentProjectsMenu(*file, viewModel);
@@ -134,6 +136,7 @@ QMenuBar* createStudioMenuBar(StudioViewModel& viewModel, QWidget& shortcutHost)
     QObject::connect(exportCaptions, &QAction::triggered, model, [model] { model->exportCaptions(); });
     QObject::connect(exportTranscript, &QAction::triggered, model, [model] { model->exportTranscript(); });
     QObject::connect(import, &QAction::triggered, model, [model] { model->openVideoPanel(); });
+    QObject::connect(importMultiCamera, &QAction::triggered, model, [model] { model->openMultiCameraPanel(); });
     QObject::connect(openProject, &QAction::triggered, model, [model] { model->openProjectPanel(); });
     QObject::connect(reanalyse, &QAction::triggered, model, [model] { model->reanalyseEpisode(); });
     QObject::connect(exportClip, &QAction::triggered, model, [model] { model->exportSelectedClipHEVC(); });

@@ -7,7 +7,7 @@ namespace orvane {
 
 class StudioViewModel;
 
-// The studio's menu bar: a File menu with import, the project commands (Open Project…, Open
+// The studio's menu bar: a File menu with the imports (one recording, a multi-camera episode), the project commands (Open Project…, Open
 // Recent, Re-analyse Episode) and the three exports, then the caption and transcript exports and
 // the "Punch-in camera cuts" switch (remembered by the view model's settings), always enabled, each calling one
 // view-model operation. The shortcuts are also registered on shortcutHost, so they work wherever

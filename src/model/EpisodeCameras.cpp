@@ -19,23 +19,6 @@ Span pictureSpan(const EpisodeSource& source)
     return {source.clock.offsetSeconds, source.clock.episodeTime(source.durationSeconds)};
 }
 
-// "SPEAKER_01" reads as "Speaker B" on a shot, as the analysis names one-file shots.
-std::string speakerShotName(std::string_view speaker)
-{
-    constexpr std::string_view kPrefix = "SPEAKER_";
-    if (speaker.starts_with(kPrefix) && speaker.size() > kPrefix.size()) {
-        int index = 0;
-        for (char c : speaker.substr(kPrefix.size())) {
-            if (c < '0' || c > '9') return std::string(speaker);
-            index = index * 10 + (c - '0');
-            if (index > 1000) return std::string(speaker);
-        }
-        return index < 26 ? "Speaker " + std::string(1, static_cast<char>('A' + index))
-                          : "Speaker " + std::to_string(index + 1);
-    }
-    return std::string(speaker);
-}
-
 std::vector<CameraSwitchSegment> joinedTurns(std::vector<CameraSwitchSegment> segments)
 {
     std::vector<CameraSwitchSegment> joined;
@@ -55,6 +38,22 @@ std::vector<CameraSwitchSegment> joinedTurns(std::vector<CameraSwitchSegment> se
 }
 
 } // namespace
+
+std::string speakerShotName(std::string_view speaker)
+{
+    constexpr std::string_view kPrefix = "SPEAKER_";
+    if (speaker.starts_with(kPrefix) && speaker.size() > kPrefix.size()) {
+        int index = 0;
+        for (char c : speaker.substr(kPrefix.size())) {
+            if (c < '0' || c > '9') return std::string(speaker);
+            index = index * 10 + (c - '0');
+            if (index > 1000) return std::string(speaker);
+        }
+        return index < 26 ? "Speaker " + std::string(1, static_cast<char>('A' + index))
+                          : "Speaker " + std::to_string(index + 1);
+    }
+    return std::string(speaker);
+}
 
 std::vector<const EpisodeSource*> cameraFiles(const std::vector<EpisodeSource>& sources)
 {

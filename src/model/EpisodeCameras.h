@@ -25,6 +25,10 @@ const EpisodeSource* cameraFile(const std::vector<EpisodeSource>& sources, std::
 // Whether a file holds a picture (or sound) at `episodeSeconds` of the episode's clock.
 bool coversEpisodeTime(const EpisodeSource& source, double episodeSeconds);
 
+// "SPEAKER_01" reads as "Speaker B" on a shot, as the analysis names one-file shots; other names
+// stay as they are.
+std::string speakerShotName(std::string_view speaker);
+
 // "CAM 2 · close1", the label of a speaker's shot on a camera file.
 std::string cameraFileLabel(const std::vector<EpisodeSource>& sources, std::int64_t camera);
 

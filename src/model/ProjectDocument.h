@@ -60,6 +60,15 @@ struct DeletedWord {
     bool operator==(const DeletedWord&) const = default;
 };
 
+// The camera file the user chose to show one voice (a speaker of the analysis) in an episode
+// recorded as several files; camera numbers as in EpisodeCameras.h.
+struct VoiceCamera {
+    std::string speaker;
+    std::int64_t camera = 1;
+
+    bool operator==(const VoiceCamera&) const = default;
+};
+
 // Every edit of a project, kept apart from the analysis so the plan stays as the tool wrote it.
 // Highlight edits are in the order the highlights were first touched (added ones are listed in the
 // rail in that order); corrections are sorted by time.
@@ -68,6 +77,8 @@ struct ProjectEdits {
     std::vector<CaptionCorrection> captions;
     // Sorted by time; written only when there are any, so older projects read and write as before.
     std::vector<DeletedWord> deletedWords;
+    // One per voice, in the order first chosen; written only when there are any.
+    std::vector<VoiceCamera> voiceCameras;
 
     bool operator==(const ProjectEdits&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "ProjectEditing.h"
 
 #include "ClockText.h"
+#include "EpisodeCameras.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,12 @@ StudioProject applyEdits(const StudioProject& base, const ProjectEdits& edits)
     StudioProject project = base;
     project.words = correctedWords(base.words, edits.captions);
     for (const DeletedWord& word : edits.deletedWords) project.deletedWords.push_back({word.start, word.end});
+    if (!edits.voiceCameras.empty() && camerasAreFiles(base.sources)) {
+        for (const VoiceCamera& choice : edits.voiceCameras)
+            project.cameraSegments =
+                assignVoiceToCamera(std::move(project.cameraSegments), base.sources, choice.speaker, choice.camera);
+        for (ViralHookClip& clip : project.hooks) describeRange(clip, project.cameraSegments);
+    }
     if (edits.highlights.empty()) return project;
 
     std::vector<ViralHookClip> hooks;
@@ -90,7 +97,7 @@ StudioProject applyEdits(const StudioProject& base, const ProjectEdits& edits)
         }
         return clip;
     };
-    for (const ViralHookClip& clip : base.hooks) {
+    for (const ViralHookClip& clip : project.hooks) {
         const auto found = byRank.find(clip.rank);
         if (found == byRank.end()) {
             hooks.push_back(clip);
@@ -119,6 +126,11 @@ ProjectEdits editsThatFit(const ProjectEdits& edits, const StudioProject& base)
         if (times.count({correction.start, correction.end})) kept.captions.push_back(correction);
     for (const DeletedWord& word : edits.deletedWords)
         if (times.count({word.start, word.end})) kept.deletedWords.push_back(word);
+    for (const VoiceCamera& choice : edits.voiceCameras) {
+        const bool speaks = std::any_of(base.cameraSegments.begin(), base.cameraSegments.end(),
+                                        [&](const CameraSwitchSegment& s) { return s.speaker == choice.speaker; });
+        if (speaks && cameraFile(base.sources, choice.camera)) kept.voiceCameras.push_back(choice);
+    }
     return kept;
 }
 
@@ -133,6 +145,17 @@ ProjectEdits withDeletedWords(ProjectEdits edits, std::span<const TranscriptWord
     std::sort(edits.deletedWords.begin(), edits.deletedWords.end(), [](const DeletedWord& a, const DeletedWord& b) {
         return std::pair(a.start, a.end) < std::pair(b.start, b.end);
     });
+    return edits;
+}
+
+ProjectEdits withVoiceCamera(ProjectEdits edits, const std::string& speaker, std::int64_t camera)
+{
+    auto& choices = edits.voiceCameras;
+    const auto at = std::find_if(choices.begin(), choices.end(), [&](const VoiceCamera& c) { return c.speaker == speaker; });
+    if (at == choices.end())
+        choices.push_back({speaker, camera});
+    else
+        at->camera = camera;
     return edits;
 }
 

@@ -24,7 +24,8 @@ inline constexpr double kHighlightMinimumSeconds = 1.0;
 inline constexpr double kTrimSnapSeconds = 0.3;
 inline constexpr double kAddedHighlightSeconds = 30.0;
 
-// `base` with the edits applied: hooks renamed, trimmed, deleted and added (added ones after the
+// `base` with the edits applied: each chosen voice on its camera file (the highlights' speakers
+// and cuts then counted again), hooks renamed, trimmed, deleted and added (added ones after the
 // analysis's, in the order they were added), and corrected words. An edit naming a rank the base
 // does not have is skipped, so edits survive a re-analysis that drops a highlight.
 StudioProject applyEdits(const StudioProject& base, const ProjectEdits& edits);
@@ -34,7 +35,8 @@ std::vector<TranscriptWord> correctedWords(const std::vector<TranscriptWord>& wo
                                            const std::vector<CaptionCorrection>& corrections);
 
 // The edits worth keeping after a re-analysis produced `base`: every highlight edit, and the
-// caption corrections whose word times still exist.
+// caption corrections whose word times still exist, and the voices' cameras whose voice and camera
+// file the new analysis still has.
 ProjectEdits editsThatFit(const ProjectEdits& edits, const StudioProject& base);
 
 // Edit builders. Each returns the new edit list; none changes its argument.
@@ -52,6 +54,9 @@ ProjectEdits withCorrectedWord(ProjectEdits edits, const TranscriptWord& origina
 // Cuts the words out of every highlight (or, with `deleted` false, restores them); each word is
 // known by its times, so a deletion survives caption corrections and a re-analysis that keeps it.
 ProjectEdits withDeletedWords(ProjectEdits edits, std::span<const TranscriptWord> words, bool deleted);
+
+// Shows every turn of `speaker` on camera file `camera`, replacing an earlier choice for that voice.
+ProjectEdits withVoiceCamera(ProjectEdits edits, const std::string& speaker, std::int64_t camera);
 
 enum class TrimEdge { start, end };
 

@@ -1,6 +1,7 @@
 #include "ProjectFile.h"
 
 #include "DoubleText.h"
+#include "EpisodeCameras.h"
 #include "PlanReader.h"
 #include "RecordJson.h"
 #include "StrictJson.h"
@@ -99,7 +100,19 @@ EpisodeLimits limitsOf(const CLIAnalyzePlan& plan)
     return limits;
 }
 
-ProjectEdits readEdits(const json& value, const JsonPath& path, const EpisodeLimits& limits)
+// A voice's camera must be one of the episode's camera files.
+VoiceCamera readVoiceCamera(const json& value, const JsonPath& path, std::int64_t cameraCount)
+{
+    const Object fields(value, path);
+    VoiceCamera choice{fields.text("speaker"), fields.integer("camera")};
+    if (choice.camera < 1 || choice.camera > cameraCount)
+        failExpected(path.key("camera"), "a camera file of the episode (1 to " + std::to_string(cameraCount) + ")",
+                     *fields.find("camera"));
+    return choice;
+}
+
+ProjectEdits readEdits(const json& value, const JsonPath& path, const EpisodeLimits& limits,
+                       std::int64_t cameraCount)
 {
     const Object fields(value, path);
     ProjectEdits edits;
@@ -120,6 +133,11 @@ ProjectEdits readEdits(const json& value, const JsonPath& path, const EpisodeLim
         edits.deletedWords = array<DeletedWord>(*deleted, deletedPath, [&](const json& element, const JsonPath& at) {
             const Object word(element, at);
             return DeletedWord{timeWithin(word, "start", limits.captions), timeWithin(word, "end", limits.captions)};
+        });
+    }
+    if (const json* voices = fields.find("voice_cameras")) {
+        edits.voiceCameras = array<VoiceCamera>(*voices, path.key("voice_cameras"), [&](const json& element, const JsonPath& at) {
+            return readVoiceCamera(element, at, cameraCount);
         });
     }
     return edits;
@@ -166,7 +184,8 @@ ProjectDocument readDocument(const json& document)
     const JsonPath planPath = root.key("plan");
     project.plan = analysisPlan(fields.required("plan"), planPath);
     const JsonPath editsPath = root.key("edits");
-    project.edits = readEdits(fields.required("edits"), editsPath, limitsOf(project.plan));
+    project.edits = readEdits(fields.required("edits"), editsPath, limitsOf(project.plan),
+                              static_cast<std::int64_t>(cameraFiles(project.plan.sources).size()));
     if (const json* look = fields.find("caption_look")) project.captionLook = readCaptionLook(*look, root.key("caption_look"));
     project.measuredExportFps = fields.optionalNumber("export_fps");
     return project;
@@ -326,6 +345,11 @@ std::string writeProjectDocument(const ProjectDocument& document)
     if (!document.edits.deletedWords.empty()) {
         out["edits"]["deleted_words"] = arrayJson(document.edits.deletedWords, [](const DeletedWord& word) {
             return json{{"start", finite(word.start)}, {"end", finite(word.end)}};
+        });
+    }
+    if (!document.edits.voiceCameras.empty()) {
+        out["edits"]["voice_cameras"] = arrayJson(document.edits.voiceCameras, [](const VoiceCamera& choice) {
+            return json{{"speaker", choice.speaker}, {"camera", choice.camera}};
         });
     }
     if (document.captionLook) out["caption_look"] = captionLookJson(*document.captionLook);

@@ -76,6 +76,14 @@ bool removeUnlessInUse(const fs::path& folder, bool onlyWithoutPlan)
     return fs::remove_all(folder, ignored) != static_cast<std::uintmax_t>(-1);
 }
 
+// "<readable name>-<hash of the key>".
+fs::path folderNamed(const fs::path& root, const fs::path& recording, const std::string& key)
+{
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256).toHex().left(kHashCharacters);
+    return root / (readablePart(recording) + "-" + hash.toStdString());
+}
+
 } // namespace
 
 AnalysisCache::AnalysisCache(fs::path root, std::uint64_t limitBytes)
@@ -92,11 +100,13 @@ fs::path AnalysisCache::standardRoot()
 fs::path AnalysisCache::folderFor(const fs::path& recording) const
 {
     const fs::path absolute = fs::absolute(recording).lexically_normal();
-    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(absolute.string()),
-                                                     QCryptographicHash::Sha256)
-                                .toHex()
-                                .left(kHashCharacters);
-    return root_ / (readablePart(absolute) + "-" + hash.toStdString());
+    return folderNamed(root_, absolute, absolute.string());
+}
+
+fs::path AnalysisCache::folderFor(const EpisodeFiles& files) const
+{
+    if (!files.severalFiles()) return folderFor(files.recording);
+    return folderNamed(root_, fs::absolute(files.recording).lexically_normal(), episodeFilesKey(files));
 }
 
 void AnalysisCache::markUsed(const fs::path& folder)

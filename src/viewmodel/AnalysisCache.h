@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EpisodeFiles.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -39,6 +41,9 @@ public:
     // The folder for this recording, the same for every import of the same file (by its absolute
     // path). Not created: the analysis tool makes it.
     std::filesystem::path folderFor(const std::filesystem::path& recording) const;
+    // The folder for this set of files: the recording's own for one file, otherwise one for every
+    // file with its role, so another set (or the same files in other roles) never shares it.
+    std::filesystem::path folderFor(const EpisodeFiles& files) const;
 
     // Records now as the folder's last use, which eviction goes by.
     static void markUsed(const std::filesystem::path& folder);

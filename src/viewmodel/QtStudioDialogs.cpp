@@ -1,5 +1,7 @@
 #include "QtStudioDialogs.h"
 
+#include "EpisodeFilesDialog.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -36,6 +38,13 @@ QString withChosenExtension(const QString& file, const QString& selectedFilter)
 
 } // namespace
 
+QString movieFileFilter() { return kMovieFilter; }
+
+QString soundFileFilter()
+{
+    return QStringLiteral("Sound Files (*.wav *.flac *.mp3 *.m4a *.aac *.aif *.aiff *.ogg *.opus);;All Files (*)");
+}
+
 std::optional<std::filesystem::path> QtStudioDialogs::openVideo(const QString& title)
 {
     return chosenPath(QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
@@ -46,6 +55,19 @@ std::optional<std::filesystem::path> QtStudioDialogs::openProjectFile(const QStr
 {
     return chosenPath(QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
                                                    QStringLiteral("Orvane Projects (*.orvane)")));
+}
+
+std::optional<EpisodeFiles> QtStudioDialogs::chooseEpisodeFiles(const QString& title)
+{
+    EpisodeFilesDialog dialog(title, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.files();
+}
+
+std::optional<std::filesystem::path> QtStudioDialogs::openSourceFile(const QString& title, SourceKind kind)
+{
+    if (kind == SourceKind::camera) return openVideo(title);
+    return chosenPath(QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), soundFileFilter()));
 }
 
 std::optional<std::filesystem::path> QtStudioDialogs::saveFile(const QString& suggestedName,

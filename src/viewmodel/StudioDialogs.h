@@ -1,5 +1,8 @@
 #pragma once
 
+#include "EpisodeFiles.h"
+#include "EpisodeSource.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -31,6 +34,19 @@ public:
     {
         (void)title;
         return std::nullopt;
+    }
+    // Asks for the files of an episode recorded as several (camera files and sound files);
+    // absent when the user cancels. Answers nothing unless overridden.
+    virtual std::optional<EpisodeFiles> chooseEpisodeFiles(const QString& title)
+    {
+        (void)title;
+        return std::nullopt;
+    }
+    // Asks for one file of an episode, a movie or a sound file as `kind` says; a movie by default.
+    virtual std::optional<std::filesystem::path> openSourceFile(const QString& title, SourceKind kind)
+    {
+        (void)kind;
+        return openVideo(title);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "ExportDestinationCheck.h"
 #include "CameraSwitchSegment.h"
 #include "CropFramingMode.h"
+#include "EpisodeFiles.h"
 #include "ProjectDocument.h"
 #include "ProjectEditing.h"
 #include "SpeakerFaces.h"
@@ -250,6 +251,11 @@ public:
     void clearAnalysisCache();
     void openVideoPanel();
     void importAndAnalyze(const std::filesystem::path& video);
+    // Asks for the files of an episode recorded as several, then imports them (importEpisode).
+    void openMultiCameraPanel();
+    // Imports a set of files: one file exactly as importAndAnalyze; several are analysed together,
+    // lined up by their sound, and the files the tool could not line up are named on the status line.
+    void importEpisode(const EpisodeFiles& files);
     void copyCLICommand();
     // Support notes: the log file's location, or absent for a blank note.
     std::optional<std::filesystem::path> submitSupportNote(const QString& note);
@@ -291,6 +297,12 @@ public:
     // The project whose recording was not found when last opened; "Locate…" asks for the file.
     const std::optional<std::filesystem::path>& projectMissingRecording() const { return projectMissingRecording_; }
     void locateMissingRecording();
+    // The open episode's files (after the recording) that were not found when it was opened; the
+    // turns of a missing camera file show on another camera until it is found again.
+    std::vector<std::string> missingSourceFiles() const;
+    // "Locate…": asks for the missing recording or, with the recording there, the first missing file
+    // of the episode, whose new place the project keeps.
+    void locateMissingFile();
     // Remembered choices, recent projects and the last project. Without settings (the default)
     // nothing is remembered.
     void setSettings(std::shared_ptr<StudioSettings> settings);
@@ -324,6 +336,11 @@ public:
     bool isWordDeleted(double start, double end) const;
     // Cuts the words with these times out of every highlight (or restores them), as one undo step.
     void setWordsDeleted(const std::vector<TranscriptWord>& words, bool deleted);
+    // Each voice with the camera file that shows it, in the order the voices first speak; empty
+    // unless the episode's cameras are files.
+    std::vector<VoiceCamera> voiceCameraChoices() const;
+    // Shows every turn of `speaker` on camera file `camera`, as one undo step, saved at once.
+    void chooseVoiceCamera(const QString& speaker, qint64 camera);
     // While playing, a playhead inside a deleted word moves on to the word's end.
     void skipDeletedWordAt(double seconds);
     // Whether the episode's caption files and transcript mark deleted words ("[um]", the default)
@@ -373,6 +390,7 @@ signals:
     void showCaptionEditorChanged();
     void projectFileChanged();
     void projectMissingRecordingChanged();
+    void missingSourceFilesChanged();
     void recentProjectsChanged();
     void lastExportFpsChanged();
     void analysisCacheChanged();
@@ -405,7 +423,7 @@ private:
                              ProcessCompletion completion);
 
     // Import with or without the cached analysis; `keptEdits` are laid over a fresh analysis.
-    void importRecording(const std::filesystem::path& video, bool reuseCache, const ProjectEdits& keptEdits);
+    void importRecording(const EpisodeFiles& files, bool reuseCache, const ProjectEdits& keptEdits);
     void finishAnalysis(const std::filesystem::path& video, const RecordingStamp& stamp, CLIAnalyzePlan plan,
                         const ProjectEdits& keptEdits);
     // Clears the analysis's stage and progress and the busy flag, on every end of an import.
@@ -413,9 +431,9 @@ private:
     bool openProjectReporting(const std::filesystem::path& file, const QString& openedStatus);
     // Opens the project file of this recording when its analysis still fits; false otherwise. A
     // project whose analysis is out of date hands its edits to `editsToKeep` for the new analysis.
-    bool reopenCachedAnalysis(const std::filesystem::path& video, ProjectEdits& editsToKeep);
-    // Where a new project of this recording is saved: beside it, named after it.
-    static std::filesystem::path projectFileFor(const std::filesystem::path& video);
+    bool reopenCachedAnalysis(const EpisodeFiles& files, ProjectEdits& editsToKeep);
+    // Where a new project of this set of files is saved: beside the recording, named after it.
+    static std::filesystem::path projectFileFor(const EpisodeFiles& files);
     // The first save of a fresh analysis, falling back to the XDG data folder when the
     // recording's folder cannot be written.
     void saveNewProject();
@@ -430,6 +448,7 @@ private:
     void storeChoices();
     void restoreChoices();
     void setProjectMissingRecording(const std::optional<std::filesystem::path>& project);
+    void locateMissingSource();
     void detachPlayer();
     // Keeps the camera files' pictures in step with the project and the player; true when any
     // camera's picture source changed (the caller says so with videoOutputChanged).

@@ -1,9 +1,11 @@
-// Editing the episode: highlights renamed, deleted, added and trimmed, and caption words
-// corrected. Each edit replaces the session's edit list as one undo step and is saved at once;
+// Editing the episode: highlights renamed, deleted, added and trimmed, caption words corrected,
+// and voices given to camera files. Each edit replaces the session's edit list as one undo step and is saved at once;
 // the shown project is always the analysis with the edits laid over it (see ProjectEditing.h).
 #include "StudioViewModel.h"
 
+#include "EpisodeCameras.h"
 #include "ProjectSession.h"
+#include "VoiceCameras.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -45,7 +47,7 @@ void StudioViewModel::setEdits(const ProjectEdits& edits)
 {
     ProjectSession& session = ensureSession();
     session.document.edits = edits;
-    session.shown = applyEdits(session.base, edits);
+    session.shown = shownProject(session);
     setProject(session.shown);
     saveSession();
 }
@@ -130,6 +132,19 @@ void StudioViewModel::editCaptionWords(const CaptionWordEdits& change)
 bool StudioViewModel::isWordDeleted(double start, double end) const
 {
     return isDeletedWord(project_.deletedWords, start, end);
+}
+
+std::vector<VoiceCamera> StudioViewModel::voiceCameraChoices() const
+{
+    if (!camerasAreFiles(project_.sources)) return {};
+    return voiceCameras(project_.cameraSegments);
+}
+
+void StudioViewModel::chooseVoiceCamera(const QString& speaker, qint64 camera)
+{
+    if (!camerasAreFiles(project_.sources) || !cameraFile(project_.sources, camera)) return;
+    pushEdit(QStringLiteral("Assign Voice to Camera"),
+             withVoiceCamera(ensureSession().document.edits, speaker.toStdString(), camera));
 }
 
 void StudioViewModel::setWordsDeleted(const std::vector<TranscriptWord>& words, bool deleted)

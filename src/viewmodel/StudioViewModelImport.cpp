@@ -1,7 +1,10 @@
-// Import and local analysis: the file dialog, the analysis tool run, and the copy-command action.
+// Import and local analysis: the file dialogs (one recording, or the files of a multi-camera
+// episode), the analysis tool run, and the copy-command action.
 #include "StudioViewModel.h"
 
+#include "AnalysisArguments.h"
 #include "ByteSize.h"
+#include "EpisodeFilesText.h"
 #include "PlanMapping.h"
 #include "ProjectSession.h"
 #include "PlanReader.h"
@@ -25,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kImportDialogTitle = "Import Multi-Cam Podcast or Long Video";
+constexpr const char* kMultiCameraDialogTitle = "Import Multi-Camera Episode";
 constexpr const char* kPlaceholderVideoPath = "/path/to/podcast-4k.mp4";
 constexpr const char* kPlanFileName = AnalysisCache::kPlanFileName;
 
@@ -66,13 +70,31 @@ void StudioViewModel::openVideoPanel()
 
 void StudioViewModel::importAndAnalyze(const fs::path& video)
 {
-    importRecording(video, reuseCachedAnalysis_, {});
+    importRecording(EpisodeFiles{video, {}, {}}, reuseCachedAnalysis_, {});
 }
 
-void StudioViewModel::importRecording(const fs::path& video, bool reuseCache, const ProjectEdits& editsToKeep)
+void StudioViewModel::openMultiCameraPanel()
 {
+    const auto files = services().dialogs->chooseEpisodeFiles(QString::fromUtf8(kMultiCameraDialogTitle));
+    if (!files || files->recording.empty()) return;
+    QMetaObject::invokeMethod(this, [this, chosen = *files] { importEpisode(chosen); }, Qt::QueuedConnection);
+}
+
+void StudioViewModel::importEpisode(const EpisodeFiles& files)
+{
+    if (const auto problem = episodeFilesProblem(files)) {
+        showStatus(QStringLiteral("Not imported: %1").arg(QString::fromStdString(*problem)));
+        return;
+    }
+    // The tool names every file by its absolute path; the set is compared with its plan that way.
+    importRecording(files.severalFiles() ? normalEpisodeFiles(files) : files, reuseCachedAnalysis_, {});
+}
+
+void StudioViewModel::importRecording(const EpisodeFiles& files, bool reuseCache, const ProjectEdits& editsToKeep)
+{
+    const fs::path& video = files.recording;
     ProjectEdits keptEdits = editsToKeep;
-    if (reuseCache && reopenCachedAnalysis(video, keptEdits)) return;
+    if (reuseCache && reopenCachedAnalysis(files, keptEdits)) return;
 
     // What plays now comes back if the analysis is cancelled.
     videoBeforeAnalysis_ = player_ ? project().sourceURL : std::nullopt;
@@ -102,9 +124,9 @@ void StudioViewModel::importRecording(const fs::path& video, bool reuseCache, co
 
     // The recording's own folder in the analysis cache, where the project finds its cleaned track
     // again; the tool creates it.
-    const fs::path outputDirectory = analysisCache_.folderFor(video);
+    const fs::path outputDirectory = analysisCache_.folderFor(files);
     analysisRunFolder_ = outputDirectory;
-    const QStringList arguments{"analyze", pathText(video), "--out", pathText(outputDirectory), "--top", "6", "--json"};
+    const QStringList arguments = analysisArguments(files, outputDirectory);
     const auto earlierPlan = planIdentity(outputDirectory / kPlanFileName);
     analysisRun_ = runProcess(*tool, arguments, [this, video, outputDirectory, generation, stamp, keptEdits, earlierPlan](
                                                     Result<QByteArray> run, const QString& toolErrorLine) {
@@ -163,7 +185,7 @@ void StudioViewModel::finishAnalysis(const fs::path& video, const RecordingStamp
     // Analysing the same recording again keeps its look; a new project starts with the default one.
     const bool again = session_ && session_->document.recording.path == stamp.path;
     session->document.captionLook = again ? session_->document.captionLook : newProjectCaptionLook();
-    session->file = projectFileFor(video);
+    session->file = projectFileFor(filesOfPlan(session->document.plan, video));
     installSession(std::move(session));
 
     attachPlayer(video, project().cleanAudioURL);
@@ -172,7 +194,7 @@ void StudioViewModel::finishAnalysis(const fs::path& video, const RecordingStamp
     setPlayheadSeconds(hooks.empty() ? 0.0 : hooks.front().start);
     // The paused player shows its first frame; move it to the playhead so the picture matches.
     if (player_) player_->seek(playheadSeconds());
-    showStatus(analyzedStatus(asrRTFx));
+    showStatus(analyzedStatus(asrRTFx) + refusedFilesText(project().refusedSources));
     saveNewProject();
     endAnalysisRun();
 }

@@ -2,9 +2,11 @@
 // conflicts between two windows), remembered choices and recent projects.
 #include "StudioViewModel.h"
 
+#include "EpisodeFilesText.h"
 #include "FileNameText.h"
 
 #include "AtomicFile.h"
+#include "EpisodeFiles.h"
 #include "FileKind.h"
 #include "PlanMapping.h"
 #include "ProjectFile.h"
@@ -18,6 +20,7 @@
 #include <QStandardPaths>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace orvane {
@@ -49,16 +52,24 @@ bool sameFile(const fs::path& a, const fs::path& b)
     return a.lexically_normal() == b.lexically_normal();
 }
 
-// <stem>.orvane, or <name.ext>.orvane when the first already holds another recording's project.
-fs::path projectFileIn(const fs::path& folder, const fs::path& video)
+// Whether a project is the analysis of this set of files (for one file: of this recording alone).
+bool projectOf(const ProjectDocument& project, const EpisodeFiles& files)
 {
+    return sameFile(project.recording.path, files.recording) && planAnalysedFiles(project.plan, files);
+}
+
+// <stem>.orvane, or <name.ext>.orvane when the first already holds another recording's (or
+// another set of files') project.
+fs::path projectFileIn(const fs::path& folder, const EpisodeFiles& files)
+{
+    const fs::path& video = files.recording;
     const fs::path candidates[] = {folder / (video.stem().string() + kProjectFileExtension),
                                    folder / (video.filename().string() + kProjectFileExtension)};
     for (const fs::path& candidate : candidates) {
         std::error_code error;
         if (!fs::exists(candidate, error)) return candidate;
         const auto existing = readProjectFile(candidate);
-        if (!existing || sameFile(existing->recording.path, video)) return candidate;
+        if (!existing || projectOf(*existing, files)) return candidate;
     }
     return candidates[1];
 }
@@ -79,9 +90,9 @@ fs::path conflictCopyOf(const fs::path& file)
 
 } // namespace
 
-fs::path StudioViewModel::projectFileFor(const fs::path& video)
+fs::path StudioViewModel::projectFileFor(const EpisodeFiles& files)
 {
-    return projectFileIn(video.parent_path(), video);
+    return projectFileIn(files.recording.parent_path(), files);
 }
 
 std::optional<fs::path> StudioViewModel::projectFile() const
@@ -95,11 +106,12 @@ void StudioViewModel::installSession(std::unique_ptr<ProjectSession> session)
     undoStack_->clear();
     session_ = std::move(session);
     if (session_) {
-        session_->shown = applyEdits(session_->base, session_->document.edits);
+        session_->shown = shownProject(*session_);
         setProject(session_->shown);
         showCaptionLook(session_->document.captionLook.value_or(CaptionLook{}));
     }
     emit projectFileChanged();
+    emit missingSourceFilesChanged();
 }
 
 void StudioViewModel::showCaptionLook(const CaptionLook& look)
@@ -158,14 +170,14 @@ ProjectSession& StudioViewModel::ensureSession()
     return *session_;
 }
 
-bool StudioViewModel::reopenCachedAnalysis(const fs::path& video, ProjectEdits& editsToKeep)
+bool StudioViewModel::reopenCachedAnalysis(const EpisodeFiles& files, ProjectEdits& editsToKeep)
 {
-    const fs::path candidates[] = {projectFileIn(video.parent_path(), video), projectFileIn(dataFolder(), video)};
+    const fs::path candidates[] = {projectFileIn(files.recording.parent_path(), files), projectFileIn(dataFolder(), files)};
     for (const fs::path& file : candidates) {
         std::error_code error;
         if (!fs::exists(file, error)) continue;
         const auto document = readProjectFile(file);
-        if (!document || !sameFile(document->recording.path, video)) continue;
+        if (!document || !projectOf(*document, files)) continue;
         if (checkRecording(document->recording) != RecordingState::matches) continue;
         // An earlier tool's clean track started at the first sound, not with the picture: the
         // recording is analysed again, keeping the project's edits that still fit.
@@ -219,6 +231,7 @@ bool StudioViewModel::openProjectReporting(const fs::path& file, const QString& 
     session->diskStamp = fileStamp(file);
     session->document = *document;
     session->base = mapPlanToProject(document->plan, recording.path, project().metrics);
+    session->missingFiles = orvane::missingSourceFiles(document->plan.sources);
     installSession(std::move(session));
     setProjectMissingRecording(std::nullopt);
     if (document->measuredExportFps) {
@@ -244,7 +257,8 @@ bool StudioViewModel::openProjectReporting(const fs::path& file, const QString& 
         settings_->setLastProject(file);
         emit recentProjectsChanged();
     }
-    showStatus(openedStatus.arg(nameOf(file)));
+    showStatus(openedStatus.arg(nameOf(file)) + refusedFilesText(project().refusedSources) +
+               missingFilesText(project().sources, missingSourceFiles()));
     return true;
 }
 
@@ -260,8 +274,12 @@ void StudioViewModel::reanalyseEpisode()
         showStatus(QStringLiteral("Nothing to re-analyse: import a recording first"));
         return;
     }
-    const ProjectEdits edits = session_ && session_->shown == project_ ? session_->document.edits : ProjectEdits{};
-    importRecording(*project().sourceURL, false, edits);
+    const bool ownSession = session_ && session_->shown == project_;
+    const ProjectEdits edits = ownSession ? session_->document.edits : ProjectEdits{};
+    // An episode recorded as several files is analysed again with all of them, refused ones too.
+    const EpisodeFiles files = ownSession ? filesOfPlan(session_->document.plan, *project().sourceURL)
+                                          : EpisodeFiles{*project().sourceURL, {}, {}};
+    importRecording(files, false, edits);
 }
 
 Status StudioViewModel::saveSession(bool reportFailure)
@@ -301,7 +319,8 @@ void StudioViewModel::saveNewProject()
     const QString analysed = statusMessage().value_or(QString());
     if (const Status saved = saveSession(false); !saved) {
         // The recording's folder cannot be written: the studio's own data folder instead.
-        const fs::path elsewhere = projectFileIn(dataFolder(), session_->document.recording.path);
+        const fs::path elsewhere =
+            projectFileIn(dataFolder(), filesOfPlan(session_->document.plan, session_->document.recording.path));
         std::error_code error;
         fs::create_directories(elsewhere.parent_path(), error);
         session_->file = elsewhere;
@@ -327,6 +346,47 @@ void StudioViewModel::setProjectMissingRecording(const std::optional<fs::path>& 
     if (projectMissingRecording_ == project) return;
     projectMissingRecording_ = project;
     emit projectMissingRecordingChanged();
+}
+
+std::vector<std::string> StudioViewModel::missingSourceFiles() const
+{
+    return session_ && session_->shown == project_ ? session_->missingFiles : std::vector<std::string>{};
+}
+
+void StudioViewModel::locateMissingFile()
+{
+    if (projectMissingRecording_)
+        locateMissingRecording();
+    else
+        locateMissingSource();
+}
+
+void StudioViewModel::locateMissingSource()
+{
+    const auto missing = missingSourceFiles();
+    if (missing.empty()) return;
+    auto& sources = session_->document.plan.sources;
+    const auto source = std::find_if(sources.begin(), sources.end(),
+                                     [&](const EpisodeSource& s) { return s.path == missing.front(); });
+    if (source == sources.end()) return;
+    const QString title = sourceFileTitle(sources, source->path);
+    const auto chosen = services().dialogs->openSourceFile(QStringLiteral("Locate %1").arg(title), source->kind);
+    if (!chosen || chosen->empty()) return;
+    std::error_code error;
+    if (!fs::is_regular_file(*chosen, error)) {
+        showStatus(QStringLiteral("%1 is not a file that can stand for %2").arg(pathText(*chosen), title));
+        return;
+    }
+    source->path = fs::absolute(*chosen, error).lexically_normal().string();
+    ProjectSession& session = *session_;
+    session.base = mapPlanToProject(session.document.plan, session.document.recording.path, project().metrics);
+    session.missingFiles = orvane::missingSourceFiles(session.document.plan.sources);
+    session.shown = shownProject(session);
+    setProject(session.shown);
+    emit missingSourceFilesChanged();
+    saveSession();
+    showStatus(QStringLiteral("Found %1 at %2").arg(title, pathText(*chosen)) +
+               missingFilesText(project().sources, missingSourceFiles()));
 }
 
 void StudioViewModel::locateMissingRecording()

@@ -334,6 +334,59 @@ TEST(AutomationRunTest, ImportsThenExportsInOrderAndStopsAtTheFirstFailure)
     EXPECT_FALSE(std::filesystem::exists(neverStill));
 }
 
+// --import with --angle and --sound hands the tool every file in its role; the file the tool could
+// not line up is named, and the episode goes on with the rest (and its project reopens as that set).
+TEST(AutomationRunTest, AMultiCameraImportAnalysesEveryFile)
+{
+    const auto folder = testmedia::scratchFolder("automation-multi-camera");
+    const auto wide = writeRecording(folder);
+    const auto close1 = folder / "close1.mp4";
+    const auto close2 = folder / "close2.mp4";
+    const auto mic = folder / "mic.wav";
+    for (const auto& file : {close1, close2, mic}) std::ofstream(file) << "another file of the episode";
+    const auto text = [](const std::filesystem::path& path) { return QString::fromStdString(path.string()); };
+    std::string plan = kTwoClipPlan;
+    plan.insert(plan.size() - 1,
+                ",\"sources\":[{\"path\":\"" + wide.string() + "\",\"kind\":\"camera\",\"offset_s\":0,\"drift_ppm\":0,"
+                "\"confidence\":1,\"duration_s\":3},{\"path\":\"" + close1.string() + "\",\"kind\":\"camera\","
+                "\"offset_s\":0.5,\"drift_ppm\":0,\"confidence\":0.8,\"duration_s\":2},{\"path\":\"" + mic.string() +
+                "\",\"kind\":\"sound\",\"offset_s\":-0.2,\"drift_ppm\":0,\"confidence\":0.9,\"duration_s\":3}],"
+                "\"refused_sources\":[{\"path\":\"" + close2.string() + "\",\"kind\":\"camera\",\"reason\":\"its sound "
+                "matches nowhere\"}]");
+    // Keeps its arguments beside the plan it writes into the folder after --out.
+    const auto tool = folder / "tessaly";
+    const auto argsFile = folder / "args.txt";
+    std::ofstream(tool) << "#!/bin/sh\n"
+                           "printf '%s\\n' \"$@\" > '" << argsFile.string() << "'\n"
+                           "while [ \"$1\" != --out ]; do shift; done\n"
+                           "mkdir -p \"$2\"\n"
+                           "cat > \"$2/plan.json\" <<'PLAN'\n"
+                        << plan << "\nPLAN\n";
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+
+    const QStringList set{"--import", text(wide), "--angle", text(close1), "--angle", text(close2), "--sound", text(mic)};
+    const StudioRun run = runStudio(set, tool);
+    ASSERT_EQ(run.exitCode, 0) << joined(run).toStdString();
+    EXPECT_TRUE(run.lines.value(1).endsWith(" \u00B7 left out close2.mp4 (its sound matches nowhere)"))
+        << joined(run).toStdString();
+    std::ifstream written(argsFile);
+    const QString args = QString::fromStdString(std::string(std::istreambuf_iterator<char>(written), {}));
+    EXPECT_TRUE(args.startsWith(QStringList{"analyze", text(wide), "--angle", text(close1), "--angle", text(close2),
+                                            "--sound", text(mic), "--out"}
+                                    .join('\n')))
+        << args.toStdString();
+
+    // The same set again reopens its project without the tool; a set without close2 is another.
+    std::filesystem::remove(argsFile);
+    const StudioRun again = runStudio(set, tool);
+    ASSERT_EQ(again.exitCode, 0) << joined(again).toStdString();
+    EXPECT_TRUE(again.lines.value(0).startsWith("Reopened episode.orvane")) << joined(again).toStdString();
+    EXPECT_FALSE(std::filesystem::exists(argsFile));
+    const StudioRun fewer = runStudio(set.mid(0, 4), tool);
+    EXPECT_EQ(fewer.lines.value(0), QStringLiteral("Analyzing locally (0 B uploaded)\u2026")) << joined(fewer).toStdString();
+    EXPECT_TRUE(std::filesystem::exists(argsFile));
+}
+
 // Without an analysis tool the studio window keeps the loaded episode's cuts under the recording's
 // name; a script must not take those for the recording's own.
 TEST(AutomationRunTest, ImportWithoutAnAnalysisToolFails)

@@ -167,7 +167,30 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"cacheLimitNotASize", {"--cache-limit", "lots"}, std::nullopt,
                         "--cache-limit takes a size such as 500M or 4G, not lots"},
         CommandLineCase{"cacheLimitWithARender", {"--clip", "d", "--cache-limit", "4G"}, std::nullopt,
-                        "--cache-limit cannot be used with --clip"}),
+                        "--cache-limit cannot be used with --clip"},
+        CommandLineCase{"multiCameraImport",
+                        {"--import", "w.mp4", "--angle", "c1.mp4", "--sound", "m1.wav", "--angle", "c2.mp4", "--sound",
+                         "m2.wav", "--export-fcpxml", "x.fcpxml"},
+                        RunKind::automation},
+        CommandLineCase{"sixCameras",
+                        {"--import", "a.mp4", "--angle", "b.mp4", "--angle", "c.mp4", "--angle", "d.mp4", "--angle",
+                         "e.mp4", "--angle", "f.mp4"},
+                        RunKind::automation},
+        CommandLineCase{"sevenCameras",
+                        {"--import", "a.mp4", "--angle", "b.mp4", "--angle", "c.mp4", "--angle", "d.mp4", "--angle",
+                         "e.mp4", "--angle", "f.mp4", "--angle", "g.mp4"},
+                        std::nullopt, "a multi-camera episode takes 2 to 6 camera files, not 7"},
+        CommandLineCase{"soundsWithOneCamera", {"--import", "w.mp4", "--sound", "m.wav"}, std::nullopt,
+                        "a multi-camera episode takes 2 to 6 camera files, not 1"},
+        CommandLineCase{"angleWithoutImport", {"--angle", "c1.mp4", "--export-srt", "x.srt"}, std::nullopt,
+                        "--angle needs --import"},
+        CommandLineCase{"soundWithOpen", {"--open", "p.orvane", "--sound", "m.wav"}, std::nullopt, "--sound needs --import"},
+        CommandLineCase{"angleWithoutItsFile", {"--import", "w.mp4", "--angle"}, std::nullopt,
+                        "--angle needs a value (VIDEO)"},
+        CommandLineCase{"angleTwice", {"--import", "w.mp4", "--angle", "c1.mp4", "--angle", "./c1.mp4"}, std::nullopt,
+                        "c1.mp4 is given twice"},
+        CommandLineCase{"angleWithARender", {"--clip", "d", "--angle", "c1.mp4"}, std::nullopt,
+                        "--angle cannot be used with --clip"}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLineArguments, FirstOccurrenceCountsAndListedWordsComeBackAsListed)
@@ -180,6 +203,17 @@ TEST(CommandLineArguments, FirstOccurrenceCountsAndListedWordsComeBackAsListed)
     EXPECT_EQ(commandLine->value("--snapshot"), QStringLiteral("a.png"));
     EXPECT_FALSE(commandLine->value("--clip"));
     EXPECT_TRUE(commandLineUsage().contains("--export-vertical OUT.mp4"));
+}
+
+TEST(CommandLineArguments, RepeatedFilesComeBackInOrder)
+{
+    const auto commandLine = parseCommandLine(
+        {"orvane", "--import", "w.mp4", "--angle", "c1.mp4", "--sound", "m.wav", "--angle", "c2.mp4"});
+    ASSERT_TRUE(commandLine.ok()) << commandLine.error().message;
+    EXPECT_EQ(commandLine->values("--angle"), (QStringList{"c1.mp4", "c2.mp4"}));
+    EXPECT_EQ(commandLine->values("--sound"), QStringList{"m.wav"});
+    EXPECT_EQ(commandLine->value("--angle"), "c1.mp4");
+    EXPECT_TRUE(commandLine->values("--export-srt").isEmpty());
 }
 
 TEST(CommandLineArguments, TheCacheLimitComesBackInBytes)

@@ -35,6 +35,12 @@ public:
         return std::nullopt;
     }
 
+    std::optional<EpisodeFiles> chooseEpisodeFiles(const QString&) override
+    {
+        ++episodeFilesCalls;
+        return std::nullopt;
+    }
+
     std::optional<std::filesystem::path> openProjectFile(const QString&) override
     {
         ++openProjectCalls;
@@ -43,6 +49,7 @@ public:
 
     int openVideoCalls = 0;
     int openProjectCalls = 0;
+    int episodeFilesCalls = 0;
     int folderCalls = 0;
     QStringList saveFilters;
 };
@@ -63,8 +70,9 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     EXPECT_EQ(file->title(), QStringLiteral("File"));
 
     const QList<QAction*> entries = file->actions();
-    ASSERT_EQ(entries.size(), 15);
-    const QStringList titles{QStringLiteral("Import Multi-Cam Video\u2026"), QStringLiteral("Open Project\u2026"),
+    ASSERT_EQ(entries.size(), 16);
+    const QStringList titles{QStringLiteral("Import Multi-Cam Video\u2026"),
+                             QStringLiteral("Import Multi-Camera Episode\u2026"), QStringLiteral("Open Project\u2026"),
                              QStringLiteral("Open Recent"), QStringLiteral("Re-analyse Episode"), QString(),
                              QStringLiteral("Export 9:16 HEVC Clip\u2026"), QStringLiteral("Export All Highlights\u2026"),
                              QStringLiteral("Export Final Cut Pro XML\u2026"),
@@ -72,17 +80,18 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
                              QStringLiteral("Export Captions\u2026"), QStringLiteral("Export Transcript\u2026"),
                              QStringLiteral("Mark Cut Words in Captions and Transcript"),
                              QStringLiteral("Punch-in camera cuts"), QStringLiteral("Tighten cuts")};
-    const QList<QKeySequence> shortcuts{QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+    const QList<QKeySequence> shortcuts{QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
                                         QKeySequence(), QKeySequence(), QKeySequence(), QKeySequence(Qt::CTRL | Qt::Key_E),
                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), QKeySequence(), QKeySequence(),
                                         QKeySequence(), QKeySequence(), QKeySequence(), QKeySequence(), QKeySequence()};
-    EXPECT_TRUE(entries.at(4)->isSeparator());
-    EXPECT_TRUE(entries.at(9)->isSeparator());
-    ASSERT_NE(entries.at(2)->menu(), nullptr);
+    EXPECT_TRUE(entries.at(5)->isSeparator());
+    EXPECT_TRUE(entries.at(10)->isSeparator());
+    ASSERT_NE(entries.at(3)->menu(), nullptr);
     // Without remembered projects the recent menu holds only a disabled "Clear Menu".
-    ASSERT_EQ(entries.at(2)->menu()->actions().size(), 1);
-    EXPECT_FALSE(entries.at(2)->menu()->actions().first()->isEnabled());
+    ASSERT_EQ(entries.at(3)->menu()->actions().size(), 1);
+    EXPECT_FALSE(entries.at(3)->menu()->actions().first()->isEnabled());
     for (qsizetype i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries.at(i)->text(), titles.at(i)) << i;
         EXPECT_EQ(entries.at(i)->shortcut(), shortcuts.at(i)) << i;
@@ -96,16 +105,18 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     entries.at(0)->trigger();
     EXPECT_EQ(dialogs->openVideoCalls, 1);
     entries.at(1)->trigger();
+    EXPECT_EQ(dialogs->episodeFilesCalls, 1);
+    entries.at(2)->trigger();
     EXPECT_EQ(dialogs->openProjectCalls, 1);
-    entries.at(3)->trigger();
+    entries.at(4)->trigger();
     EXPECT_EQ(model.statusMessage(), QStringLiteral("Nothing to re-analyse: import a recording first"));
-    entries.at(5)->trigger();
     entries.at(6)->trigger();
-    EXPECT_EQ(dialogs->folderCalls, 1);
     entries.at(7)->trigger();
+    EXPECT_EQ(dialogs->folderCalls, 1);
     entries.at(8)->trigger();
-    entries.at(10)->trigger();
+    entries.at(9)->trigger();
     entries.at(11)->trigger();
+    entries.at(12)->trigger();
     ASSERT_EQ(dialogs->saveFilters.size(), 5);
     EXPECT_TRUE(dialogs->saveFilters.at(0).contains(QStringLiteral("*.mp4")));
     EXPECT_TRUE(dialogs->saveFilters.at(1).contains(QStringLiteral("*.fcpxml")));
@@ -122,7 +133,7 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     EXPECT_FALSE((*escape)->isEnabled());
 
     // The punch-in switch starts off, sets the view model, and is remembered for the next window.
-    QAction* punchIn = entries.at(13);
+    QAction* punchIn = entries.at(14);
     EXPECT_TRUE(punchIn->isCheckable());
     EXPECT_FALSE(punchIn->isChecked());
     EXPECT_FALSE(model.punchInCuts());
@@ -133,11 +144,11 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     QWidget nextWindow;
     QMenuBar* nextBar = createStudioMenuBar(nextModel, nextWindow);
     EXPECT_TRUE(nextModel.punchInCuts());
-    EXPECT_TRUE(nextBar->actions().first()->menu()->actions().at(13)->isChecked());
+    EXPECT_TRUE(nextBar->actions().first()->menu()->actions().at(14)->isChecked());
 
     // Tighten starts off and is the remembered setting the inspector's switch shows too: a change
     // from either side reaches the other.
-    QAction* tighten = entries.at(14);
+    QAction* tighten = entries.at(15);
     EXPECT_TRUE(tighten->isCheckable());
     EXPECT_FALSE(tighten->isChecked());
     EXPECT_FALSE(model.tightenCuts());
@@ -150,10 +161,10 @@ TEST(StudioMenu, FileMenuListsImportProjectCommandsTheExportsAndTheEpisodeTextsW
     StudioViewModel thirdModel(StudioServices{dialogs, {}, {}, {}});
     thirdModel.setSettings(settings);
     QWidget thirdWindow;
-    EXPECT_TRUE(createStudioMenuBar(thirdModel, thirdWindow)->actions().first()->menu()->actions().at(14)->isChecked());
+    EXPECT_TRUE(createStudioMenuBar(thirdModel, thirdWindow)->actions().first()->menu()->actions().at(15)->isChecked());
 
     // Cut words are marked in the episode's text files until the user chooses to leave them out.
-    QAction* markRemoved = entries.at(12);
+    QAction* markRemoved = entries.at(13);
     EXPECT_TRUE(markRemoved->isChecked());
     markRemoved->trigger();
     EXPECT_EQ(model.removedWordsShown(), DeletedWordsShown::leftOut);

@@ -122,5 +122,25 @@ TEST(AnalysisCacheTest, OneFolderPerRecordingUnderTheUsersCache)
     EXPECT_NE(cache.folderFor("/other/Ep 12: $(id) — final.mov"), folder);
 }
 
+// A set of files has a folder of its own: another set of the same recording, or the same files in
+// other roles or another camera order, never shares one; one file keeps the recording's folder.
+TEST(AnalysisCacheTest, EverySetOfFilesHasItsOwnFolder)
+{
+    const AnalysisCache cache("/cache");
+    const EpisodeFiles set{"/shows/wide.mp4", {"/shows/close1.mp4", "/shows/close2.mp4"}, {"/shows/mic.wav"}};
+    EXPECT_EQ(cache.folderFor(EpisodeFiles{"/shows/wide.mp4", {}, {}}), cache.folderFor("/shows/wide.mp4"));
+    EXPECT_EQ(cache.folderFor(EpisodeFiles{"/shows/./wide.mp4", set.angles, set.sounds}), cache.folderFor(set));
+    EXPECT_EQ(cache.folderFor(set).parent_path(), fs::path("/cache"));
+    EXPECT_TRUE(cache.folderFor(set).filename().string().starts_with("wide-"));
+    const EpisodeFiles others[] = {
+        {"/shows/wide.mp4", {"/shows/close1.mp4"}, {"/shows/mic.wav"}},
+        {"/shows/wide.mp4", {"/shows/close2.mp4", "/shows/close1.mp4"}, {"/shows/mic.wav"}},
+        {"/shows/wide.mp4", {"/shows/close1.mp4", "/shows/close2.mp4", "/shows/mic.wav"}, {}},
+        {"/shows/wide.mp4", {"/shows/close1.mp4", "/shows/close2.mp4"}, {}},
+    };
+    for (const EpisodeFiles& other : others) EXPECT_NE(cache.folderFor(other), cache.folderFor(set));
+    EXPECT_NE(cache.folderFor(others[3]), cache.folderFor("/shows/wide.mp4"));
+}
+
 } // namespace
 } // namespace orvane

@@ -21,8 +21,14 @@ public:
         return answer;
     }
     std::optional<std::filesystem::path> saveFile(const QString&, const QString&) override { return saveAnswer; }
+    std::optional<EpisodeFiles> chooseEpisodeFiles(const QString& title) override
+    {
+        titles.push_back(title);
+        return episodeFilesAnswer;
+    }
 
     std::optional<std::filesystem::path> answer;
+    std::optional<EpisodeFiles> episodeFilesAnswer;
     // What the save dialog answers; a cancel unless a test sets it.
     std::optional<std::filesystem::path> saveAnswer;
     QStringList titles;

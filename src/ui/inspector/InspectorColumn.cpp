@@ -10,6 +10,7 @@
 #include "StudioFonts.h"
 #include "StudioSwitch.h"
 #include "StudioViewModel.h"
+#include "VoiceCameraRows.h"
 #include "VuMeterMath.h"
 
 #include <QFontMetricsF>
@@ -52,6 +53,7 @@ InspectorColumn::InspectorColumn(StudioViewModel& viewModel, QWidget* parent)
     , captionLook_(new CaptionLookControl(viewModel, this))
     , meter_(new AnalogVUMeterView(this))
     , framing_(new FramingControl(viewModel, this))
+    , voiceCameras_(new VoiceCameraRows(viewModel, this))
     , exportVertical_(new StudioButton(QStringLiteral("Export Vertical Clips"), primaryExportButtonStyle(), this))
     , finalCut_(new StudioButton(QStringLiteral("Send to Final Cut Pro"), secondaryExportButtonStyle(), this))
     , premiere_(new StudioButton(QStringLiteral("Send to Premiere"), secondaryExportButtonStyle(), this))
@@ -86,6 +88,11 @@ InspectorColumn::InspectorColumn(StudioViewModel& viewModel, QWidget* parent)
                         &StudioViewModel::cleanAudioPlayerChanged})
         connect(&viewModel_, signal, this, &InspectorColumn::syncMeter);
     connect(&sound_, &RecordingSound::levelsChanged, this, &InspectorColumn::syncMeter);
+    connect(voiceCameras_, &VoiceCameraRows::rowsChanged, this, [this] {
+        contentHeight_ = layOut(width());
+        updateGeometry();
+        update();
+    });
     syncFromViewModel();
     syncMeter();
     contentHeight_ = layOut(width());
@@ -143,6 +150,11 @@ double InspectorColumn::layOut(double width)
     y = divider(y + kMeterHeight);
 
     y = switchRow(y, kCameraCutTitle, rowText.height(), cameraCutSwitch_);
+    if (voiceCameras_->hasRows()) {
+        const int rowsHeight = voiceCameras_->sizeHint().height();
+        voiceCameras_->setGeometry(QRectF(kPaddingH, y + kSwitchRowSpacing, inner, rowsHeight).toRect());
+        y += kSwitchRowSpacing + rowsHeight;
+    }
     y = switchRow(y + kSwitchRowSpacing, kCaptionsTitle, rowText.height(), captionsSwitch_);
     const int lookHeight = captionLook_->sizeHint().height();
     captionLook_->setGeometry(QRectF(kPaddingH, y + kSwitchRowSpacing, inner, lookHeight).toRect());

@@ -15,9 +15,10 @@ class RecordingSound;
 class StudioButton;
 class StudioSwitch;
 class StudioViewModel;
+class VoiceCameraRows;
 
-// The scrolling content of the inspector: the cleanup switch with the VU meter, the camera-cut and
-// caption switches, the framing control, the Tighten switch with the three exports and the links, with hairlines between
+// The scrolling content of the inspector: the cleanup switch with the VU meter, the camera-cut switch
+// (with a camera popup per voice when the episode's cameras are files), the caption switch, the framing control, the Tighten switch with the three exports and the links, with hairlines between
 // the groups. It paints the texts and dividers and places the controls on resize.
 class InspectorColumn : public QWidget {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
     CaptionLookControl& captionLook() { return *captionLook_; }
     AnalogVUMeterView& meter() { return *meter_; }
     FramingControl& framing() { return *framing_; }
+    VoiceCameraRows& voiceCameras() { return *voiceCameras_; }
     StudioButton& exportVerticalButton() { return *exportVertical_; }
     StudioButton& finalCutButton() { return *finalCut_; }
     StudioButton& premiereButton() { return *premiere_; }
@@ -67,6 +69,7 @@ private:
     CaptionLookControl* captionLook_ = nullptr;
     AnalogVUMeterView* meter_ = nullptr;
     FramingControl* framing_ = nullptr;
+    VoiceCameraRows* voiceCameras_ = nullptr;
     StudioButton* exportVertical_ = nullptr;
     StudioButton* finalCut_ = nullptr;
     StudioButton* premiere_ = nullptr;

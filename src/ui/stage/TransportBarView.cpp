@@ -75,6 +75,7 @@ TransportBarView::TransportBarView(StudioViewModel& viewModel, QWidget* parent)
                         &StudioViewModel::statusMessageChanged, &StudioViewModel::isProcessingChanged,
                         &StudioViewModel::analysisProgressChanged, &StudioViewModel::exportProgressChanged,
                         &StudioViewModel::isAnalysingChanged, &StudioViewModel::projectMissingRecordingChanged,
+                        &StudioViewModel::missingSourceFilesChanged,
                         &StudioViewModel::isExportingChanged})
         connect(&viewModel_, signal, this, [this] { update(); });
     // The status text stays short; a failing tool's own words are one hover away.
@@ -220,7 +221,7 @@ void TransportBarView::paintStatus(QPainter& painter, double left, double right)
     if (!message || right <= left)
         return;
     const QFont font = studioFont(*this, StudioFontFace::system, kStatusPx, QFont::Normal);
-    if (viewModel_.projectMissingRecording()) {
+    if (viewModel_.projectMissingRecording() || !viewModel_.missingSourceFiles().empty()) {
         const QFont linkFont = studioFont(*this, StudioFontFace::system, kStatusPx, QFont::DemiBold);
         const double linkWidth = QFontMetricsF(linkFont, this).horizontalAdvance(kLocateLink);
         locateLink_ = QRectF(right - linkWidth, 0, linkWidth + 1, height());
@@ -238,7 +239,7 @@ void TransportBarView::paintStatus(QPainter& painter, double left, double right)
 void TransportBarView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && locateLink_.contains(event->position())) {
-        viewModel_.locateMissingRecording();
+        viewModel_.locateMissingFile();
         return;
     }
     if (event->button() == Qt::LeftButton && stopButtonRect().contains(event->position())) {

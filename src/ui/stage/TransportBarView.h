@@ -23,7 +23,8 @@ public:
     QString readoutText() const;
     // The button that stops a running analysis, beside its progress bar; empty while none runs.
     QRectF stopButtonRect() const;
-    // The "Locate…" link after the status line while a project's recording is missing.
+    // The "Locate…" link after the status line while a project's recording or another of its files
+    // is missing.
     QRectF locateLinkRect() const { return locateLink_; }
 
 protected:

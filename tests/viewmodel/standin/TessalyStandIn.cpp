@@ -1,6 +1,6 @@
 // A stand-in for the analysis tool, so the studio's pipeline runs in tests without the analyser.
 //
-//   tessaly analyze VIDEO --out DIR --top N --json
+//   tessaly analyze VIDEO [--angle FILE]... [--sound FILE]... --out DIR --top N --json
 //       STANDIN_ARGS_FILE  write the arguments it was given there, one per line
 //       STANDIN_PLAN       copy this file to DIR/plan.json (no plan when unset)
 //       STANDIN_EXIT       exit with this status (default 0)
@@ -47,7 +47,8 @@ int analyze(int argc, char** argv)
         std::ofstream out(argsFile);
         for (int i = 1; i < argc; ++i) out << argv[i] << '\n';
     }
-    if (argc != 8) return 64;
+    // The studio's own arguments: the files, then "--out DIR --top N --json" last.
+    if (argc < 8 || (argc - 8) % 2 != 0 || std::string_view(argv[argc - 5]) != "--out") return 64;
     if (const char* pidFile = environment("STANDIN_PID_FILE")) std::ofstream(pidFile) << ::getpid() << '\n';
     if (environment("STANDIN_IGNORE_TERM")) std::signal(SIGTERM, SIG_IGN);
     if (const char* sleepMs = environment("STANDIN_SLEEP_MS"))
@@ -55,7 +56,7 @@ int analyze(int argc, char** argv)
     writeAll(2, "progress 0.25 Decoding audio\nprogress 0.75 Ranking highlights\n");
 
     // Like the tool, the output folder exists from the start of the run, also when it fails.
-    const std::filesystem::path outDir = argv[4];
+    const std::filesystem::path outDir = argv[argc - 4];
     std::filesystem::create_directories(outDir);
     if (const char* plan = environment("STANDIN_PLAN")) {
         // A new plan replaces the one an earlier run left, as the tool does.
