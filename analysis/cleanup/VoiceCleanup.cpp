@@ -136,9 +136,10 @@ std::string graphDescription(std::size_t inputs, const PassSettings& pass)
                   std::clamp(pass.noiseFloorDb, -80.0, -20.0));
     text += ",volume=" + decibels(pass.inputGainDb) + denoise;
     // The denoiser hands its output back half an analysis window (25 ms) late; taken back here so
-    // the track stays on the recording's clock, and padded at the end to keep its length.
-    text += ",atrim=start_sample=" + std::to_string(kDenoiserDelaySamples) + ",asetpts=PTS-STARTPTS,apad=pad_len=" +
-            std::to_string(kDenoiserDelaySamples);
+    // the track stays on the recording's clock, and padded at the end to keep its length. Each
+    // sample keeps its time, so a sound that starts after the recording still starts where it did.
+    const std::string delay = std::to_string(kDenoiserDelaySamples);
+    text += ",atrim=start_sample=" + delay + ",asetpts=PTS-" + delay + "/SR/TB,apad=pad_len=" + delay;
     if (const std::string loudness = loudnessFilterText(pass.afterCleanup, kCleanRate); !loudness.empty())
         text += "," + loudness;
     // Dither keeps the quietest passages from rounding to runs of exact zeros.

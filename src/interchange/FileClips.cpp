@@ -41,29 +41,6 @@ Result<FrameSpan> fileSpan(const TimelineFile& file, TimelineRate fileRate, Fram
     return FrameSpan{*start, *start + std::max<std::int64_t>(*length, 1)};
 }
 
-// A stretch of episode frames played without a cut in between, and where it begins on the timeline.
-struct Run {
-    FrameSpan episode;
-    std::int64_t offset = 0;
-};
-
-std::vector<Run> unbrokenRuns(const PlacedTimeline& timeline)
-{
-    std::vector<Run> runs;
-    for (const TimelineClip& clip : timeline.clips) {
-        if (!runs.empty()) {
-            Run& last = runs.back();
-            if (last.episode.end == clip.source.start &&
-                last.offset + (last.episode.end - last.episode.start) == clip.offset) {
-                last.episode.end = clip.source.end;
-                continue;
-            }
-        }
-        runs.push_back({clip.source, clip.offset});
-    }
-    return runs;
-}
-
 } // namespace
 
 TimelineRate cameraFileRate(const TimelineFile& file)
@@ -104,7 +81,6 @@ Result<std::vector<FileClip>> cameraFileClips(const PlacedTimeline& timeline, Ti
 Result<std::vector<FileClip>> soundFileClips(const PlacedTimeline& timeline, TimelineRate rate,
                                              std::span<const TimelineFile> soundFiles)
 {
-    const std::vector<Run> runs = unbrokenRuns(timeline);
     std::vector<FileClip> clips;
     for (std::size_t file = 0; file < soundFiles.size(); ++file) {
         const TimelineFile& sound = soundFiles[file];
@@ -114,12 +90,14 @@ Result<std::vector<FileClip>> soundFileClips(const PlacedTimeline& timeline, Tim
         if (!first) return timelineTimeError("the start of " + sound.path.filename().string(), coverStart, rate);
         const auto last = secondsToFrames(coverEnd, rate);
         if (!last) return timelineTimeError("the end of " + sound.path.filename().string(), coverEnd, rate);
-        for (const Run& run : runs) {
-            const FrameSpan covered{std::max(run.episode.start, *first), std::min(run.episode.end, *last)};
+        // A clip per cut, each from the file's own time there: a drifting recorder is put right at
+        // every cut, as the pictures are, instead of drifting off over the whole episode.
+        for (const TimelineClip& clip : timeline.clips) {
+            const FrameSpan covered{std::max(clip.source.start, *first), std::min(clip.source.end, *last)};
             if (covered.end <= covered.start) continue;
             auto span = fileSpan(sound, rate, covered, rate);
             if (!span) return span.error();
-            clips.push_back({file, run.offset + covered.start - run.episode.start, covered.end - covered.start,
+            clips.push_back({file, clip.offset + covered.start - clip.source.start, covered.end - covered.start,
                              span.value()});
         }
     }

@@ -42,8 +42,8 @@ Result<std::vector<FileClip>> cameraFileClips(const PlacedTimeline& timeline, Ti
                                               std::span<const CameraSwitchSegment> segments,
                                               std::span<const TimelineFile> cameraFiles);
 
-// Every sound file under the timeline: for each run of unbroken episode time (the whole episode,
-// or each kept piece of a tightened cut), the part the file covers; file by file, in timeline order.
+// Every sound file under the timeline: for each cut (and each kept piece of a tightened cut), the
+// part the file covers, from the file's own time there; file by file, in timeline order.
 Result<std::vector<FileClip>> soundFileClips(const PlacedTimeline& timeline, TimelineRate rate,
                                              std::span<const TimelineFile> soundFiles);
 
