@@ -55,17 +55,25 @@ Rgb frameColour(const std::string& clip, double seconds, const std::string& scra
 
 // The whole way for an episode of three camera files: the studio has the analysis tool line them
 // up and tell whose camera is whose, and the vertical clip of the first highlight shows, in each
-// speaker's turn, that speaker's own close-up file (each file's picture has a colour of its own).
+// speaker's turn, that speaker's own close-up file, or the wide shot while that close-up has
+// stopped (each file's picture has a colour of its own).
 TEST(MultiCameraEpisode, TheStudiosVerticalClipShowsEachSpeakersOwnCloseUp)
 {
     const AngleSet set = angleSet("tune-close-ups");
     ORVANE_ASSERT_READY(set.readiness);
     const auto truth = nlohmann::json::parse(readFile(set.truth())).at("files");
     const std::string out = scratchDir("multi-camera-episode");
+    // The studio keeps its project beside the first file: the set is linked into a folder of this
+    // run's own, so every run analyses afresh and the shared set stays as it was made.
+    const auto file = [&](std::size_t i) {
+        const std::string name = truth[i].at("name");
+        if (!fs::exists(out + "/" + name)) fs::create_symlink(fs::absolute(set.file(name)), out + "/" + name);
+        return out + "/" + name;
+    };
     std::string command = "cd " + quoted(out) + " && TESSALY_CLI=" + quoted(ORVANE_BINARY_DIR "/bin/tessaly") +
                           " XDG_CACHE_HOME=" + quoted(out + "/cache") + " QT_QPA_PLATFORM=offscreen " +
-                          quoted(ORVANE_BINARY_DIR "/bin/orvane") + " --import " + quoted(set.file(truth[0].at("name")));
-    for (std::size_t i = 1; i < truth.size(); ++i) command += " --angle " + quoted(set.file(truth[i].at("name")));
+                          quoted(ORVANE_BINARY_DIR "/bin/orvane") + " --import " + quoted(file(0));
+    for (std::size_t i = 1; i < truth.size(); ++i) command += " --angle " + quoted(file(i));
     command += " --captions off --export-vertical " + quoted(out + "/clip.mp4") + " > " + quoted(out + "/studio.log") + " 2>&1";
     ASSERT_EQ(testsupport::shell(command), 0) << readFile(out + "/studio.log");
 
@@ -90,14 +98,18 @@ TEST(MultiCameraEpisode, TheStudiosVerticalClipShowsEachSpeakersOwnCloseUp)
             return file.contains("shows") && file.at("shows") == turn.speaker;
         });
         ASSERT_NE(own, truth.end()) << "speaker " << turn.speaker << " has a close-up";
+        // While the speaker's close-up has stopped (or not yet started) the wide shot shows them.
         const auto& source = plan->sources[static_cast<std::size_t>(own - truth.begin())];
-        if (middle < source.clock.offsetSeconds + 0.5 || middle > source.clock.episodeTime(source.durationSeconds) - 0.5) continue;
+        const double from = source.clock.offsetSeconds;
+        const double until = source.clock.episodeTime(source.durationSeconds);
+        if (std::abs(middle - from) < 0.5 || std::abs(middle - until) < 0.5) continue;
+        const auto& shown = middle > from && middle < until ? *own : truth[0];
         const Rgb seen = frameColour(out + "/clip.mp4", middle - hook.start, out);
-        const Rgb wanted = colourNamed((*own).at("colour"));
+        const Rgb wanted = colourNamed(shown.at("colour"));
         for (const auto& file : truth) {
-            if (!file.contains("colour") || &file == &*own) continue;
+            if (!file.contains("colour") || &file == &shown) continue;
             EXPECT_LT(distance(seen, wanted), distance(seen, colourNamed(file.at("colour"))))
-                << "speaker " << turn.speaker << " at " << middle << " s shows " << file.at("name") << ", not " << (*own).at("name");
+                << "speaker " << turn.speaker << " at " << middle << " s shows " << file.at("name") << ", not " << shown.at("name");
         }
         EXPECT_LT(distance(seen, wanted), 30.0) << "at " << middle << " s";
         ++checked;
