@@ -232,7 +232,9 @@ void expectSoundFile(const std::vector<ReadClip>& clips, const EpisodeSource& so
         EXPECT_NEAR(clip.sourceEnd - clip.sourceStart, clip.end - clip.start, kTolerance);
         // Put right at every cut: within the longest cut (500 s at 80 ppm) the drift adds 40 ms,
         // over the whole episode it would add 144 ms.
-        EXPECT_NEAR(clip.sourceEnd, sound.clock.fileTime(kept.episodeTime(clip.end)), 0.05);
+        // (The episode time just inside the clip's end: at the end itself a tightened timeline
+        // already shows the next piece.)
+        EXPECT_NEAR(clip.sourceEnd, sound.clock.fileTime(kept.episodeTime(clip.end - 0.001) + 0.001), 0.05);
         covered += clip.end - clip.start;
     }
     const double expected = kept.shown(sound.clock.offsetSeconds, sound.clock.episodeTime(sound.durationSeconds));
