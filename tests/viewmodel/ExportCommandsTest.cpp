@@ -550,7 +550,7 @@ TEST_F(ExportCommandsFileTest, PunchInTimelinesZoomTheSpeakerCameras)
 }
 
 // An episode recorded as several cameras: each file's own size and rate read from the file, each
-// cut from its camera's file, the sound file under the cuts, and a punch-in only on camera 1's face.
+// cut from its camera's file, the sound file under each cut, and a punch-in only on camera 1's face.
 TEST_F(ExportCommandsFileTest, TimelinesOfCameraFilesTakeEachFileAsItIs)
 {
     ORVANE_NEEDS_COMMANDS("ffmpeg");
@@ -582,7 +582,10 @@ TEST_F(ExportCommandsFileTest, TimelinesOfCameraFilesTakeEachFileAsItIs)
     for (const char* text : {R"(name="FFVideoFormat144p25" frameDuration="1/25s" width="256" height="144"/>)",
                              R"(name="FFVideoFormat180p30" frameDuration="1/30s" width="320" height="180"/>)",
                              R"x(<asset-clip name="CAM 2 · Speaker B (SPEAKER_01)" ref="r5" offset="60/30s" start="37/25s" duration="60/30s">)x",
-                             R"(<asset-clip name="mic.wav" ref="r6" lane="-1" offset="0/30s" start="6/30s" duration="120/30s"/>)"}) {
+                             // The sound file under each cut, from its own time there (the second
+                             // placed in the close-up's own time, where the cut starts).
+                             R"(<asset-clip name="mic.wav" ref="r6" lane="-1" offset="0/30s" start="6/30s" duration="60/30s"/>)",
+                             R"(<asset-clip name="mic.wav" ref="r6" lane="-1" offset="222/150s" start="66/30s" duration="60/30s"/>)"}) {
         EXPECT_NE(fcpxml.find(text), std::string::npos) << text << "\n" << fcpxml;
     }
     // Camera 1 is zoomed onto speaker A's face; camera 2's file is speaker B's own shot.

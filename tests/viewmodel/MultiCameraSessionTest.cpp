@@ -5,6 +5,8 @@
 #include "PipelineFakes.h"
 #include "PipelineTestSupport.h"
 #include "ProjectFile.h"
+#include "ShellCommand.h"
+#include "SkipOutsideCi.h"
 #include "StudioViewModel.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+const QByteArray kStartingPath = qgetenv("PATH");
+
 class MultiCameraSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -27,7 +31,15 @@ protected:
         ASSERT_TRUE(temp.isValid());
         root = test::pathOf(temp);
         fs::create_directories(root / "empty");
-        for (const fs::path& file : {wide(), close1(), close2(), mic()}) test::writeFile(file, "not really media");
+        // Real pictures, so the studio shows each camera file instead of reporting it unreadable;
+        // made with the PATH the tests were started with (the fixture empties it for the studio).
+        const test::ScopedEnv tools{"PATH", kStartingPath};
+        ORVANE_NEEDS_COMMANDS("ffmpeg");
+        fs::create_directories(wide().parent_path());
+        for (const fs::path& file : {wide(), close1(), close2()})
+            ASSERT_EQ(testsupport::shell("ffmpeg -nostdin -v error -y -f lavfi -i color=c=gray:s=64x36:r=10:d=2 "
+                                         "-c:v libx264 -preset ultrafast " + testsupport::quoted(file.string())), 0);
+        test::writeFile(mic(), "not really media");
         files = {wide(), {close1(), close2()}, {mic()}};
     }
 
