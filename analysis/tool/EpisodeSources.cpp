@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <future>
-#include <utility>
 #include <span>
 
 namespace orvane::tessaly {
@@ -47,27 +45,18 @@ double coverage(const EpisodeSource& source, double episodeSeconds)
 LinedUpSources lineUpSources(const AnalysisOptions& options, const DecodedAudio& video, std::vector<std::string>& notices)
 {
     LinedUpSources result;
-    // The files are decoded side by side: the rest of the analysis waits for them, and one
-    // decoder keeps only one core busy.
-    std::vector<std::pair<std::string, SourceKind>> given;
-    for (const auto& path : options.anglePaths) given.emplace_back(path, SourceKind::camera);
-    for (const auto& path : options.soundPaths) given.emplace_back(path, SourceKind::sound);
-    std::vector<std::future<Result<DecodedAudio>>> decoding;
-    for (const auto& [path, kind] : given)
-        decoding.push_back(std::async(std::launch::async, [path] {
-            Progress unseen(nullptr);
-            return decodeAudio(path, unseen);
-        }));
     std::vector<GivenFile> files;
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        auto audio = decoding[i].get();
-        const auto& [path, kind] = given[i];
+    auto take = [&](const std::string& path, SourceKind kind) {
+        Progress unseen(nullptr);
+        auto audio = decodeAudio(path, unseen);
         if (!audio) {
             result.refused.push_back({absolutePath(path), kind, audio.error().message});
-            continue;
+            return;
         }
         files.push_back({absolutePath(path), kind, std::move(audio.value())});
-    }
+    };
+    for (const auto& path : options.anglePaths) take(path, SourceKind::camera);
+    for (const auto& path : options.soundPaths) take(path, SourceKind::sound);
 
     std::vector<std::span<const float>> sounds{std::span<const float>(video.mix)};
     for (const auto& file : files) sounds.emplace_back(file.audio.mix);
