@@ -75,19 +75,12 @@ Diarization shotsOnCameraFiles(Diarization diarization, const std::vector<std::v
         cameraOf[speaker] = static_cast<std::int64_t>(c + 1);
     }
 
-    std::vector<Segment> shots;
     for (Segment& segment : diarization.segments) {
         const auto found = isNobodysTurn(segment) ? cameraOf.end() : cameraOf.find(segment.speaker);
         segment.camera = found == cameraOf.end() ? 1 : found->second;
         segment.cameraLabel = cameraShotLabel(segment.camera, segment);
-        if (!shots.empty() && shots.back().camera == segment.camera && shots.back().speaker == segment.speaker &&
-            shots.back().end >= segment.start - 1e-9) {
-            shots.back().end = segment.end;
-            shots.back().duration = shots.back().end - shots.back().start;
-            continue;
-        }
-        shots.push_back(std::move(segment));
     }
+    std::vector<Segment> shots = joinNeighbouringTurns(std::move(diarization.segments));
     diarization.cameraSwitches = 0;
     for (std::size_t i = 1; i < shots.size(); ++i)
         if (shots[i].camera != shots[i - 1].camera) ++diarization.cameraSwitches;

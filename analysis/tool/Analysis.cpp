@@ -195,6 +195,7 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     std::optional<DecodedAudio> diarizationSound;
     std::vector<std::vector<float>> cameraLevelsDb;
     std::vector<float> clearerSound;
+    bool wordsFromClearerSound = false;
     if (furtherFiles) {
         progress.beginStage("sync", 0.2, 0.2);
         besideCleanup.start();
@@ -203,8 +204,8 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
         plan.refusedSources = std::move(linedUp.refused);
         diarizationSound = std::move(linedUp.diarizationSound);
         cameraLevelsDb = std::move(linedUp.cameraLevelsDb);
+        wordsFromClearerSound = linedUp.clearestRoomSound.has_value();
         if (const auto clearest = linedUp.clearestRoomSound) {
-            clearerSound = diarizationSound->mix;
             const EpisodeSource& source = plan.sources[*clearest];
             startCleaning(source.path, EpisodePlacement{source.clock, audio.media.durationSeconds});
             outcome.notices.push_back("found: the clearest sound is " + source.path + "; the clean track and the words come from it");
@@ -218,6 +219,8 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     besideCleanup.start();
     const auto pitch = trackPitch(audio.mix, speech);
     plan.diarization = diarize(diarizationSound ? *diarizationSound : audio, speech, pitch, progress);
+    // The clearer file's samples go on to the recogniser rather than being copied for it.
+    if (wordsFromClearerSound) clearerSound = std::move(diarizationSound->mix);
     diarizationSound.reset();
     // Several camera files: each voice on the camera that hears it best, the first file the wide shot.
     if (!cameraLevelsDb.empty()) plan.diarization = shotsOnCameraFiles(std::move(plan.diarization), cameraLevelsDb, speech);

@@ -1,6 +1,7 @@
 #include "EpisodeCameras.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 
 namespace orvane {
@@ -17,24 +18,6 @@ struct Span {
 Span pictureSpan(const EpisodeSource& source)
 {
     return {source.clock.offsetSeconds, source.clock.episodeTime(source.durationSeconds)};
-}
-
-std::vector<CameraSwitchSegment> joinedTurns(std::vector<CameraSwitchSegment> segments)
-{
-    std::vector<CameraSwitchSegment> joined;
-    for (auto& segment : segments) {
-        if (!joined.empty()) {
-            auto& last = joined.back();
-            if (last.speaker == segment.speaker && last.camera == segment.camera &&
-                last.end >= segment.start - kShortestPiece) {
-                last.end = std::max(last.end, segment.end);
-                last.duration = last.end - last.start;
-                continue;
-            }
-        }
-        joined.push_back(std::move(segment));
-    }
-    return joined;
 }
 
 } // namespace
@@ -82,13 +65,26 @@ bool coversEpisodeTime(const EpisodeSource& source, double episodeSeconds)
 std::string cameraFileLabel(const std::vector<EpisodeSource>& sources, std::int64_t camera)
 {
     const EpisodeSource* file = cameraFile(sources, camera);
-    std::string name;
-    if (file) {
-        const auto slash = file->path.find_last_of('/');
-        name = slash == std::string::npos ? file->path : file->path.substr(slash + 1);
-        if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-    }
+    const std::string name = file ? std::filesystem::path(file->path).stem().string() : std::string();
     return "CAM " + std::to_string(camera) + (name.empty() ? "" : " \u00B7 " + name);
+}
+
+std::vector<CameraSwitchSegment> joinNeighbouringTurns(std::vector<CameraSwitchSegment> segments)
+{
+    std::vector<CameraSwitchSegment> joined;
+    for (auto& segment : segments) {
+        if (!joined.empty()) {
+            auto& last = joined.back();
+            if (last.speaker == segment.speaker && last.camera == segment.camera &&
+                last.end >= segment.start - kShortestPiece) {
+                last.end = std::max(last.end, segment.end);
+                last.duration = last.end - last.start;
+                continue;
+            }
+        }
+        joined.push_back(std::move(segment));
+    }
+    return joined;
 }
 
 std::string cameraShotLabel(std::int64_t camera, const CameraSwitchSegment& segment)
@@ -120,7 +116,7 @@ std::vector<CameraSwitchSegment> coverStoppedCameras(std::vector<CameraSwitchSeg
     };
 
     std::vector<CameraSwitchSegment> covered;
-    for (auto& segment : joinedTurns(std::move(segments))) {
+    for (auto& segment : joinNeighbouringTurns(std::move(segments))) {
         if (segment.camera < 1 || segment.camera > count) {
             covered.push_back(std::move(segment));
             continue;

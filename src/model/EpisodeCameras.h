@@ -35,6 +35,9 @@ std::string cameraFileLabel(const std::vector<EpisodeSource>& sources, std::int6
 // "CAM 2 · Speaker B" for a turn of SPEAKER_01 on camera 2, "CAM 1 · Wide" for nobody's turn.
 std::string cameraShotLabel(std::int64_t camera, const CameraSwitchSegment& segment);
 
+// Neighbouring turns of one speaker on one camera joined into one.
+std::vector<CameraSwitchSegment> joinNeighbouringTurns(std::vector<CameraSwitchSegment> segments);
+
 // The segments with every stretch in which the chosen camera file has no picture (not started
 // yet, stopped, ended) given to the first camera that has one, camera 1 first. Neighbouring
 // pieces of one speaker on one camera are joined first, so applying this again changes nothing.
