@@ -27,12 +27,6 @@ constexpr double kStopFactor = 5.25;
 constexpr double kJumpFactor = 1.7;
 constexpr std::size_t kJumpHistory = 3;
 constexpr double kOutlierFactor = 3.0;
-// Each cepstrum's own one-voice difference is pooled with this many made-up pairs that differ by
-// the cepstra's mean difference: recordings with few long speech runs (each sentence a run of its
-// own) have only a handful of touching pieces, and a weight taken from one or two pairs blows up
-// whichever cepstrum they happened to agree on. With the dozens of pairs of a conversation it
-// changes little.
-constexpr double kCepstralPriorPairs = 3.0;
 
 } // namespace
 
@@ -64,11 +58,7 @@ VoiceMixture::FeatureWeights oneVoiceWeights(const std::vector<VoicePiece>& piec
         for (std::size_t d = 0; d < mean.size(); ++d) mean[d] += differences[i][d];
         used += 1.0;
     }
-    double cepstralMean = 0.0;
-    for (std::size_t d = 0; d < kCepstra; ++d) cepstralMean += mean[d] / (used * static_cast<double>(kCepstra));
-    for (std::size_t d = 0; d < kCepstra; ++d)
-        weights[d] = (used + kCepstralPriorPairs) / std::max(mean[d] + kCepstralPriorPairs * cepstralMean, 1e-9);
-    for (std::size_t d = kCepstra; d < mean.size(); ++d) weights[d] = used / std::max(mean[d], 1e-9);
+    for (std::size_t d = 0; d < mean.size(); ++d) weights[d] = used / std::max(mean[d], 1e-9);
     return weights;
 }
 
