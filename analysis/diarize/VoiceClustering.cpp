@@ -11,17 +11,16 @@ namespace {
 
 // Long enough to hold most of a sentence, so a piece holds several of its speaker's sounds and
 // differs less by what is said in it; short enough that few span a change of voice without a
-// pause. On the recorded voices of the tuning half 2.5 s pieces gave 32.6 % mean DER, 3 s 24.2 %
-// (2.9 to 4 s 24.0 to 25.2 %); from 3.3 s a change of voice in the synthetic noisy episode came
-// 0.7 s late.
-constexpr std::size_t kPieceFrames = 300;
+// pause. On the recorded voices of the tuning half 2.5 s pieces gave 32.6 % mean DER, 2.9 to 4 s
+// give 24.0 to 24.2 % (the synthetic voices hold at 0.1 to 0.2 %).
+constexpr std::size_t kPieceFrames = 330;
 constexpr std::size_t kMinPieceFrames = 80;
 // A group counts at most this many frames (a minute): beyond that a voice's sound moves no
 // closer to the truth (the words, the mood change), so two large groups of one voice would
 // otherwise look further apart the longer the episode.
 constexpr double kFrameCap = 6000.0;
 // In units of what touching pieces of one voice differ by: in a short episode of the synthetic
-// voices two groups of one voice differ by up to about 3.6, two voices by 6.3 (two men close in
+// voices two groups of one voice differ by up to about 3.5, two voices by 6.3 (two men close in
 // pitch among four voices) and more; the stop lies between. (Recorded people who repeat a few
 // phrases differ from phrase to phrase by up to 7.4: see the analysis README.)
 constexpr double kStopFactor = 5.25;
