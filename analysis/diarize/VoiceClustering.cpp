@@ -22,7 +22,7 @@ constexpr double kFrameCap = 6000.0;
 // In units of what touching pieces of one voice differ by: in a short episode of the synthetic
 // voices two groups of one voice differ by up to about 3.5, two voices by 6.3 (two men close in
 // pitch among four voices) and more; the stop lies between. (Recorded people who repeat a few
-// phrases differ from phrase to phrase by up to 7.4: see the analysis README.)
+// phrases differ from phrase to phrase by up to 6.9: see the analysis README.)
 constexpr double kStopFactor = 5.25;
 // In a long recording one voice's groups, each up to the cap, differ by what is said in them and
 // cost 5 to 15 to join, but rise slowly from merge to merge; the first join of two voices costs
