@@ -9,20 +9,16 @@ namespace orvane::tessaly {
 
 namespace {
 
-// Long enough to hold most of a sentence, so a piece holds several of its speaker's sounds and
-// differs less by what is said in it; short enough that few span a change of voice without a
-// pause. On the recorded voices of the tuning half 2.5 s pieces gave 32.6 % mean DER, 2.9 to 4 s
-// give 24.0 to 24.2 % (the synthetic voices hold at 0.1 to 0.2 %).
-constexpr std::size_t kPieceFrames = 330;
+constexpr std::size_t kPieceFrames = 250;
 constexpr std::size_t kMinPieceFrames = 80;
 // A group counts at most this many frames (a minute): beyond that a voice's sound moves no
 // closer to the truth (the words, the mood change), so two large groups of one voice would
 // otherwise look further apart the longer the episode.
 constexpr double kFrameCap = 6000.0;
-// In units of what touching pieces of one voice differ by: in a short episode of the synthetic
-// voices two groups of one voice differ by up to about 3.5, two voices by 6.3 (two men close in
-// pitch among four voices) and more; the stop lies between. (Recorded people who repeat a few
-// phrases differ from phrase to phrase by up to 6.9: see the analysis README.)
+// In units of what touching pieces of one voice differ by: in a short episode two groups of one
+// voice differ by up to about 4.0 (a man's questions against the rest of his turns), two voices by
+// 6.7 (two men close in pitch among four voices) and more. The stop sits about midway, on a ratio
+// scale.
 constexpr double kStopFactor = 5.25;
 // In a long recording one voice's groups, each up to the cap, differ by what is said in them and
 // cost 5 to 15 to join, but rise slowly from merge to merge; the first join of two voices costs

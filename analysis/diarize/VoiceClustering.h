@@ -14,7 +14,7 @@ struct VoicePiece {
     SoundStats stats;
 };
 
-// Cuts every speech run into pieces of up to 3.3 s (shorter ones than 0.8 s are left out) and
+// Cuts every speech run into pieces of up to 2.5 s (shorter ones than 0.8 s are left out) and
 // sums each up against the recording's mixture.
 std::vector<VoicePiece> voicePieces(const std::vector<VoiceVector>& features, const std::vector<FrameSpan>& runs,
                                     const VoiceMixture& mixture);
