@@ -22,19 +22,20 @@ namespace {
 constexpr std::size_t kMaxChunkFrames = 1500; // 15 s
 constexpr std::size_t kPadFrames = 15;
 constexpr double kDecoderFramesPerSecond = 100.0;
-// Twenty thousand words cover nearly all of everyday talk; the rest slow the search far more.
-constexpr std::size_t kVocabularyWords = 20000;
+// Ten thousand words cover nearly all of everyday talk; the rest slow the search far more than
+// they add (measured: twice as many words cost a fifth more time for a third of a point).
+constexpr std::size_t kVocabularyWords = 10000;
 
 inline void freeDecoder(ps_decoder_t* decoder) { ps_free(decoder); }
 inline void freeConfig(cmd_ln_t* config) { cmd_ln_free_r(config); }
 using DecoderHandle = Handle<ps_decoder_t, freeDecoder>;
 using ConfigHandle = Handle<cmd_ln_t, freeConfig>;
 
-// The decoder's default beams, but at most 3000 HMMs and 10 word exits per frame and no second
-// passes: on the test episodes that keeps most of the accuracy at a third of the time, which a
-// two-hour episode on two cores needs. Narrower beams lost several points of word error for
-// little time; the flat-lexicon pass made the word error worse here and the lattice pass costs a
-// quarter more for about one point.
+// The decoder's default beams, but at most 1500 HMMs and 3 word exits per frame and no second
+// passes: on the test episodes that keeps the accuracy of twice those limits at four fifths of the
+// time. Narrower beams or fewer Gaussians per frame lost points of word error for little time;
+// the flat-lexicon pass made the word error worse here and the lattice pass costs a quarter more
+// for about one point.
 DecoderHandle makeDecoder(const SpeechModel& model, const std::string& dictionary)
 {
     ConfigHandle config(cmd_ln_init(nullptr, ps_args(), TRUE,
@@ -45,8 +46,8 @@ DecoderHandle makeDecoder(const SpeechModel& model, const std::string& dictionar
                                     "-beam", "1e-48",
                                     "-wbeam", "1e-34",
                                     "-pbeam", "1e-48",
-                                    "-maxhmmpf", "3000",
-                                    "-maxwpf", "10",
+                                    "-maxhmmpf", "1500",
+                                    "-maxwpf", "3",
                                     "-fwdflat", "no",
                                     "-bestpath", "no",
                                     nullptr));
@@ -141,6 +142,11 @@ Result<std::vector<Word>> transcribe(const std::vector<float>& mix, const std::v
     std::size_t totalFrames = 0;
     for (const auto& chunk : chunks) totalFrames += chunk.length();
 
+    // Longest first, so no core is left decoding one long chunk alone at the end.
+    std::vector<std::size_t> order(chunks.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return chunks[a].length() > chunks[b].length(); });
     std::atomic<std::size_t> nextChunk{0};
     std::atomic<std::size_t> doneFrames{0};
     std::atomic<unsigned> failedDecoders{0};
@@ -150,7 +156,8 @@ Result<std::vector<Word>> transcribe(const std::vector<float>& mix, const std::v
             ++failedDecoders;
             return;
         }
-        for (std::size_t index = nextChunk++; index < chunks.size(); index = nextChunk++) {
+        for (std::size_t next = nextChunk++; next < chunks.size(); next = nextChunk++) {
+            const std::size_t index = order[next];
             results[index] = decodeChunk(decoder.get(), mix, chunks[index]);
             doneFrames += chunks[index].length();
             progress.update(static_cast<double>(doneFrames) / static_cast<double>(std::max<std::size_t>(1, totalFrames)));
