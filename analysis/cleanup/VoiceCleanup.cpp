@@ -1,5 +1,6 @@
 #include "VoiceCleanup.h"
 
+#include "DenoisedScratch.h"
 #include "ExitCodes.h"
 #include "Levels.h"
 #include "LoudnessCorrection.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -64,11 +66,13 @@ private:
     std::size_t filled_ = 0;
 };
 
-// What one pass through the filters does: measure only, or write the track with a gain and,
-// where peaks would pass the ceiling, a limiter.
+// What one pass through the filters does: measure the recording; denoise it at the working
+// level into the scratch file; or write the track from the scratch with a gain and, where peaks
+// would pass the ceiling, a limiter.
+enum class PassKind { Measure, Denoise, Write };
 struct PassSettings {
+    PassKind kind = PassKind::Measure;
     std::optional<EpisodePlacement> placement;
-    bool write = false;
     double inputGainDb = 0.0;        // to the working level, before cleanup
     double noiseFloorDb = -50.0;     // the denoiser's noise floor setting, dBFS
     LoudnessCorrection afterCleanup; // the rest of the way to the target
@@ -77,6 +81,7 @@ struct PassSettings {
 struct CleanupGraph {
     FilterGraphPtr graph;
     std::vector<AVFilterContext*> sources; // one per audio stream
+    AVFilterContext* denoisedSink = nullptr; // the denoised voice at the working level, float
     AVFilterContext* cleanSink = nullptr;  // the written track, 16-bit
     AVFilterContext* meterSink = nullptr;  // the cleaned voice through the loudness meter
     AVFilterContext* rawSink = nullptr;    // the mix before cleanup through the loudness meter
@@ -116,6 +121,20 @@ std::string placementFilters(const EpisodePlacement& placement)
     return text + ",apad=whole_len=" + std::to_string(total) + ",atrim=end_sample=" + std::to_string(total);
 }
 
+// Rumble below 80 Hz carries no voice; the denoiser follows the room's noise as it changes.
+std::string denoiseFilters(const PassSettings& pass)
+{
+    char denoise[120];
+    std::snprintf(denoise, sizeof denoise, ",highpass=f=80,afftdn=nr=%.0f:nf=%.1f:tn=1", kMaxNoiseReductionDb,
+                  std::clamp(pass.noiseFloorDb, -80.0, -20.0));
+    std::string text = ",volume=" + decibels(pass.inputGainDb) + denoise;
+    // The denoiser hands its output back half an analysis window (25 ms) late; taken back here so
+    // the track stays on the recording's clock, and padded at the end to keep its length. Each
+    // sample keeps its time, so a sound that starts after the recording still starts where it did.
+    const std::string delay = std::to_string(kDenoiserDelaySamples);
+    return text + ",atrim=start_sample=" + delay + ",asetpts=PTS-" + delay + "/SR/TB,apad=pad_len=" + delay;
+}
+
 std::string graphDescription(std::size_t inputs, const PassSettings& pass)
 {
     std::string text;
@@ -129,17 +148,9 @@ std::string graphDescription(std::size_t inputs, const PassSettings& pass)
         text += "amix=inputs=" + std::to_string(inputs) + ":normalize=0:duration=longest";
     }
     const std::string meter = kLoudnessMeterFilter;
-    if (!pass.write) return text + "," + meter + "[raw]";
-    // Rumble below 80 Hz carries no voice; the denoiser follows the room's noise as it changes.
-    char denoise[120];
-    std::snprintf(denoise, sizeof denoise, ",highpass=f=80,afftdn=nr=%.0f:nf=%.1f:tn=1", kMaxNoiseReductionDb,
-                  std::clamp(pass.noiseFloorDb, -80.0, -20.0));
-    text += ",volume=" + decibels(pass.inputGainDb) + denoise;
-    // The denoiser hands its output back half an analysis window (25 ms) late; taken back here so
-    // the track stays on the recording's clock, and padded at the end to keep its length. Each
-    // sample keeps its time, so a sound that starts after the recording still starts where it did.
-    const std::string delay = std::to_string(kDenoiserDelaySamples);
-    text += ",atrim=start_sample=" + delay + ",asetpts=PTS-" + delay + "/SR/TB,apad=pad_len=" + delay;
+    if (pass.kind == PassKind::Measure) return text + "," + meter + "[raw]";
+    if (pass.kind == PassKind::Denoise)
+        return text + denoiseFilters(pass) + ",aformat=sample_fmts=flt[denoised]";
     if (const std::string loudness = loudnessFilterText(pass.afterCleanup, kCleanRate); !loudness.empty())
         text += "," + loudness;
     // Dither keeps the quietest passages from rounding to runs of exact zeros.
@@ -151,7 +162,30 @@ std::string graphDescription(std::size_t inputs, const PassSettings& pass)
     return text + "asplit=2[clean][m];[m]" + meter + "[meter]";
 }
 
-Result<CleanupGraph> buildGraph(MediaInput& input, const PassSettings& pass)
+// What the filters are told of each audio stream they are fed.
+std::vector<std::string> decodedSourceArgs(const MediaInput& input)
+{
+    std::vector<std::string> args;
+    for (const auto& stream : input.audio) {
+        const AVCodecContext& codec = *stream.codec;
+        AVChannelLayout layout{};
+        av_channel_layout_copy(&layout, &codec.ch_layout);
+        normaliseLayout(layout);
+        char layoutText[128] = {};
+        av_channel_layout_describe(&layout, layoutText, sizeof layoutText);
+        av_channel_layout_uninit(&layout);
+        const char* formatName = av_get_sample_fmt_name(codec.sample_fmt);
+        args.push_back("time_base=" + std::to_string(stream.timeBase.num) + "/" + std::to_string(stream.timeBase.den) +
+                       ":sample_rate=" + std::to_string(codec.sample_rate) +
+                       ":sample_fmt=" + (formatName ? formatName : "fltp") + ":channel_layout=" + layoutText);
+    }
+    return args;
+}
+
+const std::string kScratchSourceArgs = "time_base=1/" + std::to_string(kCleanRate) +
+                                       ":sample_rate=" + std::to_string(kCleanRate) + ":sample_fmt=flt:channel_layout=mono";
+
+Result<CleanupGraph> buildGraph(const std::vector<std::string>& sourceArgs, const PassSettings& pass)
 {
     CleanupGraph result;
     result.graph.reset(avfilter_graph_alloc());
@@ -161,23 +195,11 @@ Result<CleanupGraph> buildGraph(MediaInput& input, const PassSettings& pass)
 
     FilterInOutPtr sourcesList;
     AVFilterInOut* lastSource = nullptr;
-    for (std::size_t i = 0; i < input.audio.size(); ++i) {
-        const AVCodecContext& codec = *input.audio[i].codec;
-        AVChannelLayout layout{};
-        av_channel_layout_copy(&layout, &codec.ch_layout);
-        normaliseLayout(layout);
-        char layoutText[128] = {};
-        av_channel_layout_describe(&layout, layoutText, sizeof layoutText);
-        av_channel_layout_uninit(&layout);
-        const AVRational timeBase = input.audio[i].timeBase;
-        const char* formatName = av_get_sample_fmt_name(codec.sample_fmt);
-        const std::string args = "time_base=" + std::to_string(timeBase.num) + "/" + std::to_string(timeBase.den) +
-            ":sample_rate=" + std::to_string(codec.sample_rate) + ":sample_fmt=" + (formatName ? formatName : "fltp") +
-            ":channel_layout=" + layoutText;
+    for (std::size_t i = 0; i < sourceArgs.size(); ++i) {
         AVFilterContext* source = nullptr;
         const std::string name = "in" + std::to_string(i);
         const int status = avfilter_graph_create_filter(&source, avfilter_get_by_name("abuffer"), name.c_str(),
-                                                        args.c_str(), nullptr, result.graph.get());
+                                                        sourceArgs[i].c_str(), nullptr, result.graph.get());
         if (status < 0) return cleanupError("cannot feed audio stream to the cleanup filters: " + ffmpegErrorText(status));
         result.sources.push_back(source);
 
@@ -189,11 +211,14 @@ Result<CleanupGraph> buildGraph(MediaInput& input, const PassSettings& pass)
         lastSource = entry;
     }
 
+    std::vector<std::pair<const char*, AVFilterContext**>> sinks;
+    switch (pass.kind) {
+    case PassKind::Measure: sinks = {{"raw", &result.rawSink}}; break;
+    case PassKind::Denoise: sinks = {{"denoised", &result.denoisedSink}}; break;
+    case PassKind::Write: sinks = {{"clean", &result.cleanSink}, {"meter", &result.meterSink}}; break;
+    }
     FilterInOutPtr sinksList;
     AVFilterInOut* lastSink = nullptr;
-    const std::vector<std::pair<const char*, AVFilterContext**>> sinks = pass.write
-        ? std::vector<std::pair<const char*, AVFilterContext**>>{{"clean", &result.cleanSink}, {"meter", &result.meterSink}}
-        : std::vector<std::pair<const char*, AVFilterContext**>>{{"raw", &result.rawSink}};
     for (const auto& [name, slot] : sinks) {
         AVFilterContext* sink = nullptr;
         const int status = avfilter_graph_create_filter(&sink, avfilter_get_by_name("abuffersink"), name, nullptr,
@@ -211,7 +236,7 @@ Result<CleanupGraph> buildGraph(MediaInput& input, const PassSettings& pass)
     // Parsing consumes the lists and hands back what it left unlinked, which is ours to free.
     AVFilterInOut* openInputs = sinksList.release();
     AVFilterInOut* openOutputs = sourcesList.release();
-    int status = avfilter_graph_parse_ptr(result.graph.get(), graphDescription(input.audio.size(), pass).c_str(),
+    int status = avfilter_graph_parse_ptr(result.graph.get(), graphDescription(sourceArgs.size(), pass).c_str(),
                                          &openInputs, &openOutputs, nullptr);
     const FilterInOutPtr leftInputs(openInputs);
     const FilterInOutPtr leftOutputs(openOutputs);
@@ -220,30 +245,41 @@ Result<CleanupGraph> buildGraph(MediaInput& input, const PassSettings& pass)
     return result;
 }
 
-// One pass over the recording: decodes every audio stream into the filters and collects what
-// comes out (the written track and its levels, the loudness before and after).
+// Where the denoised voice starts on the recording's clock, so the writes from the scratch file
+// see the timestamps the recording gave it.
+struct DenoisedStart {
+    std::int64_t firstSample = AV_NOPTS_VALUE; // on the 48 kHz clock
+    std::int64_t recordingStart = 0;           // the container's start, in AV_TIME_BASE
+};
+
+// One pass through the filters, fed either by decoding the recording or from the scratch file of
+// the denoised voice, collecting what comes out (the scratch, the written track and its levels,
+// the loudness before and after).
 class Cleaner {
 public:
-    Cleaner(MediaInput input, CleanupGraph graph, std::optional<WavWriter> writer, Progress& progress,
+    Cleaner(CleanupGraph graph, std::optional<WavWriter> writer, DenoisedScratch* scratch, Progress& progress,
             std::stop_token stop)
-        : input_(std::move(input)), graph_(std::move(graph)), writer_(std::move(writer)), progress_(progress),
+        : graph_(std::move(graph)), writer_(std::move(writer)), scratch_(scratch), progress_(progress),
           stop_(std::move(stop)) {}
 
-    Status run();
+    Status decode(MediaInput& input);
+    Status replay(const DenoisedStart& start);
     const LevelMeter& rawLevels() const { return rawMeter_; }
     const LevelMeter& cleanLevels() const { return cleanMeter_; }
     LoudnessMeasurement rawLoudness() const { return rawLoudness_.result(); }
     LoudnessMeasurement cleanLoudness() const { return cleanLoudness_.result(); }
+    DenoisedStart denoisedStart() const { return {denoisedFirstSample_, recordingStart_}; }
 
 private:
     Status drainSinks();
     Status drain(AVFilterContext* sink, const std::function<Status(const AVFrame&)>& take);
     Status feed(std::size_t streamIndex, AVFrame* frame);
     Status writeLeadingSilence(const AVFrame& first);
+    Status finish() { return writer_ ? writer_->finish() : Status{Done{}}; }
 
-    MediaInput input_;
     CleanupGraph graph_;
     std::optional<WavWriter> writer_;
+    DenoisedScratch* scratch_ = nullptr;
     Progress& progress_;
     std::stop_token stop_;
     FramePtr filtered_{av_frame_alloc()};
@@ -251,6 +287,8 @@ private:
     LevelMeter cleanMeter_;
     LoudnessMeter rawLoudness_;
     LoudnessMeter cleanLoudness_;
+    std::int64_t recordingStart_ = 0;
+    std::int64_t denoisedFirstSample_ = AV_NOPTS_VALUE;
     bool wroteSound_ = false;
 };
 
@@ -260,9 +298,8 @@ private:
 Status Cleaner::writeLeadingSilence(const AVFrame& first)
 {
     if (first.pts == AV_NOPTS_VALUE) return Done{};
-    const std::int64_t recordingStart = input_.format->start_time == AV_NOPTS_VALUE ? 0 : input_.format->start_time;
     const double lead = av_q2d(av_buffersink_get_time_base(graph_.cleanSink)) * static_cast<double>(first.pts) -
-                        static_cast<double>(recordingStart) / AV_TIME_BASE;
+                        static_cast<double>(recordingStart_) / AV_TIME_BASE;
     const auto samples = static_cast<std::size_t>(std::max<long long>(0, std::llround(lead * kCleanRate)));
     const std::vector<std::int16_t> silence(samples, 0);
     return samples == 0 ? Status{Done{}} : writer_->write(silence.data(), silence.size());
@@ -283,6 +320,12 @@ Status Cleaner::drain(AVFilterContext* sink, const std::function<Status(const AV
 
 Status Cleaner::drainSinks()
 {
+    const Status denoised = drain(graph_.denoisedSink, [&](const AVFrame& frame) {
+        if (denoisedFirstSample_ == AV_NOPTS_VALUE && frame.pts != AV_NOPTS_VALUE)
+            denoisedFirstSample_ = av_rescale_q(frame.pts, av_buffersink_get_time_base(graph_.denoisedSink), {1, kCleanRate});
+        return scratch_->append(reinterpret_cast<const float*>(frame.data[0]), static_cast<std::size_t>(frame.nb_samples));
+    });
+    if (!denoised) return denoised;
     const Status written = drain(graph_.cleanSink, [&](const AVFrame& frame) {
         if (!wroteSound_) {
             wroteSound_ = true;
@@ -307,44 +350,82 @@ Status Cleaner::drainSinks()
 
 Status Cleaner::feed(std::size_t streamIndex, AVFrame* frame)
 {
-    if (frame) frame->pts = frame->best_effort_timestamp;
     const int status = av_buffersrc_add_frame_flags(graph_.sources[streamIndex], frame, AV_BUFFERSRC_FLAG_KEEP_REF);
     if (status < 0) return cleanupError("voice cleanup failed: " + ffmpegErrorText(status));
     return drainSinks();
 }
 
-Status Cleaner::run()
+Status Cleaner::decode(MediaInput& input)
 {
+    recordingStart_ = input.format->start_time == AV_NOPTS_VALUE ? 0 : input.format->start_time;
     FramePtr frame(av_frame_alloc());
     if (!frame || !filtered_) return cleanupError("out of memory in voice cleanup");
-    const Status read = readAudioPackets(input_, progress_, [&](std::size_t index, const AVPacket* packet) {
+    const Status read = readAudioPackets(input, progress_, [&](std::size_t index, const AVPacket* packet) {
         // Checked between packets: a failed analysis need not wait for the whole track.
         if (stop_.stop_requested()) return Status{stoppedError()};
-        const Status decoded = decodePacket(*input_.audio[index].codec, packet, *frame,
-                                            [&](AVFrame& decodedFrame) { return feed(index, &decodedFrame); });
+        const Status decoded = decodePacket(*input.audio[index].codec, packet, *frame, [&](AVFrame& decodedFrame) {
+            decodedFrame.pts = decodedFrame.best_effort_timestamp;
+            return feed(index, &decodedFrame);
+        });
         if (!decoded || packet) return decoded;
         return feed(index, nullptr); // end of this stream
     });
     if (!read) return read;
-    return writer_ ? writer_->finish() : Status{Done{}};
+    return finish();
 }
 
-Result<std::unique_ptr<Cleaner>> runPass(const std::string& videoPath, const std::string& wavPath, const PassSettings& pass,
-                                         Progress& progress, const std::stop_token& stop)
+Status Cleaner::replay(const DenoisedStart& start)
+{
+    constexpr std::size_t kBlockSamples = 4096;
+    recordingStart_ = start.recordingStart;
+    FramePtr frame(av_frame_alloc());
+    if (!frame || !filtered_) return cleanupError("out of memory in voice cleanup");
+    // Without a first timestamp the sound had none to keep: it is fed from zero and no silence leads it.
+    const bool timed = start.firstSample != AV_NOPTS_VALUE;
+    std::int64_t next = timed ? start.firstSample : 0;
+    const double total = static_cast<double>(std::max<std::size_t>(1, scratch_->size()));
+    const Status read = scratch_->readAll(kBlockSamples, [&](const float* samples, std::size_t count) {
+        if (stop_.stop_requested()) return Status{stoppedError()};
+        av_frame_unref(frame.get());
+        frame->format = AV_SAMPLE_FMT_FLT;
+        frame->sample_rate = kCleanRate;
+        av_channel_layout_default(&frame->ch_layout, 1);
+        frame->nb_samples = static_cast<int>(count);
+        if (av_frame_get_buffer(frame.get(), 0) < 0) return Status{cleanupError("out of memory in voice cleanup")};
+        std::memcpy(frame->data[0], samples, count * sizeof(float));
+        frame->pts = timed ? next : AV_NOPTS_VALUE;
+        next += static_cast<std::int64_t>(count);
+        progress_.update(static_cast<double>(next - (timed ? start.firstSample : 0)) / total);
+        return feed(0, frame.get());
+    });
+    if (!read) return read;
+    if (const Status ended = feed(0, nullptr); !ended) return ended;
+    return finish();
+}
+
+Result<std::unique_ptr<Cleaner>> decodePass(const std::string& videoPath, const PassSettings& pass,
+                                            DenoisedScratch* scratch, Progress& progress, const std::stop_token& stop)
 {
     if (stop.stop_requested()) return stoppedError();
     auto input = openMediaInput(videoPath);
     if (!input) return input.error();
-    auto graph = buildGraph(input.value(), pass);
+    auto graph = buildGraph(decodedSourceArgs(input.value()), pass);
     if (!graph) return graph.error();
-    std::optional<WavWriter> writer;
-    if (pass.write) {
-        auto created = WavWriter::create(wavPath, kCleanRate);
-        if (!created) return created.error();
-        writer.emplace(std::move(created.value()));
-    }
-    auto cleaner = std::make_unique<Cleaner>(std::move(input.value()), std::move(graph.value()), std::move(writer), progress, stop);
-    if (const Status done = cleaner->run(); !done) return done.error();
+    auto cleaner = std::make_unique<Cleaner>(std::move(graph.value()), std::nullopt, scratch, progress, stop);
+    if (const Status done = cleaner->decode(input.value()); !done) return done.error();
+    return cleaner;
+}
+
+Result<std::unique_ptr<Cleaner>> writePass(DenoisedScratch& scratch, const DenoisedStart& start, const std::string& wavPath,
+                                           const PassSettings& pass, Progress& progress, const std::stop_token& stop)
+{
+    if (stop.stop_requested()) return stoppedError();
+    auto graph = buildGraph({kScratchSourceArgs}, pass);
+    if (!graph) return graph.error();
+    auto created = WavWriter::create(wavPath, kCleanRate);
+    if (!created) return created.error();
+    auto cleaner = std::make_unique<Cleaner>(std::move(graph.value()), std::move(created.value()), &scratch, progress, stop);
+    if (const Status done = cleaner->replay(start); !done) return done.error();
     return cleaner;
 }
 
@@ -354,23 +435,33 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
                                  std::stop_token stop, const std::optional<EpisodePlacement>& placement)
 {
     // First pass: how loud the source is and where its room noise lies.
-    auto measured = runPass(videoPath, wavPath, PassSettings{}, progress, stop);
+    auto measured = decodePass(videoPath, PassSettings{}, nullptr, progress, stop);
     if (!measured) return measured.error();
     const LoudnessMeasurement source = (*measured)->rawLoudness();
     const LevelSummary before = summarizeLevels((*measured)->rawLevels().levels());
 
     CleanupResult result;
     result.sourceLufs = source.integratedLufs;
+    // Then denoise once, at the working level, into a scratch file the writes start from.
+    PassSettings denoising;
+    denoising.kind = PassKind::Denoise;
+    denoising.inputGainDb = isNearSilence(source) ? 0.0 : kWorkingLufs - source.integratedLufs;
+    denoising.noiseFloorDb = before.noiseFloorDb + denoising.inputGainDb + kDenoiseOverFloorDb;
+    auto scratch = DenoisedScratch::create(wavPath);
+    if (!scratch) return scratch.error();
+    auto denoised = decodePass(videoPath, denoising, &scratch.value(), progress, stop);
+    if (!denoised) return denoised.error();
+    const DenoisedStart start = (*denoised)->denoisedStart();
+
     PassSettings pass;
+    pass.kind = PassKind::Write;
     pass.placement = placement;
-    pass.write = true;
-    pass.inputGainDb = isNearSilence(source) ? 0.0 : kWorkingLufs - source.integratedLufs;
-    pass.noiseFloorDb = before.noiseFloorDb + pass.inputGainDb + kDenoiseOverFloorDb;
+    pass.inputGainDb = denoising.inputGainDb;
     // A correction's gain is the whole way from the source; the working level took the first part.
     const auto write = [&](const LoudnessCorrection& correction) {
         pass.afterCleanup = correction;
         pass.afterCleanup.gainDb -= pass.inputGainDb;
-        return runPass(videoPath, wavPath, pass, progress, stop);
+        return writePass(scratch.value(), start, wavPath, pass, progress, stop);
     };
     // Then write, measuring what was written: the denoiser and the limiter cost a little
     // loudness, which a further write gives back. Each write replaces the one before, so when an
