@@ -25,9 +25,13 @@ std::string shellQuote(std::string_view argument)
     return quoted;
 }
 
-std::string analysisCommandText(std::string_view videoPath)
+std::string analysisCommandText(std::string_view videoPath, const std::vector<std::string>& angles,
+                                const std::vector<std::string>& sounds)
 {
-    return "tessaly analyze " + shellQuote(videoPath) + " --top 10 --json";
+    std::string command = "tessaly analyze " + shellQuote(videoPath);
+    for (const auto& angle : angles) command += " --angle " + shellQuote(angle);
+    for (const auto& sound : sounds) command += " --sound " + shellQuote(sound);
+    return command + " --top 10 --json";
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane {
 
@@ -10,7 +11,9 @@ namespace orvane {
 // with each ' written as '\''.
 std::string shellQuote(std::string_view argument);
 
-// The hand-run analysis command for a video path.
-std::string analysisCommandText(std::string_view videoPath);
+// The hand-run analysis command for a video path and, for an episode recorded as several files,
+// its other camera files and its sound files.
+std::string analysisCommandText(std::string_view videoPath, const std::vector<std::string>& angles = {},
+                                const std::vector<std::string>& sounds = {});
 
 } // namespace orvane

@@ -154,6 +154,11 @@ TEST_F(MultiCameraSessionTest, ASetIsAnalysedTogetherAndReopenedOnlyAsThatSet)
     EXPECT_EQ(viewModel.project().sources.size(), 3u);
     EXPECT_EQ(viewModel.projectFile(), projectFile());
     EXPECT_EQ(savedDocument().plan.refusedSources.size(), 1u);
+    viewModel.copyCLICommand();
+    const auto quoted = [](const fs::path& path) { return "\"" + path.string() + "\""; };
+    EXPECT_EQ(fakes.clipboard->text.toStdString(), "tessaly analyze " + quoted(wide()) + " --angle " + quoted(close1()) +
+                                                       " --angle " + quoted(close2()) + " --sound " + quoted(mic()) +
+                                                       " --top 10 --json");
 
     // The same set again reopens its project; the recording alone is another episode.
     viewModel.setProject(StudioProject::livingSample());
