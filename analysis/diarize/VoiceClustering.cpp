@@ -22,9 +22,10 @@ constexpr double kFrameCap = 6000.0;
 constexpr double kStopFactor = 5.25;
 // In a long recording one voice's groups, each up to the cap, differ by what is said in them and
 // cost 5 to 15 to join, but rise slowly from merge to merge; the first join of two voices costs
-// well over this many times the last few merges (2.4 to 11 on the tuning episodes; one voice's
+// over this many times the last few merges (2.4 to 11 on the tuning episodes, but only 1.64 for
+// the two men of an hour-long conversation, whose own groups had risen to 14 by then; one voice's
 // groups of a minute at most 1.3).
-constexpr double kJumpFactor = 1.7;
+constexpr double kJumpFactor = 1.5;
 constexpr std::size_t kJumpHistory = 3;
 constexpr double kOutlierFactor = 3.0;
 
