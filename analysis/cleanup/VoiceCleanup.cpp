@@ -382,7 +382,7 @@ Status Cleaner::replay(const DenoisedStart& start)
     if (!frame || !filtered_) return cleanupError("out of memory in voice cleanup");
     // Without a first timestamp the sound had none to keep: it is fed from zero and no silence leads it.
     const bool timed = start.firstSample != AV_NOPTS_VALUE;
-    std::int64_t next = timed ? start.firstSample : 0;
+    std::int64_t fed = 0;
     const double total = static_cast<double>(std::max<std::size_t>(1, scratch_->size()));
     const Status read = scratch_->readAll(kBlockSamples, [&](const float* samples, std::size_t count) {
         if (stop_.stop_requested()) return Status{stoppedError()};
@@ -393,9 +393,9 @@ Status Cleaner::replay(const DenoisedStart& start)
         frame->nb_samples = static_cast<int>(count);
         if (av_frame_get_buffer(frame.get(), 0) < 0) return Status{cleanupError("out of memory in voice cleanup")};
         std::memcpy(frame->data[0], samples, count * sizeof(float));
-        frame->pts = timed ? next : AV_NOPTS_VALUE;
-        next += static_cast<std::int64_t>(count);
-        progress_.update(static_cast<double>(next - (timed ? start.firstSample : 0)) / total);
+        frame->pts = timed ? start.firstSample + fed : AV_NOPTS_VALUE;
+        fed += static_cast<std::int64_t>(count);
+        progress_.update(static_cast<double>(fed) / total);
         return feed(0, frame.get());
     });
     if (!read) return read;

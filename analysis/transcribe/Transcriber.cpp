@@ -22,8 +22,8 @@ namespace {
 constexpr std::size_t kMaxChunkFrames = 1500; // 15 s
 constexpr std::size_t kPadFrames = 15;
 constexpr double kDecoderFramesPerSecond = 100.0;
-// Ten thousand words cover nearly all of everyday talk; the rest slow the search far more than
-// they add (measured: twice as many words cost a fifth more time for a third of a point).
+// Ten thousand words cover nearly all of everyday talk; the rest slow the search more than they
+// add (chosen together with the limits below).
 constexpr std::size_t kVocabularyWords = 10000;
 
 inline void freeDecoder(ps_decoder_t* decoder) { ps_free(decoder); }
@@ -32,8 +32,9 @@ using DecoderHandle = Handle<ps_decoder_t, freeDecoder>;
 using ConfigHandle = Handle<cmd_ln_t, freeConfig>;
 
 // The decoder's default beams, but at most 1500 HMMs and 3 word exits per frame and no second
-// passes: on the test episodes that keeps the accuracy of twice those limits at four fifths of the
-// time. Narrower beams or fewer Gaussians per frame lost points of word error for little time;
+// passes: on the test episodes that, with the 10 000 words, kept the word error of 20 000 words,
+// 3000 HMMs and 10 exits at 68 to 81 % of the time. Narrower beams, fewer HMMs or fewer Gaussians
+// per frame cost a point or more of word error;
 // the flat-lexicon pass made the word error worse here and the lattice pass costs a quarter more
 // for about one point.
 DecoderHandle makeDecoder(const SpeechModel& model, const std::string& dictionary)

@@ -25,12 +25,11 @@ std::string shellQuote(std::string_view argument)
     return quoted;
 }
 
-std::string analysisCommandText(std::string_view videoPath, const std::vector<std::string>& angles,
-                                const std::vector<std::string>& sounds)
+std::string analysisCommandText(const EpisodeFiles& files)
 {
-    std::string command = "tessaly analyze " + shellQuote(videoPath);
-    for (const auto& angle : angles) command += " --angle " + shellQuote(angle);
-    for (const auto& sound : sounds) command += " --sound " + shellQuote(sound);
+    std::string command = "tessaly analyze " + shellQuote(files.recording.string());
+    for (const auto& angle : files.angles) command += " --angle " + shellQuote(angle.string());
+    for (const auto& sound : files.sounds) command += " --sound " + shellQuote(sound.string());
     return command + " --top 10 --json";
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "EpisodeFiles.h"
+
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orvane {
 
@@ -11,9 +12,8 @@ namespace orvane {
 // with each ' written as '\''.
 std::string shellQuote(std::string_view argument);
 
-// The hand-run analysis command for a video path and, for an episode recorded as several files,
-// its other camera files and its sound files.
-std::string analysisCommandText(std::string_view videoPath, const std::vector<std::string>& angles = {},
-                                const std::vector<std::string>& sounds = {});
+// The hand-run analysis command for a set of files: the recording and, for an episode recorded as
+// several files, its other camera files and its sound files.
+std::string analysisCommandText(const EpisodeFiles& files);
 
 } // namespace orvane

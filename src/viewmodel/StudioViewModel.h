@@ -432,6 +432,9 @@ private:
     // Opens the project file of this recording when its analysis still fits; false otherwise. A
     // project whose analysis is out of date hands its edits to `editsToKeep` for the new analysis.
     bool reopenCachedAnalysis(const EpisodeFiles& files, ProjectEdits& editsToKeep);
+    // The files of the episode shown (its recording must be known): those its analysis was made
+    // from when it is the session's, else the recording alone.
+    EpisodeFiles shownEpisodeFiles() const;
     // Where a new project of this set of files is saved: beside the recording, named after it.
     static std::filesystem::path projectFileFor(const EpisodeFiles& files);
     // The first save of a fresh analysis, falling back to the XDG data folder when the

@@ -241,16 +241,8 @@ void StudioViewModel::clearAnalysisCache()
 
 void StudioViewModel::copyCLICommand()
 {
-    const std::string videoPath = project().sourceURL ? project().sourceURL->string() : kPlaceholderVideoPath;
-    // An episode recorded as several files is analysed with all of them.
-    std::vector<std::string> angles;
-    std::vector<std::string> sounds;
-    if (project().sourceURL && session_ && session_->shown == project_) {
-        const EpisodeFiles files = filesOfPlan(session_->document.plan, *project().sourceURL);
-        for (const auto& angle : files.angles) angles.push_back(angle.string());
-        for (const auto& sound : files.sounds) sounds.push_back(sound.string());
-    }
-    const QString command = QString::fromStdString(analysisCommandText(videoPath, angles, sounds));
+    const EpisodeFiles files = project().sourceURL ? shownEpisodeFiles() : EpisodeFiles{kPlaceholderVideoPath, {}, {}};
+    const QString command = QString::fromStdString(analysisCommandText(files));
     services().clipboard->setText(command);
     showStatus(QStringLiteral("Copied CLI command: ") + command);
 }

@@ -276,10 +276,14 @@ void StudioViewModel::reanalyseEpisode()
     }
     const bool ownSession = session_ && session_->shown == project_;
     const ProjectEdits edits = ownSession ? session_->document.edits : ProjectEdits{};
-    // An episode recorded as several files is analysed again with all of them, refused ones too.
-    const EpisodeFiles files = ownSession ? filesOfPlan(session_->document.plan, *project().sourceURL)
-                                          : EpisodeFiles{*project().sourceURL, {}, {}};
-    importRecording(files, false, edits);
+    importRecording(shownEpisodeFiles(), false, edits);
+}
+
+EpisodeFiles StudioViewModel::shownEpisodeFiles() const
+{
+    // An episode recorded as several files goes with all of them, refused ones too.
+    if (session_ && session_->shown == project_) return filesOfPlan(session_->document.plan, *project().sourceURL);
+    return EpisodeFiles{*project().sourceURL, {}, {}};
 }
 
 Status StudioViewModel::saveSession(bool reportFailure)

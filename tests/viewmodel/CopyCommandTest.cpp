@@ -13,7 +13,7 @@ namespace {
 
 TEST(ShellQuote, OrdinaryPathsKeepDoubleQuotes)
 {
-    EXPECT_EQ(analysisCommandText("/path/to/podcast-4k.mp4"), "tessaly analyze \"/path/to/podcast-4k.mp4\" --top 10 --json");
+    EXPECT_EQ(analysisCommandText({"/path/to/podcast-4k.mp4", {}, {}}), "tessaly analyze \"/path/to/podcast-4k.mp4\" --top 10 --json");
     EXPECT_EQ(shellQuote("/Users/me/My Show/ep 1's cut.mov"), "\"/Users/me/My Show/ep 1's cut.mov\"");
     EXPECT_EQ(shellQuote("/v/Grüße & co; (take 2).mp4"), "\"/v/Grüße & co; (take 2).mp4\"");
 }
