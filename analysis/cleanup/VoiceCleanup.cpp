@@ -83,7 +83,7 @@ struct CleanupGraph {
     std::vector<AVFilterContext*> sources; // one per audio stream
     AVFilterContext* denoisedSink = nullptr; // the denoised voice at the working level, float
     AVFilterContext* cleanSink = nullptr;  // the written track, 16-bit
-    AVFilterContext* meterSink = nullptr;  // the cleaned voice through the loudness meter
+    AVFilterContext* meterSink = nullptr;  // the denoised or the written voice through the loudness meter
     AVFilterContext* rawSink = nullptr;    // the mix before cleanup through the loudness meter
 };
 
@@ -149,8 +149,10 @@ std::string graphDescription(std::size_t inputs, const PassSettings& pass)
     }
     const std::string meter = kLoudnessMeterFilter;
     if (pass.kind == PassKind::Measure) return text + "," + meter + "[raw]";
+    // The denoised voice is metered too: the first write aims from what the denoiser left, not
+    // from the source, so it usually needs no second try.
     if (pass.kind == PassKind::Denoise)
-        return text + denoiseFilters(pass) + ",aformat=sample_fmts=flt[denoised]";
+        return text + denoiseFilters(pass) + ",aformat=sample_fmts=flt,asplit=2[denoised][m];[m]" + meter + "[meter]";
     if (const std::string loudness = loudnessFilterText(pass.afterCleanup, kCleanRate); !loudness.empty())
         text += "," + loudness;
     // Dither keeps the quietest passages from rounding to runs of exact zeros.
@@ -214,7 +216,7 @@ Result<CleanupGraph> buildGraph(const std::vector<std::string>& sourceArgs, cons
     std::vector<std::pair<const char*, AVFilterContext**>> sinks;
     switch (pass.kind) {
     case PassKind::Measure: sinks = {{"raw", &result.rawSink}}; break;
-    case PassKind::Denoise: sinks = {{"denoised", &result.denoisedSink}}; break;
+    case PassKind::Denoise: sinks = {{"denoised", &result.denoisedSink}, {"meter", &result.meterSink}}; break;
     case PassKind::Write: sinks = {{"clean", &result.cleanSink}, {"meter", &result.meterSink}}; break;
     }
     FilterInOutPtr sinksList;
@@ -267,7 +269,7 @@ public:
     const LevelMeter& rawLevels() const { return rawMeter_; }
     const LevelMeter& cleanLevels() const { return cleanMeter_; }
     LoudnessMeasurement rawLoudness() const { return rawLoudness_.result(); }
-    LoudnessMeasurement cleanLoudness() const { return cleanLoudness_.result(); }
+    LoudnessMeasurement meteredLoudness() const { return meteredLoudness_.result(); }
     DenoisedStart denoisedStart() const { return {denoisedFirstSample_, recordingStart_}; }
 
 private:
@@ -286,7 +288,7 @@ private:
     LevelMeter rawMeter_;
     LevelMeter cleanMeter_;
     LoudnessMeter rawLoudness_;
-    LoudnessMeter cleanLoudness_;
+    LoudnessMeter meteredLoudness_;
     std::int64_t recordingStart_ = 0;
     std::int64_t denoisedFirstSample_ = AV_NOPTS_VALUE;
     bool wroteSound_ = false;
@@ -337,7 +339,7 @@ Status Cleaner::drainSinks()
     });
     if (!written) return written;
     const Status metered = drain(graph_.meterSink, [&](const AVFrame& frame) {
-        cleanLoudness_.observe(frame);
+        meteredLoudness_.observe(frame);
         return Status{Done{}};
     });
     if (!metered) return metered;
@@ -429,6 +431,22 @@ Result<std::unique_ptr<Cleaner>> writePass(DenoisedScratch& scratch, const Denoi
     return cleaner;
 }
 
+// How the writes start, as gains the whole way from the source. They are planned on the denoised
+// voice (at the working level) when that held any sound: the denoiser takes some loudness with the
+// noise, which a plan made on the source would only find after a write. Where a limiter is needed,
+// the gain at which it starts to act is a try known without writing, so the second write already
+// knows roughly how much loudness each decibel still brings.
+LoudnessTries firstTries(const LoudnessMeasurement& source, const LoudnessMeasurement& denoised, double workingGainDb)
+{
+    if (isNearSilence(source) || isNearSilence(denoised))
+        return LoudnessTries(kPodcastLoudness, planLoudnessCorrection(kPodcastLoudness, source));
+    LoudnessCorrection first = planLoudnessCorrection(kPodcastLoudness, denoised);
+    std::optional<LoudnessTry> onset = limiterOnset(denoised, first);
+    first.gainDb += workingGainDb;
+    if (onset) onset->correction.gainDb += workingGainDb;
+    return LoudnessTries(kPodcastLoudness, first, onset);
+}
+
 } // namespace
 
 Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string& wavPath, Progress& progress,
@@ -463,17 +481,18 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
         pass.afterCleanup.gainDb -= pass.inputGainDb;
         return writePass(scratch.value(), start, wavPath, pass, progress, stop);
     };
-    // Then write, measuring what was written: the denoiser and the limiter cost a little
-    // loudness, which a further write gives back. Each write replaces the one before, so when an
-    // earlier one came nearer the target it is written once more.
-    LoudnessTries tries(kPodcastLoudness, planLoudnessCorrection(kPodcastLoudness, source));
+    // Then write, measuring what was written. The first write aims from the denoised voice's own
+    // loudness and peaks; a limiter still costs a little loudness, which a further write gives
+    // back. Each write replaces the one before, so when an earlier one came nearer the target it is
+    // written once more.
+    LoudnessTries tries = firstTries(source, (*denoised)->meteredLoudness(), denoising.inputGainDb);
     std::unique_ptr<Cleaner> written;
     bool lastIsNearest = false;
     while (const auto correction = tries.next()) {
         auto run = write(*correction);
         if (!run) return run.error();
         written = std::move(run.value());
-        lastIsNearest = tries.record(written->cleanLoudness());
+        lastIsNearest = tries.record(written->meteredLoudness());
     }
     const LoudnessCorrection kept = tries.best()->correction;
     if (!lastIsNearest) {
@@ -486,8 +505,8 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
     result.cleanWavPath = wavPath;
     result.snrGainDb = after.snrDb() - before.snrDb();
     result.noiseFloorAfterDb = after.noiseFloorDb;
-    result.loudnessLufs = written->cleanLoudness().integratedLufs;
-    result.truePeakDb = written->cleanLoudness().truePeakDbtp;
+    result.loudnessLufs = written->meteredLoudness().integratedLufs;
+    result.truePeakDb = written->meteredLoudness().truePeakDbtp;
     result.gainDb = kept.gainDb;
     return result;
 }

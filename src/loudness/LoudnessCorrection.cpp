@@ -68,9 +68,12 @@ std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessTarget&
             before->correction.limitDbfs == last.correction.limitDbfs &&
             std::abs(last.correction.gainDb - before->correction.gainDb) > kSmallestGainStepDb &&
             std::isfinite(before->reached.integratedLufs)) {
-            loudnessPerDb = std::clamp((result.integratedLufs - before->reached.integratedLufs) /
-                                           (last.correction.gainDb - before->correction.gainDb),
-                                       kLeastLoudnessPerDb, 1.0);
+            loudnessPerDb = (result.integratedLufs - before->reached.integratedLufs) /
+                            (last.correction.gainDb - before->correction.gainDb);
+            // From the limiter's onset the loss grows about with the square of the gain past it,
+            // so where the last try stands a decibel brings less than on average since the onset.
+            if (before->atLimiterOnset) loudnessPerDb = 2.0 * loudnessPerDb - 1.0;
+            loudnessPerDb = std::clamp(loudnessPerDb, kLeastLoudnessPerDb, 1.0);
         }
         next.gainDb += std::clamp(shortfall / loudnessPerDb, -kLargestGainStepDb, kLargestGainStepDb);
         changed = true;
@@ -79,6 +82,20 @@ std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessTarget&
         return std::nullopt;
     }
     return next;
+}
+
+std::optional<LoudnessTry> limiterOnset(const LoudnessMeasurement& measured, const LoudnessCorrection& planned)
+{
+    if (!planned.limit || isNearSilence(measured) || !std::isfinite(measured.truePeakDbtp)) {
+        return std::nullopt;
+    }
+    const double onsetGainDb = planned.limitDbfs - measured.truePeakDbtp;
+    if (onsetGainDb > planned.gainDb - kSmallestGainStepDb) {
+        return std::nullopt;
+    }
+    LoudnessCorrection onset = planned;
+    onset.gainDb = onsetGainDb;
+    return LoudnessTry{onset, {measured.integratedLufs + onsetGainDb, planned.limitDbfs}, true};
 }
 
 bool closerToTarget(const LoudnessTarget& target, const LoudnessMeasurement& a, const LoudnessMeasurement& b)

@@ -92,6 +92,36 @@ TEST(LoudnessCorrection, RefinedUntilTheLimitedSoundMeetsTheTarget)
     EXPECT_TRUE(closerToTarget(kCleanTrack, {-16.2, -1.5}, {-15.9, -0.9}));
 }
 
+TEST(LoudnessCorrection, TheLimitersOnsetIsATryKnownWithoutMakingIt)
+{
+    // -30 LUFS peaking at -14 dBTP, for -16 LUFS under a limiter at -1.7 dBFS: the limiter starts to
+    // act 12.3 dB up, where the loudness is still what the gain alone gives.
+    const LoudnessMeasurement measured{-30.0, -14.0};
+    const LoudnessCorrection planned = planLoudnessCorrection(kCleanTrack, measured);
+    const auto onset = limiterOnset(measured, planned);
+    ASSERT_TRUE(onset);
+    EXPECT_TRUE(onset->atLimiterOnset);
+    EXPECT_NEAR(onset->correction.gainDb, 12.3, 1e-9);
+    EXPECT_EQ(onset->correction.limitDbfs, planned.limitDbfs);
+    EXPECT_NEAR(onset->reached.integratedLufs, -17.7, 1e-9);
+    // No limiter, no peak reading, or the onset too near the planned gain to read a slope from.
+    EXPECT_FALSE(limiterOnset({-30.0, -20.0}, planLoudnessCorrection(kCleanTrack, {-30.0, -20.0})));
+    EXPECT_FALSE(limiterOnset({-30.0, -std::numeric_limits<double>::infinity()}, planned));
+    const LoudnessMeasurement barelyOver{-30.0, -15.68};
+    ASSERT_TRUE(planLoudnessCorrection(kCleanTrack, barelyOver).limit);
+    EXPECT_FALSE(limiterOnset(barelyOver, planLoudnessCorrection(kCleanTrack, barelyOver)));
+
+    // The planned 14 dB reached -16.4: 1.3 LU over the 1.7 dB past the onset, on average. The loss
+    // grows with the square of the gain past it, so at 14 dB a decibel brings 2 * 1.3 / 1.7 - 1 LU.
+    LoudnessTries tries(kCleanTrack, planned, onset);
+    ASSERT_TRUE(tries.next());
+    EXPECT_TRUE(tries.record({-16.4, -1.75}));
+    ASSERT_TRUE(tries.next());
+    EXPECT_NEAR(tries.next()->gainDb, 14.0 + 0.4 / (2.0 * 1.3 / 1.7 - 1.0), 1e-9);
+    // The known onset is never kept as a try: only what was made.
+    EXPECT_DOUBLE_EQ(tries.best()->correction.gainDb, 14.0);
+}
+
 // What a run of tries does with scripted results: how many are made and which is kept.
 TEST(LoudnessTries, StopOnTargetOrAfterFiveAndKeepTheNearest)
 {
