@@ -13,7 +13,7 @@ namespace {
 constexpr double kWindowSeconds = 0.3;
 // A mouth's resting level: this share of its samples move less. Its busy level: this share.
 constexpr double kRestShare = 0.2;
-constexpr double kBusyShare = 0.9;
+constexpr double kBusyShare = 0.97;
 // A mouth that moves less than this in its busy moments (mean grey level change in the lower
 // face) never speaks: the shimmer of a still photo or of the video's compression.
 constexpr double kSpeakingMotion = 1.5;
