@@ -1,5 +1,7 @@
 #include "MouthWitness.h"
 
+#include "Levels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -35,21 +37,13 @@ constexpr float kUnseen = std::numeric_limits<float>::quiet_NaN();
 
 std::size_t framesOf(double seconds) { return static_cast<std::size_t>(std::llround(seconds / kFrameSeconds)); }
 
-double quantile(std::vector<double> values, double share)
-{
-    if (values.empty()) return 0.0;
-    const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
-    return values[at];
-}
-
 // How much one mouth moves at each frame, its resting level taken off, in units of its busy
 // level; unseen (NaN) where no sample lies near. Empty for a mouth that never speaks.
 std::vector<float> mouthActivity(const std::vector<MouthMotion>& samples, std::size_t frames)
 {
-    std::vector<double> values;
-    for (const auto& s : samples) values.push_back(s.motion);
-    const double rest = quantile(values, kRestShare);
+    std::vector<float> values;
+    for (const auto& s : samples) values.push_back(static_cast<float>(s.motion));
+    const double rest = percentile(std::move(values), kRestShare);
     std::vector<float> activity(frames, kUnseen);
     std::size_t first = 0, last = 0;
     double sum = 0.0;
@@ -59,10 +53,10 @@ std::vector<float> mouthActivity(const std::vector<MouthMotion>& samples, std::s
         while (first < last && samples[first].where.t < t - kWindowSeconds) sum -= samples[first++].motion;
         if (last > first) activity[f] = static_cast<float>(std::max(0.0, sum / static_cast<double>(last - first) - rest));
     }
-    std::vector<double> seen;
+    std::vector<float> seen;
     for (const float a : activity)
         if (!std::isnan(a)) seen.push_back(a);
-    const double busy = quantile(seen, kBusyShare);
+    const double busy = percentile(std::move(seen), kBusyShare);
     if (busy < kSpeakingMotion) return {};
     for (auto& a : activity) a = static_cast<float>(a / busy);
     return activity;
@@ -105,9 +99,9 @@ public:
     // The run's median level, for allowed() to compare against.
     double medianLevel(std::size_t begin, std::size_t end) const
     {
-        std::vector<double> levels;
-        for (std::size_t f = begin; f < end && f < levelsDb_.size(); ++f) levels.push_back(levelsDb_[f]);
-        return quantile(std::move(levels), 0.5);
+        const auto first = levelsDb_.begin() + static_cast<std::ptrdiff_t>(std::min(begin, levelsDb_.size()));
+        const auto last = levelsDb_.begin() + static_cast<std::ptrdiff_t>(std::min(end, levelsDb_.size()));
+        return percentile(std::vector<float>(first, last), 0.5);
     }
 
     bool allowed(std::size_t f, double runMedianDb) const
