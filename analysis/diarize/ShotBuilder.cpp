@@ -3,6 +3,7 @@
 #include "CameraSwitchSegment.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -19,7 +20,6 @@ constexpr double kAnswerSeconds = 0.5;
 constexpr double kCrosstalkSeconds = 1.0;   // talking together for this long cuts to wide
 constexpr double kMinShotSeconds = 1.0;
 constexpr double kLeadSeconds = 0.1;        // cut a touch before the new speaker's first sound
-constexpr int kMaxCameras = 4;
 
 struct Run {
     int label = kNoSpeech;
@@ -135,20 +135,24 @@ std::string speakerLetter(int index)
 
 } // namespace
 
-Diarization buildShots(const FrameLabels& labels, double durationSeconds)
+Diarization buildShots(const FrameLabels& labels, double durationSeconds, SpeakerOrder order)
 {
     const auto runs = absorbShortRuns(labelRuns(labels));
     const auto shots = cutShots(runs, durationSeconds);
 
-    // Speakers are numbered in order of first appearance.
+    // Speakers are numbered in order of first appearance (or of their labels).
     std::map<int, int> speakerIndex;
     for (const auto& shot : shots)
         if (shot.label >= 0 && !speakerIndex.contains(shot.label)) {
             const int next = static_cast<int>(speakerIndex.size());
             speakerIndex[shot.label] = next;
         }
+    if (order == SpeakerOrder::byLabel) {
+        int next = 0;
+        for (auto& [label, index] : speakerIndex) index = next++;
+    }
     const int speakers = static_cast<int>(speakerIndex.size());
-    const int cameras = std::clamp(speakers + 1, 1, kMaxCameras);
+    const int cameras = std::clamp(speakers + 1, 1, kMaxShotCameras);
     const int wideCamera = cameras;
     const std::string middleDot = "\u00B7";
 
@@ -186,6 +190,23 @@ Diarization buildShots(const FrameLabels& labels, double durationSeconds)
         if (result.segments[i].camera != result.segments[i - 1].camera) ++result.cameraSwitches;
     for (auto& segment : result.segments) segment.duration = segment.end - segment.start;
     return result;
+}
+
+FrameLabels labelsOfShots(const std::vector<Segment>& segments, const std::vector<bool>& speech)
+{
+    FrameLabels labels(speech.size(), kNoSpeech);
+    const std::string speakerPrefix = "SPEAKER_";
+    for (const auto& segment : segments) {
+        int label = kNoSpeech;
+        if (segment.speaker == kCrosstalkSpeaker) label = kCrosstalk;
+        else if (segment.speaker.rfind(speakerPrefix, 0) == 0) label = std::stoi(segment.speaker.substr(speakerPrefix.size()));
+        if (label == kNoSpeech) continue;
+        const auto begin = static_cast<std::size_t>(std::max(0.0, std::round(segment.start / kFrameSeconds)));
+        const auto end = std::min(speech.size(), static_cast<std::size_t>(std::max(0.0, std::round(segment.end / kFrameSeconds))));
+        for (std::size_t f = begin; f < end; ++f)
+            if (speech[f]) labels[f] = label;
+    }
+    return labels;
 }
 
 } // namespace orvane::tessaly

@@ -1,6 +1,8 @@
 #include "FacePass.h"
 
 #include "FaceTracking.h"
+#include "MouthWitness.h"
+#include "ShotBuilder.h"
 #include "VoiceMatching.h"
 
 namespace orvane::tessaly {
@@ -20,6 +22,26 @@ FaceFindings framingByFace(const FaceObservations& observations, const Diarizati
     for (const auto& voice : findings.voices)
         if (voice.track == 0) notices.push_back("framing by seat: no face found for " + voice.speaker);
     return findings;
+}
+
+std::optional<Diarization> splitVoicesByFaces(const FaceObservations& observations, const Diarization& diarization,
+                                              const std::vector<bool>& speech, const std::vector<float>& levelsDb,
+                                              const std::vector<Word>& words)
+{
+    if (!observations.hasPicture || diarization.perMicrophone || diarization.speakerCount < 1 ||
+        diarization.speakerCount >= kMaxShotCameras || diarization.segments.empty())
+        return std::nullopt;
+    const auto tracks = linkFaceTracks(observations.frames, observations.aspect);
+    if (tracks.size() < 2) return std::nullopt;
+    auto labels = labelsOfShots(diarization.segments, speech);
+    if (splitVoicesByMouths(labels, motionOfTracks(tracks, observations.motion, observations.aspect), levelsDb, words) == 0)
+        return std::nullopt;
+    Diarization split = buildShots(labels, diarization.segments.back().end, SpeakerOrder::byLabel);
+    split.medianChunkMs = diarization.medianChunkMs;
+    split.tracks = diarization.tracks;
+    split.voiceless = diarization.voiceless;
+    if ((split.separation = diarization.separation)) split.separation->speakers = split.speakerCount;
+    return split;
 }
 
 } // namespace orvane::tessaly

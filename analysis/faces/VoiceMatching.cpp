@@ -70,11 +70,10 @@ std::vector<VoiceActivity> voiceActivity(const std::vector<Segment>& segments, c
     return voices;
 }
 
-std::vector<VoiceFace> matchVoicesToFaces(const std::vector<FaceTrack>& tracks, const std::vector<MouthMotion>& motion,
-                                          const std::vector<VoiceActivity>& voices, double aspect)
+std::vector<std::vector<MouthMotion>> motionOfTracks(const std::vector<FaceTrack>& tracks,
+                                                     const std::vector<MouthMotion>& motion, double aspect)
 {
-    // Each motion sample goes to the track that was where it was measured.
-    std::vector<std::vector<const MouthMotion*>> perTrack(tracks.size());
+    std::vector<std::vector<MouthMotion>> perTrack(tracks.size());
     for (const auto& sample : motion) {
         double nearest = kSameFaceDistance;
         std::size_t owner = tracks.size();
@@ -87,22 +86,29 @@ std::vector<VoiceFace> matchVoicesToFaces(const std::vector<FaceTrack>& tracks, 
                 owner = k;
             }
         }
-        if (owner < tracks.size()) perTrack[owner].push_back(&sample);
+        if (owner < tracks.size()) perTrack[owner].push_back(sample);
     }
+    return perTrack;
+}
+
+std::vector<VoiceFace> matchVoicesToFaces(const std::vector<FaceTrack>& tracks, const std::vector<MouthMotion>& motion,
+                                          const std::vector<VoiceActivity>& voices, double aspect)
+{
+    const auto perTrack = motionOfTracks(tracks, motion, aspect);
 
     // score[v][k]: how the track's mouth follows the voice.
     std::vector<std::vector<double>> score(voices.size(), std::vector<double>(tracks.size(), 0.0));
     for (std::size_t k = 0; k < tracks.size(); ++k) {
         const auto& samples = perTrack[k];
         if (samples.size() < 3) continue;
-        const double sampleSeconds = (samples.back()->where.t - samples.front()->where.t) / static_cast<double>(samples.size() - 1);
+        const double sampleSeconds = (samples.back().where.t - samples.front().where.t) / static_cast<double>(samples.size() - 1);
         std::vector<double> moves;
-        for (const auto* s : samples) moves.push_back(s->motion);
+        for (const auto& s : samples) moves.push_back(s.motion);
         for (std::size_t v = 0; v < voices.size(); ++v) {
             std::vector<double> active;
             double speaking = 0.0;
-            for (const auto* s : samples) {
-                active.push_back(activityAround(voices[v].frames, s->where.t));
+            for (const auto& s : samples) {
+                active.push_back(activityAround(voices[v].frames, s.where.t));
                 speaking += active.back();
             }
             const double quiet = static_cast<double>(samples.size()) - speaking;

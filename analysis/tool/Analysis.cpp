@@ -223,10 +223,10 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     if (wordsFromClearerSound) clearerSound = std::move(diarizationSound->mix);
     diarizationSound.reset();
     // Several camera files: each voice on the camera that hears it best, the first file the wide shot.
-    if (!cameraLevelsDb.empty()) plan.diarization = shotsOnCameraFiles(std::move(plan.diarization), cameraLevelsDb, speech);
+    const bool shotsOnCameras = !cameraLevelsDb.empty();
+    if (shotsOnCameras) plan.diarization = shotsOnCameraFiles(std::move(plan.diarization), cameraLevelsDb, speech);
     cameraLevelsDb.clear();
     besideCleanup.stop("diarize");
-    describeFindings(plan.diarization, outcome.notices);
 
     progress.beginStage("transcribe", 0.3, 0.93);
     besideCleanup.start();
@@ -237,6 +237,15 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     plan.transcript.words = std::move(words.value());
     const double asrSeconds = besideCleanup.stop("transcribe");
     plan.transcript.asrRtfx = asrSeconds > 0 ? audio.media.durationSeconds / asrSeconds : 0.0;
+
+    // The faces pass ran beside the recogniser; the picture may now tell apart voices the sound
+    // merged, before anything is made of the speakers.
+    StageTiming facesTiming;
+    auto observed = faces.wait(facesTiming);
+    if (observed && !shotsOnCameras)
+        if (auto split = splitVoicesByFaces(observed.value(), plan.diarization, speech, levelsDb, plan.transcript.words))
+            plan.diarization = std::move(*split);
+    describeFindings(plan.diarization, outcome.notices);
     fillExcerpts(plan.diarization.segments, plan.transcript.words);
 
     progress.beginStage("highlights", 0.93, 0.98);
@@ -250,8 +259,6 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     auto cleanup = cleaning->wait(cleanupTiming);
     if (!cleanup) return cleanup.error();
     outcome.timings.insert(outcome.timings.begin() + 1, cleanupTiming);
-    StageTiming facesTiming;
-    auto observed = faces.wait(facesTiming);
     outcome.timings.insert(outcome.timings.begin() + 2, facesTiming);
     plan.cleanup = cleanup.value();
     plan.cleanup.cleanWavPath = options.cleanWavPlannedPath;

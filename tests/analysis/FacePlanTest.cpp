@@ -1,3 +1,4 @@
+#include "PlanReader.h"
 #include "ToolRun.h"
 #include "TrueTurns.h"
 
@@ -35,6 +36,26 @@ std::map<std::string, int> trueSpeakerOfVoices(const json& plan, const std::vect
     return result;
 }
 
+// Each of the plan's voices has a track, and the track sits where its own true face is.
+void expectEachVoiceOnItsOwnFace(const json& plan, const Episode& episode)
+{
+    const json& faces = plan["faces"];
+    const json truth = json::parse(readFile(episode.truth()));
+    const auto speakers = trueSpeakerOfVoices(plan, trueTurns(episode.truth()));
+    ASSERT_EQ(faces["voices"].size(), truth["faces"].size());
+    for (const auto& voice : faces["voices"]) {
+        ASSERT_FALSE(voice["track"].is_null()) << voice.dump();
+        const int speaker = speakers.at(voice["speaker"].get<std::string>());
+        const auto own = std::find_if(truth["faces"].begin(), truth["faces"].end(), [&](const json& f) { return f["speaker"] == speaker; });
+        ASSERT_NE(own, truth["faces"].end());
+        const double trueX = (*own)["keys"][0]["box"][0];
+        const auto track = std::find_if(faces["tracks"].begin(), faces["tracks"].end(), [&](const json& t) { return t["id"] == voice["track"]; });
+        ASSERT_NE(track, faces["tracks"].end());
+        ASSERT_FALSE((*track)["positions"].empty());
+        for (const auto& position : (*track)["positions"]) EXPECT_NEAR(position[1].get<double>(), trueX, kNearX) << voice.dump();
+    }
+}
+
 // A faces episode end to end: each voice's track sits where its own face is, the wide camera is
 // the shot builder's, and a copy of the sound alone writes no faces at all.
 TEST(FacePlan, EachVoiceFollowsItsOwnFace)
@@ -49,22 +70,8 @@ TEST(FacePlan, EachVoiceFollowsItsOwnFace)
 
     const json plan = json::parse(readFile(out + "/plan.json"));
     ASSERT_TRUE(plan.contains("faces"));
-    const json& faces = plan["faces"];
-    EXPECT_EQ(faces["wide_camera"], 3);
-    const json truth = json::parse(readFile(episode.truth()));
-    const auto speakers = trueSpeakerOfVoices(plan, trueTurns(episode.truth()));
-    ASSERT_EQ(faces["voices"].size(), 2u);
-    for (const auto& voice : faces["voices"]) {
-        ASSERT_FALSE(voice["track"].is_null()) << voice.dump();
-        const int speaker = speakers.at(voice["speaker"].get<std::string>());
-        const auto own = std::find_if(truth["faces"].begin(), truth["faces"].end(), [&](const json& f) { return f["speaker"] == speaker; });
-        ASSERT_NE(own, truth["faces"].end());
-        const double trueX = (*own)["keys"][0]["box"][0];
-        const auto track = std::find_if(faces["tracks"].begin(), faces["tracks"].end(), [&](const json& t) { return t["id"] == voice["track"]; });
-        ASSERT_NE(track, faces["tracks"].end());
-        ASSERT_FALSE((*track)["positions"].empty());
-        for (const auto& position : (*track)["positions"]) EXPECT_NEAR(position[1].get<double>(), trueX, kNearX) << voice.dump();
-    }
+    EXPECT_EQ(plan["faces"]["wide_camera"], 3);
+    expectEachVoiceOnItsOwnFace(plan, episode);
 
     // Without a picture the plan keeps its old keys only.
     ASSERT_TRUE(commandAvailable("ffmpeg"));
@@ -75,6 +82,32 @@ TEST(FacePlan, EachVoiceFollowsItsOwnFace)
     ASSERT_EQ(soundRun.exitCode, 0) << soundRun.standardError;
     EXPECT_FALSE(json::parse(readFile(soundOut + "/plan.json")).contains("faces"));
     EXPECT_EQ(soundRun.standardError.find("framing by seat"), std::string::npos);
+}
+
+// Two people with nearly the same voice: the sound alone hears one (the picture skipped), but their
+// mouths take turns, so the plan has two speakers, each shown on a camera of their own through
+// every turn and framed on their own face.
+TEST(FacePlan, AlikeVoicesAreToldApartByTheirMouths)
+{
+    const Episode episode = tuningEpisode("tune-faces-alike");
+    ORVANE_ASSERT_READY(episode.readiness);
+    const std::string soundOnlyOut = scratchDir("face-alike-sound-only");
+    const auto soundOnly = runTool({"analyze", episode.video("mixed"), "--out", soundOnlyOut}, {"TESSALY_SKIP_FACES=1"});
+    ASSERT_EQ(soundOnly.exitCode, 0) << soundOnly.standardError;
+    EXPECT_EQ(json::parse(readFile(soundOnlyOut + "/plan.json"))["diarization"]["speaker_count"], 1);
+
+    const std::string out = scratchDir("face-alike");
+    const auto run = runTool({"analyze", episode.video("mixed"), "--out", out});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+    const std::string bytes = readFile(out + "/plan.json");
+    const auto plan = readAnalysisPlan(bytes);
+    ASSERT_TRUE(plan.ok()) << plan.error().message;
+    EXPECT_EQ(plan->diarization.speakerCount, 2);
+    ASSERT_TRUE(plan->diarization.separation.has_value());
+    EXPECT_EQ(plan->diarization.separation->speakers, 2);
+    expectOneCameraPerSpeaker(trueTurns(episode.truth()), plan->diarization.segments, 1.0);
+    expectEachVoiceOnItsOwnFace(json::parse(bytes), episode);
+    EXPECT_EQ(run.standardError.find("found: one speaker"), std::string::npos) << run.standardError;
 }
 
 } // namespace

@@ -92,5 +92,25 @@ TEST(ShotBuilder, SilenceIsOneWideShot)
     EXPECT_EQ(result.cameraSwitches, 0);
 }
 
+// Shots read back as frames build the same shots again; numbered by label, speakers already named
+// keep their names and cameras when a new speaker (the highest label) speaks first.
+TEST(ShotBuilder, ShotsReadBackAsFramesAndNumberedByLabel)
+{
+    const auto labels = labelsOf({{kNoSpeech, 1.0}, {0, 5.0}, {kNoSpeech, 0.6}, {1, 4.0}, {kCrosstalk, 1.5}, {1, 3.0}, {kNoSpeech, 2.0}});
+    std::vector<bool> speech;
+    for (const int label : labels) speech.push_back(label != kNoSpeech);
+    const auto shots = buildShots(labels, 17.1);
+    EXPECT_EQ(buildShots(labelsOfShots(shots.segments, speech), 17.1).segments, shots.segments);
+
+    const auto newFirst = labelsOf({{2, 3.0}, {kNoSpeech, 0.5}, {0, 4.0}, {kNoSpeech, 0.5}, {1, 4.0}});
+    const auto byLabel = buildShots(newFirst, 12.0, SpeakerOrder::byLabel);
+    ASSERT_EQ(byLabel.segments.size(), 3u);
+    EXPECT_EQ(byLabel.segments[0].speaker, "SPEAKER_02");
+    EXPECT_EQ(byLabel.segments[1].speaker, "SPEAKER_00");
+    EXPECT_EQ(camerasOf(byLabel), (std::vector<std::int64_t>{3, 1, 2}));
+    EXPECT_EQ(byLabel.wideCamera, 4);
+    EXPECT_EQ(buildShots(newFirst, 12.0).segments[0].speaker, "SPEAKER_00");
+}
+
 } // namespace
 } // namespace orvane::tessaly
