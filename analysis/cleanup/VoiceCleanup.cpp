@@ -38,6 +38,7 @@ constexpr double kMaxNoiseReductionDb = 25.0;
 constexpr int kDenoiserDelaySamples = kCleanRate / 40;
 // Podcast loudness: -16 LUFS integrated, true peak at most -1 dBTP.
 constexpr LoudnessTarget kPodcastLoudness{-16.0, -1.0};
+constexpr double kSpeechLimitedLoudnessPerDb = 0.55;
 
 StudioError cleanupError(const std::string& message) { return {kErrorDomain, kExitAnalysis, message}; }
 StudioError stoppedError() { return cleanupError("voice cleanup stopped"); }
@@ -83,7 +84,7 @@ struct CleanupGraph {
     std::vector<AVFilterContext*> sources; // one per audio stream
     AVFilterContext* denoisedSink = nullptr; // the denoised voice at the working level, float
     AVFilterContext* cleanSink = nullptr;  // the written track, 16-bit
-    AVFilterContext* meterSink = nullptr;  // the denoised or the written voice through the loudness meter
+    AVFilterContext* meterSink = nullptr;  // the cleaned voice through the loudness meter
     AVFilterContext* rawSink = nullptr;    // the mix before cleanup through the loudness meter
 };
 
@@ -149,10 +150,8 @@ std::string graphDescription(std::size_t inputs, const PassSettings& pass)
     }
     const std::string meter = kLoudnessMeterFilter;
     if (pass.kind == PassKind::Measure) return text + "," + meter + "[raw]";
-    // The denoised voice is metered too: the first write aims from what the denoiser left, not
-    // from the source, so it usually needs no second try.
     if (pass.kind == PassKind::Denoise)
-        return text + denoiseFilters(pass) + ",aformat=sample_fmts=flt,asplit=2[denoised][m];[m]" + meter + "[meter]";
+        return text + denoiseFilters(pass) + ",aformat=sample_fmts=flt[denoised]";
     if (const std::string loudness = loudnessFilterText(pass.afterCleanup, kCleanRate); !loudness.empty())
         text += "," + loudness;
     // Dither keeps the quietest passages from rounding to runs of exact zeros.
@@ -216,7 +215,7 @@ Result<CleanupGraph> buildGraph(const std::vector<std::string>& sourceArgs, cons
     std::vector<std::pair<const char*, AVFilterContext**>> sinks;
     switch (pass.kind) {
     case PassKind::Measure: sinks = {{"raw", &result.rawSink}}; break;
-    case PassKind::Denoise: sinks = {{"denoised", &result.denoisedSink}, {"meter", &result.meterSink}}; break;
+    case PassKind::Denoise: sinks = {{"denoised", &result.denoisedSink}}; break;
     case PassKind::Write: sinks = {{"clean", &result.cleanSink}, {"meter", &result.meterSink}}; break;
     }
     FilterInOutPtr sinksList;
@@ -269,7 +268,7 @@ public:
     const LevelMeter& rawLevels() const { return rawMeter_; }
     const LevelMeter& cleanLevels() const { return cleanMeter_; }
     LoudnessMeasurement rawLoudness() const { return rawLoudness_.result(); }
-    LoudnessMeasurement meteredLoudness() const { return meteredLoudness_.result(); }
+    LoudnessMeasurement cleanLoudness() const { return cleanLoudness_.result(); }
     DenoisedStart denoisedStart() const { return {denoisedFirstSample_, recordingStart_}; }
 
 private:
@@ -288,7 +287,7 @@ private:
     LevelMeter rawMeter_;
     LevelMeter cleanMeter_;
     LoudnessMeter rawLoudness_;
-    LoudnessMeter meteredLoudness_;
+    LoudnessMeter cleanLoudness_;
     std::int64_t recordingStart_ = 0;
     std::int64_t denoisedFirstSample_ = AV_NOPTS_VALUE;
     bool wroteSound_ = false;
@@ -339,7 +338,7 @@ Status Cleaner::drainSinks()
     });
     if (!written) return written;
     const Status metered = drain(graph_.meterSink, [&](const AVFrame& frame) {
-        meteredLoudness_.observe(frame);
+        cleanLoudness_.observe(frame);
         return Status{Done{}};
     });
     if (!metered) return metered;
@@ -431,22 +430,6 @@ Result<std::unique_ptr<Cleaner>> writePass(DenoisedScratch& scratch, const Denoi
     return cleaner;
 }
 
-// How the writes start, as gains the whole way from the source. They are planned on the denoised
-// voice (at the working level) when that held any sound: the denoiser takes some loudness with the
-// noise, which a plan made on the source would only find after a write. Where a limiter is needed,
-// the gain at which it starts to act is a try known without writing, so the second write already
-// knows roughly how much loudness each decibel still brings.
-LoudnessTries firstTries(const LoudnessMeasurement& source, const LoudnessMeasurement& denoised, double workingGainDb)
-{
-    if (isNearSilence(source) || isNearSilence(denoised))
-        return LoudnessTries(kPodcastLoudness, planLoudnessCorrection(kPodcastLoudness, source));
-    LoudnessCorrection first = planLoudnessCorrection(kPodcastLoudness, denoised);
-    std::optional<LoudnessTry> onset = limiterOnset(denoised, first);
-    first.gainDb += workingGainDb;
-    if (onset) onset->correction.gainDb += workingGainDb;
-    return LoudnessTries(kPodcastLoudness, first, onset);
-}
-
 } // namespace
 
 Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string& wavPath, Progress& progress,
@@ -481,18 +464,20 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
         pass.afterCleanup.gainDb -= pass.inputGainDb;
         return writePass(scratch.value(), start, wavPath, pass, progress, stop);
     };
-    // Then write, measuring what was written. The first write aims from the denoised voice's own
-    // loudness and peaks; a limiter still costs a little loudness, which a further write gives
-    // back. Each write replaces the one before, so when an earlier one came nearer the target it is
-    // written once more.
-    LoudnessTries tries = firstTries(source, (*denoised)->meteredLoudness(), denoising.inputGainDb);
+    // Then write, measuring what was written: the denoiser and the limiter cost a little
+    // loudness, which a further write gives back. Each write replaces the one before, so when an
+    // earlier one came nearer the target it is written once more. On speech at this target a
+    // decibel of gain under the limiter brings about half a decibel of loudness (0.43 to 0.58 on the
+    // test episodes and an hour-long one), so the second write starts from that rather than a
+    // decibel for a decibel, and mostly lands.
+    LoudnessTries tries(kPodcastLoudness, planLoudnessCorrection(kPodcastLoudness, source), kSpeechLimitedLoudnessPerDb);
     std::unique_ptr<Cleaner> written;
     bool lastIsNearest = false;
     while (const auto correction = tries.next()) {
         auto run = write(*correction);
         if (!run) return run.error();
         written = std::move(run.value());
-        lastIsNearest = tries.record(written->meteredLoudness());
+        lastIsNearest = tries.record(written->cleanLoudness());
     }
     const LoudnessCorrection kept = tries.best()->correction;
     if (!lastIsNearest) {
@@ -505,8 +490,8 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
     result.cleanWavPath = wavPath;
     result.snrGainDb = after.snrDb() - before.snrDb();
     result.noiseFloorAfterDb = after.noiseFloorDb;
-    result.loudnessLufs = written->meteredLoudness().integratedLufs;
-    result.truePeakDb = written->meteredLoudness().truePeakDbtp;
+    result.loudnessLufs = written->cleanLoudness().integratedLufs;
+    result.truePeakDb = written->cleanLoudness().truePeakDbtp;
     result.gainDb = kept.gainDb;
     return result;
 }

@@ -45,7 +45,8 @@ LoudnessCorrection planLoudnessCorrection(const LoudnessTarget& target, const Lo
 }
 
 std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessTarget& target, const LoudnessTry& last,
-                                                           const std::optional<LoudnessTry>& before)
+                                                           const std::optional<LoudnessTry>& before,
+                                                           double limitedLoudnessPerDb)
 {
     const LoudnessMeasurement& result = last.reached;
     if (isNearSilence(result)) {
@@ -63,17 +64,14 @@ std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessTarget&
     if (std::abs(shortfall) > kLoudnessToleranceLu) {
         // Under a limiter a decibel of gain brings less than a decibel of loudness; how much less is
         // read from the two last tries with the same limiter.
-        double loudnessPerDb = 1.0;
+        double loudnessPerDb = last.correction.limit ? std::clamp(limitedLoudnessPerDb, kLeastLoudnessPerDb, 1.0) : 1.0;
         if (before && before->correction.limit == last.correction.limit &&
             before->correction.limitDbfs == last.correction.limitDbfs &&
             std::abs(last.correction.gainDb - before->correction.gainDb) > kSmallestGainStepDb &&
             std::isfinite(before->reached.integratedLufs)) {
-            loudnessPerDb = (result.integratedLufs - before->reached.integratedLufs) /
-                            (last.correction.gainDb - before->correction.gainDb);
-            // From the limiter's onset the loss grows about with the square of the gain past it,
-            // so where the last try stands a decibel brings less than on average since the onset.
-            if (before->atLimiterOnset) loudnessPerDb = 2.0 * loudnessPerDb - 1.0;
-            loudnessPerDb = std::clamp(loudnessPerDb, kLeastLoudnessPerDb, 1.0);
+            loudnessPerDb = std::clamp((result.integratedLufs - before->reached.integratedLufs) /
+                                           (last.correction.gainDb - before->correction.gainDb),
+                                       kLeastLoudnessPerDb, 1.0);
         }
         next.gainDb += std::clamp(shortfall / loudnessPerDb, -kLargestGainStepDb, kLargestGainStepDb);
         changed = true;
@@ -82,20 +80,6 @@ std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessTarget&
         return std::nullopt;
     }
     return next;
-}
-
-std::optional<LoudnessTry> limiterOnset(const LoudnessMeasurement& measured, const LoudnessCorrection& planned)
-{
-    if (!planned.limit || isNearSilence(measured) || !std::isfinite(measured.truePeakDbtp)) {
-        return std::nullopt;
-    }
-    const double onsetGainDb = planned.limitDbfs - measured.truePeakDbtp;
-    if (onsetGainDb > planned.gainDb - kSmallestGainStepDb) {
-        return std::nullopt;
-    }
-    LoudnessCorrection onset = planned;
-    onset.gainDb = onsetGainDb;
-    return LoudnessTry{onset, {measured.integratedLufs + onsetGainDb, planned.limitDbfs}, true};
 }
 
 bool closerToTarget(const LoudnessTarget& target, const LoudnessMeasurement& a, const LoudnessMeasurement& b)
@@ -140,7 +124,7 @@ bool LoudnessTries::record(const LoudnessMeasurement& reached)
     if (nearest) {
         best_ = tried;
     }
-    next_ = made_ < kMostLoudnessTries ? refineLoudnessCorrection(target_, tried, last_) : std::nullopt;
+    next_ = made_ < kMostLoudnessTries ? refineLoudnessCorrection(target_, tried, last_, limitedLoudnessPerDb_) : std::nullopt;
     last_ = tried;
     return nearest;
 }

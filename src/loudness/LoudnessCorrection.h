@@ -43,22 +43,16 @@ LoudnessCorrection planLoudnessCorrection(const LoudnessTarget& target, const Lo
 struct LoudnessTry {
     LoudnessCorrection correction;
     LoudnessMeasurement reached;
-    // Worked out rather than made: the gain where the limiter starts to act (see limiterOnset).
-    bool atLimiterOnset = false;
 };
 
 // After measuring the `last` try (and the one `before` it, if any): the correction to try next, or
 // none when it meets the target. A limiter or an encoder takes some loudness off, which more gain
 // makes up; peaks that still pass the ceiling between samples or after encoding bring the limiter's
-// level down.
+// level down. How much loudness a decibel brings is read from the two tries when they share a
+// limiter; without them it is taken as `limitedLoudnessPerDb` under a limiter and 1 without.
 std::optional<LoudnessCorrection> refineLoudnessCorrection(const LoudnessTarget& target, const LoudnessTry& last,
-                                                           const std::optional<LoudnessTry>& before = std::nullopt);
-
-// Where the planned correction's limiter starts to act: the gain at which the measured sound's true
-// peak reaches the limiter's level, and the loudness that gain alone gives, as a try known without
-// making it. None when the plan has no limiter, the peak is unknown or the limiting starts too near
-// the planned gain to tell a slope from.
-std::optional<LoudnessTry> limiterOnset(const LoudnessMeasurement& measured, const LoudnessCorrection& planned);
+                                                           const std::optional<LoudnessTry>& before = std::nullopt,
+                                                           double limitedLoudnessPerDb = 1.0);
 
 // Of two results, the one nearer the target: within the true-peak ceiling first, then the nearer
 // the target loudness.
@@ -77,11 +71,10 @@ std::string loudnessFilterText(const LoudnessCorrection& correction, int sampleR
 //     }
 class LoudnessTries {
 public:
-    LoudnessTries(const LoudnessTarget& target, const LoudnessCorrection& first) : target_(target), next_(first) {}
-    // With a try known without making it (see limiterOnset): the first refinement reads from it how
-    // the loudness follows the gain under the limiter, rather than taking a decibel for a decibel.
-    LoudnessTries(const LoudnessTarget& target, const LoudnessCorrection& first, const std::optional<LoudnessTry>& known)
-        : target_(target), next_(first), last_(known) {}
+    // `limitedLoudnessPerDb`: what a decibel of gain is taken to bring under a limiter until two
+    // tries tell (see refineLoudnessCorrection).
+    LoudnessTries(const LoudnessTarget& target, const LoudnessCorrection& first, double limitedLoudnessPerDb = 1.0)
+        : target_(target), next_(first), limitedLoudnessPerDb_(limitedLoudnessPerDb) {}
 
     // The correction to try now; none once a try met the target or kMostLoudnessTries were made.
     const std::optional<LoudnessCorrection>& next() const { return next_; }
@@ -95,6 +88,7 @@ private:
     std::optional<LoudnessCorrection> next_;
     std::optional<LoudnessTry> last_;
     std::optional<LoudnessTry> best_;
+    double limitedLoudnessPerDb_ = 1.0;
     int made_ = 0;
 };
 

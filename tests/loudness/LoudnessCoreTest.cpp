@@ -92,34 +92,33 @@ TEST(LoudnessCorrection, RefinedUntilTheLimitedSoundMeetsTheTarget)
     EXPECT_TRUE(closerToTarget(kCleanTrack, {-16.2, -1.5}, {-15.9, -0.9}));
 }
 
-TEST(LoudnessCorrection, TheLimitersOnsetIsATryKnownWithoutMakingIt)
+TEST(LoudnessTries, UnderALimiterADecibelIsTakenToBringWhatTheCallerSays)
 {
-    // -30 LUFS peaking at -14 dBTP, for -16 LUFS under a limiter at -1.7 dBFS: the limiter starts to
-    // act 12.3 dB up, where the loudness is still what the gain alone gives.
-    const LoudnessMeasurement measured{-30.0, -14.0};
-    const LoudnessCorrection planned = planLoudnessCorrection(kCleanTrack, measured);
-    const auto onset = limiterOnset(measured, planned);
-    ASSERT_TRUE(onset);
-    EXPECT_TRUE(onset->atLimiterOnset);
-    EXPECT_NEAR(onset->correction.gainDb, 12.3, 1e-9);
-    EXPECT_EQ(onset->correction.limitDbfs, planned.limitDbfs);
-    EXPECT_NEAR(onset->reached.integratedLufs, -17.7, 1e-9);
-    // No limiter, no peak reading, or the onset too near the planned gain to read a slope from.
-    EXPECT_FALSE(limiterOnset({-30.0, -20.0}, planLoudnessCorrection(kCleanTrack, {-30.0, -20.0})));
-    EXPECT_FALSE(limiterOnset({-30.0, -std::numeric_limits<double>::infinity()}, planned));
-    const LoudnessMeasurement barelyOver{-30.0, -15.68};
-    ASSERT_TRUE(planLoudnessCorrection(kCleanTrack, barelyOver).limit);
-    EXPECT_FALSE(limiterOnset(barelyOver, planLoudnessCorrection(kCleanTrack, barelyOver)));
-
-    // The planned 14 dB reached -16.4: 1.3 LU over the 1.7 dB past the onset, on average. The loss
-    // grows with the square of the gain past it, so at 14 dB a decibel brings 2 * 1.3 / 1.7 - 1 LU.
-    LoudnessTries tries(kCleanTrack, planned, onset);
+    struct Case {
+        const char* name;
+        LoudnessCorrection first;
+        double reached;
+        double nextGain;
+    };
+    // Each run takes half a decibel of loudness per decibel of gain under a limiter.
+    const Case cases[] = {
+        {"limited, 1 LU short: twice the shortfall", {10.0, true, -1.7}, -17.0, 12.0},
+        {"limited, 0.5 LU over: twice the step down", {10.0, true, -1.7}, -15.5, 9.0},
+        {"no limiter: a decibel for a decibel", {10.0, false, -1.7}, -17.0, 11.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoudnessTries tries(kCleanTrack, c.first, 0.5);
+        tries.record({c.reached, -3.0});
+        ASSERT_TRUE(tries.next());
+        EXPECT_NEAR(tries.next()->gainDb, c.nextGain, 1e-9);
+    }
+    // Once two tries share the limiter, what they show wins: 0.8 LU over the last 2.4 dB.
+    LoudnessTries tries(kCleanTrack, {10.0, true, -1.7}, 0.5);
+    tries.record({-17.2, -3.0});
+    tries.record({-16.4, -2.0});
     ASSERT_TRUE(tries.next());
-    EXPECT_TRUE(tries.record({-16.4, -1.75}));
-    ASSERT_TRUE(tries.next());
-    EXPECT_NEAR(tries.next()->gainDb, 14.0 + 0.4 / (2.0 * 1.3 / 1.7 - 1.0), 1e-9);
-    // The known onset is never kept as a try: only what was made.
-    EXPECT_DOUBLE_EQ(tries.best()->correction.gainDb, 14.0);
+    EXPECT_NEAR(tries.next()->gainDb, 12.4 + 0.4 / (0.8 / 2.4), 1e-9);
 }
 
 // What a run of tries does with scripted results: how many are made and which is kept.
