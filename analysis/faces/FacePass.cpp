@@ -34,13 +34,16 @@ std::optional<Diarization> splitVoicesByFaces(const FaceObservations& observatio
     const auto tracks = linkFaceTracks(observations.frames, observations.aspect);
     if (tracks.size() < 2) return std::nullopt;
     auto labels = labelsOfShots(diarization.segments, speech);
-    if (splitVoicesByMouths(labels, motionOfTracks(tracks, observations.motion, observations.aspect), levelsDb, words) == 0)
-        return std::nullopt;
+    const int splits = splitVoicesByMouths(labels, motionOfTracks(tracks, observations.motion, observations.aspect), levelsDb, words);
+    if (splits == 0) return std::nullopt;
     Diarization split = buildShots(labels, diarization.segments.back().end, SpeakerOrder::byLabel);
     split.medianChunkMs = diarization.medianChunkMs;
     split.tracks = diarization.tracks;
     split.voiceless = diarization.voiceless;
-    if ((split.separation = diarization.separation)) split.separation->speakers = split.speakerCount;
+    if ((split.separation = diarization.separation)) {
+        split.separation->speakers = split.speakerCount;
+        split.separation->splitByFaces = splits;
+    }
     return split;
 }
 

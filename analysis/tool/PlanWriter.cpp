@@ -108,6 +108,7 @@ nlohmann::ordered_json planDocument(const Plan& plan)
                                          {"join_margin", figure(separation->joinMargin)}};
         if (separation->splitMargin) fields["split_margin"] = figure(*separation->splitMargin);
         fields["snr_db"] = figure(separation->snrDb);
+        if (separation->splitByFaces > 0) fields["split_by_faces"] = separation->splitByFaces;
         document["diarization"]["separation"] = std::move(fields);
     }
     auto clips = nlohmann::ordered_json::array();

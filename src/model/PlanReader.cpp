@@ -60,6 +60,7 @@ CLIAnalyzePlan::Diarization readDiarization(const json& value, const JsonPath& p
             .joinMargin = separationFields.number("join_margin"),
             .splitMargin = separationFields.optionalNumber("split_margin"),
             .snrDb = separationFields.number("snr_db"),
+            .splitByFaces = separationFields.optionalInteger("split_by_faces").value_or(0),
         };
     }
     return diarization;

@@ -273,6 +273,7 @@ json planJson(const CLIAnalyzePlan& plan)
                        {"join_margin", finite(separation->joinMargin)},
                        {"snr_db", finite(separation->snrDb)}};
         if (separation->splitMargin) fields["split_margin"] = finite(*separation->splitMargin);
+        if (separation->splitByFaces > 0) fields["split_by_faces"] = separation->splitByFaces;
         out["diarization"]["separation"] = std::move(fields);
     }
     if (!plan.sources.empty()) {

@@ -1,6 +1,7 @@
 #include "PlanReader.h"
 #include "ToolRun.h"
 #include "TrueTurns.h"
+#include "VoiceSeparation.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -94,7 +95,9 @@ TEST(FacePlan, AlikeVoicesAreToldApartByTheirMouths)
     const std::string soundOnlyOut = scratchDir("face-alike-sound-only");
     const auto soundOnly = runTool({"analyze", episode.video("mixed"), "--out", soundOnlyOut}, {"TESSALY_SKIP_FACES=1"});
     ASSERT_EQ(soundOnly.exitCode, 0) << soundOnly.standardError;
-    EXPECT_EQ(json::parse(readFile(soundOnlyOut + "/plan.json"))["diarization"]["speaker_count"], 1);
+    const json soundOnlyPlan = json::parse(readFile(soundOnlyOut + "/plan.json"));
+    EXPECT_EQ(soundOnlyPlan["diarization"]["speaker_count"], 1);
+    EXPECT_FALSE(soundOnlyPlan["diarization"]["separation"].contains("split_by_faces"));
 
     const std::string out = scratchDir("face-alike");
     const auto run = runTool({"analyze", episode.video("mixed"), "--out", out});
@@ -105,6 +108,8 @@ TEST(FacePlan, AlikeVoicesAreToldApartByTheirMouths)
     EXPECT_EQ(plan->diarization.speakerCount, 2);
     ASSERT_TRUE(plan->diarization.separation.has_value());
     EXPECT_EQ(plan->diarization.separation->speakers, 2);
+    EXPECT_EQ(plan->diarization.separation->splitByFaces, 1);
+    EXPECT_EQ(voiceSeparationNote(plan->diarization.separation).value_or(""), "speakers: 2 (voices told apart by their faces)");
     expectOneCameraPerSpeaker(trueTurns(episode.truth()), plan->diarization.segments, 1.0);
     expectEachVoiceOnItsOwnFace(json::parse(bytes), episode);
     EXPECT_EQ(run.standardError.find("found: one speaker"), std::string::npos) << run.standardError;

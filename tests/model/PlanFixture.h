@@ -21,7 +21,7 @@ inline nlohmann::json fullPlanJson()
            "duration": 10.5, "excerpt": "Hello there."},
           {"speaker": "SPEAKER_01", "camera": 3, "start": 10.5, "end": 20}
         ],
-        "separation": {"speakers": 2, "join_margin": 0.75, "split_margin": 0.12, "snr_db": 14.5}
+        "separation": {"speakers": 2, "join_margin": 0.75, "split_margin": 0.12, "snr_db": 14.5, "split_by_faces": 1}
       },
       "clips": [
         {"rank": 1, "title": "Best", "start": 1.5, "end": 31.5, "duration": 30, "score": 97,

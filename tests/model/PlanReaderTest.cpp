@@ -46,7 +46,7 @@ TEST(PlanReader, ReadsEveryFieldOfAFullDocument)
         {"SPEAKER_00", 1, "CAM 1 \u00B7 Host", 0.0, 10.5, 10.5, "Hello there."},
         {"SPEAKER_01", 3, "CAM 3", 10.5, 20.0, 9.5, ""},
     };
-    expected.diarization.separation = VoiceSeparation{2, 0.75, 0.12, 14.5};
+    expected.diarization.separation = VoiceSeparation{2, 0.75, 0.12, 14.5, 1};
     ViralHookClip best(1, "Best", 1.5, 31.5, 97, "\u201CHi\u2026\u201D", "Because.", 2, {2, 1});
     ViralHookClip second(1, "Second", 40.0, 70.0, 85, "", "", 4, {1, 2});
     expected.clips = {best, second};

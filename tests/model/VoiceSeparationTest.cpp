@@ -24,6 +24,9 @@ TEST(VoiceSeparation, NoteSaysHowSureTheSpeakerCountIs)
         {{3, 0.1, 0.05, 22.0}, "speakers: 3 (voices may be merged)"},
         {{3, 0.7, 0.05, 25.0}, "speakers: 3 (a voice may be split)"},
         {{2, 0.7, 0.1, 8.0}, "speakers: 2 (a voice may be split; noisy sound)"},
+        // A split the faces made is named whatever the sound's margins said.
+        {{2, 0.05, std::nullopt, 24.0, 1}, "speakers: 2 (voices told apart by their faces)"},
+        {{3, 0.9, 0.6, 9.0, 1}, "speakers: 3 (voices told apart by their faces; noisy sound)"},
         // Exactly on the line counts as clear.
         {{2, kClearSeparationMargin, kClearSeparationMargin, kNoisySoundDb}, "speakers: 2 (clear)"},
     };
