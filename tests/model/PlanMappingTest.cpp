@@ -35,7 +35,7 @@ TEST(PlanMapping, MapsEveryFieldOfTheDocument)
     EXPECT_EQ(project.hooks, plan.clips);
     EXPECT_EQ(project.cameraSegments, plan.diarization.segments);
     EXPECT_EQ(project.words, *plan.transcript->words);
-    EXPECT_EQ(project.voiceSeparation, (VoiceSeparation{2, 0.75, 0.12, 14.5}));
+    EXPECT_EQ(project.voiceSeparation, (VoiceSeparation{2, 0.75, 0.12, 14.5, 1}));
     EXPECT_EQ(project.sources, plan.sources);
     ASSERT_EQ(project.sources.size(), 3u);
     EXPECT_EQ(project.refusedSources, plan.refusedSources);
