@@ -467,9 +467,9 @@ Result<CleanupResult> cleanVoice(const std::string& videoPath, const std::string
     // Then write, measuring what was written: the denoiser and the limiter cost a little
     // loudness, which a further write gives back. Each write replaces the one before, so when an
     // earlier one came nearer the target it is written once more. On speech at this target a
-    // decibel of gain under the limiter brings about half a decibel of loudness (0.43 to 0.58 on the
-    // test episodes and an hour-long one), so the second write starts from that rather than a
-    // decibel for a decibel, and mostly lands.
+    // decibel of gain under the limiter brings about half a decibel of loudness (0.43 to 0.58
+    // between the writes of five tuning episodes and of an hour-long one), so the second write
+    // starts from that rather than a decibel for a decibel, and mostly lands.
     LoudnessTries tries(kPodcastLoudness, planLoudnessCorrection(kPodcastLoudness, source), kSpeechLimitedLoudnessPerDb);
     std::unique_ptr<Cleaner> written;
     bool lastIsNearest = false;

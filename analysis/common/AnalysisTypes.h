@@ -6,6 +6,8 @@
 #include "ViralHookClip.h"
 #include "VoiceSeparation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +21,20 @@ constexpr int kFrameSamples = 160;
 constexpr double kFrameSeconds = 0.01;
 
 inline double frameTime(std::size_t frame) { return static_cast<double>(frame) * kFrameSeconds; }
+
+// The frames [first, last) a stretch of the recording covers, each end at the nearest frame edge
+// and kept within `frames`.
+struct FrameRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+inline FrameRange framesBetween(double start, double end, std::size_t frames)
+{
+    const auto edge = [frames](double t) {
+        return std::min(frames, static_cast<std::size_t>(std::max(0.0, std::round(t / kFrameSeconds))));
+    };
+    return {edge(start), edge(end)};
+}
 
 struct MediaFacts {
     std::string path;

@@ -3,7 +3,6 @@
 #include "CameraSwitchSegment.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -201,9 +200,8 @@ FrameLabels labelsOfShots(const std::vector<Segment>& segments, const std::vecto
         if (segment.speaker == kCrosstalkSpeaker) label = kCrosstalk;
         else if (segment.speaker.rfind(speakerPrefix, 0) == 0) label = std::stoi(segment.speaker.substr(speakerPrefix.size()));
         if (label == kNoSpeech) continue;
-        const auto begin = static_cast<std::size_t>(std::max(0.0, std::round(segment.start / kFrameSeconds)));
-        const auto end = std::min(speech.size(), static_cast<std::size_t>(std::max(0.0, std::round(segment.end / kFrameSeconds))));
-        for (std::size_t f = begin; f < end; ++f)
+        const FrameRange range = framesBetween(segment.start, segment.end, speech.size());
+        for (std::size_t f = range.first; f < range.last; ++f)
             if (speech[f]) labels[f] = label;
     }
     return labels;

@@ -1,18 +1,18 @@
 #include "FacePass.h"
 
-#include "FaceTracking.h"
 #include "MouthWitness.h"
 #include "ShotBuilder.h"
 #include "VoiceMatching.h"
 
 namespace orvane::tessaly {
 
-FaceFindings framingByFace(const FaceObservations& observations, const Diarization& diarization,
-                           const std::vector<bool>& speech, std::vector<std::string>& notices)
+FaceFindings framingByFace(const FaceObservations& observations, const std::vector<FaceTrack>& tracks,
+                           const Diarization& diarization, const std::vector<bool>& speech,
+                           std::vector<std::string>& notices)
 {
     FaceFindings findings;
     findings.wideCamera = diarization.wideCamera;
-    findings.tracks = linkFaceTracks(observations.frames, observations.aspect);
+    findings.tracks = tracks;
     const auto voices = voiceActivity(diarization.segments, speech);
     findings.voices = matchVoicesToFaces(findings.tracks, observations.motion, voices, observations.aspect);
     if (findings.tracks.empty()) {
@@ -24,14 +24,13 @@ FaceFindings framingByFace(const FaceObservations& observations, const Diarizati
     return findings;
 }
 
-std::optional<Diarization> splitVoicesByFaces(const FaceObservations& observations, const Diarization& diarization,
-                                              const std::vector<bool>& speech, const std::vector<float>& levelsDb,
-                                              const std::vector<Word>& words)
+std::optional<Diarization> splitVoicesByFaces(const FaceObservations& observations, const std::vector<FaceTrack>& tracks,
+                                              const Diarization& diarization, const std::vector<bool>& speech,
+                                              const std::vector<float>& levelsDb, const std::vector<Word>& words)
 {
     if (!observations.hasPicture || diarization.perMicrophone || diarization.speakerCount < 1 ||
         diarization.speakerCount >= kMaxShotCameras || diarization.segments.empty())
         return std::nullopt;
-    const auto tracks = linkFaceTracks(observations.frames, observations.aspect);
     if (tracks.size() < 2) return std::nullopt;
     auto labels = labelsOfShots(diarization.segments, speech);
     const int splits = splitVoicesByMouths(labels, motionOfTracks(tracks, observations.motion, observations.aspect), levelsDb, words);

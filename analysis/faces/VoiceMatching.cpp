@@ -61,9 +61,8 @@ std::vector<VoiceActivity> voiceActivity(const std::vector<Segment>& segments, c
     for (const auto& segment : segments) {
         if (segment.speaker.rfind("SPEAKER_", 0) != 0) continue;
         auto& frames = bySpeaker.try_emplace(segment.speaker, speech.size(), false).first->second;
-        const auto begin = static_cast<std::size_t>(std::max(0.0, std::round(segment.start / kFrameSeconds)));
-        const auto end = std::min(speech.size(), static_cast<std::size_t>(std::max(0.0, std::round(segment.end / kFrameSeconds))));
-        for (std::size_t f = begin; f < end; ++f) frames[f] = speech[f];
+        const FrameRange range = framesBetween(segment.start, segment.end, speech.size());
+        for (std::size_t f = range.first; f < range.last; ++f) frames[f] = speech[f];
     }
     std::vector<VoiceActivity> voices;
     for (auto& [speaker, frames] : bySpeaker) voices.push_back({speaker, std::move(frames)});

@@ -5,6 +5,7 @@
 #include "Diarizer.h"
 #include "EpisodeSources.h"
 #include "FacePass.h"
+#include "FaceTracking.h"
 #include "Highlights.h"
 #include "Levels.h"
 #include "LoudnessCorrection.h"
@@ -242,8 +243,11 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
     // merged, before anything is made of the speakers.
     StageTiming facesTiming;
     auto observed = faces.wait(facesTiming);
+    const std::vector<FaceTrack> faceTracks =
+        observed && observed->hasPicture ? linkFaceTracks(observed->frames, observed->aspect) : std::vector<FaceTrack>{};
     if (observed && !shotsOnCameras)
-        if (auto split = splitVoicesByFaces(observed.value(), plan.diarization, speech, levelsDb, plan.transcript.words))
+        if (auto split = splitVoicesByFaces(observed.value(), faceTracks, plan.diarization, speech, levelsDb,
+                                            plan.transcript.words))
             plan.diarization = std::move(*split);
     describeFindings(plan.diarization, outcome.notices);
     fillExcerpts(plan.diarization.segments, plan.transcript.words);
@@ -273,7 +277,7 @@ Result<AnalysisOutcome> analyzeVideo(const AnalysisOptions& options, Progress& p
         outcome.notices.push_back("framing by seat: " + observed.error().message);
         plan.faces = FaceFindings{plan.diarization.wideCamera, {}, {}};
     } else if (observed->hasPicture) {
-        plan.faces = framingByFace(observed.value(), plan.diarization, speech, outcome.notices);
+        plan.faces = framingByFace(observed.value(), faceTracks, plan.diarization, speech, outcome.notices);
     }
     return outcome;
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 #include <pocketsphinx.h>
@@ -145,7 +146,7 @@ Result<std::vector<Word>> transcribe(const std::vector<float>& mix, const std::v
 
     // Longest first, so no core is left decoding one long chunk alone at the end.
     std::vector<std::size_t> order(chunks.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return chunks[a].length() > chunks[b].length(); });
     std::atomic<std::size_t> nextChunk{0};

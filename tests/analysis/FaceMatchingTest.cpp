@@ -156,7 +156,7 @@ TEST(FaceFindings, NameTheVoicesLeftToTheirSeat)
     diarization.segments = {{"SPEAKER_00", 1, "", 0.0, 20.0, 20.0, ""}, {"SPEAKER_01", 2, "", 20.0, 40.0, 20.0, ""}};
     const std::vector<bool> speech(4000, true);
     std::vector<std::string> notices;
-    const auto none = framingByFace({true, kAspect, {}, {}}, diarization, speech, notices);
+    const auto none = framingByFace({true, kAspect, {}, {}}, {}, diarization, speech, notices);
     EXPECT_EQ(none.wideCamera, 3);
     EXPECT_TRUE(none.tracks.empty());
     ASSERT_EQ(none.voices.size(), 2u);
@@ -169,7 +169,7 @@ TEST(FaceFindings, NameTheVoicesLeftToTheirSeat)
     for (double t = 0.0; t < 40.0; t += 0.5) still.frames.push_back({t, {{t, 0.5, 0.4, 0.2}}});
     for (double t = 0.0; t < 40.0; t += 1.0 / 12.0) still.motion.push_back({{t, 0.5, 0.4, 0.2}, 1.0});
     notices.clear();
-    const auto unmoved = framingByFace(still, diarization, speech, notices);
+    const auto unmoved = framingByFace(still, linkFaceTracks(still.frames, kAspect), diarization, speech, notices);
     EXPECT_EQ(unmoved.tracks.size(), 1u);
     EXPECT_EQ(notices, (std::vector<std::string>{"framing by seat: no face found for SPEAKER_00",
                                                  "framing by seat: no face found for SPEAKER_01"}));
